@@ -1,0 +1,19 @@
+// Unicode to code page 437, for typed text and headless scripts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendolin {
+
+std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
+char32_t cp437ToUnicode(std::uint8_t code);
+// Decodes UTF-8; nullopt when the text is not valid UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text);
+// The PC scan code of Alt with a letter (either case), 0 for no letter.
+std::uint8_t altLetterScanCode(char letter);
+
+}  // namespace quendolin

@@ -1,0 +1,22 @@
+// Turns the shown page into RGB pixels, the same for every host.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quendolin {
+
+class Display;
+
+// 0xRRGGBB of an EGA display colour 0-63: each of the six bits adds 0xAA
+// (primary) or 0x55 (secondary) to its channel.
+std::uint32_t egaRgb(int displayColour);
+
+inline constexpr int frameWidth = 640;
+inline constexpr int frameHeight = 350;
+
+// Fills 640x350 pixels (0xRRGGBB, row by row) with what the user sees: the
+// shown page through the palette; text cells are 16x14 pixels, no cursor.
+void renderFrame(const Display& display, std::span<std::uint32_t> rgb);
+
+}  // namespace quendolin

@@ -1,0 +1,173 @@
+#include "host/headless_host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include <stb_image_write.h>
+
+#include "host/frame_render.h"
+#include "shell/display.h"
+
+namespace quendolin {
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+std::int64_t daysFromCivil(int year, int month, int day) {
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
+}
+
+void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<int>(days - era * 146097);
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int mp = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = static_cast<int>(yearOfEra + era * 400) + (month <= 2 ? 1 : 0);
+}
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+}  // namespace
+
+std::optional<CivilTime> parseStartTime(const std::string& text) {
+    CivilTime t;
+    char tail = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour,
+                    &t.minute, &t.second, &consumed) != 6)
+        return std::nullopt;
+    if (text.size() != 19 && text.size() != 22) return std::nullopt;
+    if (text.size() == 22) {
+        if (text[19] != '.' || !std::isdigit(static_cast<unsigned char>(text[20])) ||
+            !std::isdigit(static_cast<unsigned char>(text[21])))
+            return std::nullopt;
+        t.hundredths = (text[20] - '0') * 10 + (text[21] - '0');
+    }
+    (void)tail;
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (consumed != 19 || t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > monthDays[t.month - 1] + (t.month == 2 && isLeap(t.year) ? 1 : 0) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59)
+        return std::nullopt;
+    return t;
+}
+
+CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths) {
+    constexpr std::int64_t perDay = 24LL * 3600 * 100;
+    const std::int64_t clock = ((start.hour * 60LL + start.minute) * 60 + start.second) * 100 +
+                               start.hundredths + hundredths;
+    std::int64_t days = daysFromCivil(start.year, start.month, start.day) + clock / perDay;
+    std::int64_t inDay = clock % perDay;
+    if (inDay < 0) {
+        inDay += perDay;
+        --days;
+    }
+    CivilTime t;
+    civilFromDays(days, t.year, t.month, t.day);
+    t.hundredths = static_cast<int>(inDay % 100);
+    t.second = static_cast<int>(inDay / 100 % 60);
+    t.minute = static_cast<int>(inDay / 6000 % 60);
+    t.hour = static_cast<int>(inDay / 360000);
+    return t;
+}
+
+HeadlessHost::HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory)
+    : script_(std::move(script)), start_(start), outputDirectory_(std::move(outputDirectory)),
+      frame_(static_cast<std::size_t>(frameWidth * frameHeight)) {}
+
+CivilTime HeadlessHost::civilTime() {
+    // The small bias keeps sums of hundredths from reading one short.
+    return addHundredths(start_, static_cast<std::int64_t>(std::floor(now_ * 100.0 + 1e-6)));
+}
+
+bool HeadlessHost::runDueCommands(KeySink& sink) {
+    bool delivered = false;
+    while (next_ < script_.commands.size() && script_.commands[next_].atSeconds <= now_ + 1e-9) {
+        const ScriptCommand& command = script_.commands[next_++];
+        switch (command.kind) {
+        case ScriptCommand::Kind::key:
+            sink.keyDown(command.key);
+            delivered = true;
+            break;
+        case ScriptCommand::Kind::shot:
+            writeShot(command.shotName);
+            break;
+        case ScriptCommand::Kind::end:
+            endedAt_ = now_;
+            throw SuiteEnded{};
+        }
+    }
+    return delivered;
+}
+
+void HeadlessHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
+    for (;;) {
+        if (runDueCommands(sink) || now_ >= deadlineSeconds) return;
+        const double nextInstant =
+            next_ < script_.commands.size() ? script_.commands[next_].atSeconds : deadlineSeconds;
+        now_ = std::min(deadlineSeconds, std::max(now_, nextInstant));
+    }
+}
+
+void HeadlessHost::queueSound(const SoundEntry& entry) { sounds_.push_back(entry); }
+
+void HeadlessHost::stopSound() {
+    // What had not begun when the suite ended was never heard.
+    const double end = endedAt_ >= 0 ? endedAt_ : now_;
+    std::erase_if(sounds_, [end](const SoundEntry& e) { return e.startSeconds > end + 1e-9; });
+}
+
+void HeadlessHost::writeShot(const std::string& name) {
+    if (display_ == nullptr) return;
+    renderFrame(*display_, frame_);
+    std::vector<std::uint8_t> bytes(frame_.size() * 3);
+    for (std::size_t i = 0; i < frame_.size(); ++i) {
+        bytes[3 * i] = static_cast<std::uint8_t>(frame_[i] >> 16);
+        bytes[3 * i + 1] = static_cast<std::uint8_t>(frame_[i] >> 8);
+        bytes[3 * i + 2] = static_cast<std::uint8_t>(frame_[i]);
+    }
+    const std::filesystem::path target = outputDirectory_ / (name + ".png");
+    const std::filesystem::path partial = outputDirectory_ / ("." + name + ".png.part");
+    if (stbi_write_png(partial.c_str(), frameWidth, frameHeight, 3, bytes.data(), frameWidth * 3) == 0) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw HostFailure("cannot write " + target.string());
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) throw HostFailure("cannot write " + target.string() + ": " + error.message());
+}
+
+void HeadlessHost::finish() {
+    const std::filesystem::path target = outputDirectory_ / "tones.tsv";
+    const std::filesystem::path partial = outputDirectory_ / ".tones.tsv.part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << "start\tkind\thz\tsound\tsilence\n";
+        for (const SoundEntry& e : sounds_) {
+            const char* kind = e.kind == SoundKind::note ? "note" : e.kind == SoundKind::tone ? "tone" : "beep";
+            char line[128];
+            std::snprintf(line, sizeof line, "%.3f\t%s\t%d\t%.4f\t%.4f\n", e.startSeconds, kind, e.hz,
+                          e.soundSeconds, e.silenceSeconds);
+            out << line;
+        }
+        out.flush();
+        if (!out) throw HostFailure("cannot write " + target.string());
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) throw HostFailure("cannot write " + target.string() + ": " + error.message());
+}
+
+}  // namespace quendolin

@@ -1,0 +1,81 @@
+// The narrow contract between the device layer and whatever shows the suite:
+// a window, the headless script runner or a web page. The device layer and
+// the programs see only this interface.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace quendolin {
+
+class Display;
+
+// A key as the device layer receives it: a code page 437 character, an
+// extended scan code, or a modifier key going down on its own.
+struct HostKey {
+    enum class Kind : std::uint8_t { character, extended, modifierOnly };
+    Kind kind = Kind::character;
+    std::uint8_t code = 0;
+};
+
+class KeySink {
+public:
+    virtual void keyDown(HostKey key) = 0;
+
+protected:
+    ~KeySink() = default;
+};
+
+// Local civil time with hundredths, as the host's clock tells it.
+struct CivilTime {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int hundredths = 0;
+};
+
+enum class SoundKind : std::uint8_t { note, tone, beep };
+
+// One entry of the sound queue; startSeconds is on the host's monotonic clock.
+struct SoundEntry {
+    SoundKind kind = SoundKind::tone;
+    int hz = 0;  // 0: silent
+    double startSeconds = 0.0;
+    double soundSeconds = 0.0;
+    double silenceSeconds = 0.0;
+};
+
+// Thrown by a host when the user ends the suite from outside it (window
+// closed, end of a headless script); caught at the top of the suite.
+struct SuiteEnded {};
+
+// A fault of the host itself (no display, an output file that cannot be written).
+struct HostFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Seconds on a monotonic clock that starts near 0 with the host.
+    virtual double monotonicSeconds() = 0;
+    // The local date and time at this moment.
+    virtual CivilTime civilTime() = 0;
+    // Lets time pass until deadlineSeconds (monotonic) or until a key goes
+    // down, whichever comes first, handing every key to sink. With
+    // deadlineSeconds not after now it only collects what is pending.
+    // May throw SuiteEnded.
+    virtual void waitForEvents(double deadlineSeconds, KeySink& sink) = 0;
+    // The shown picture (page, palette or mode) has changed.
+    virtual void frameChanged(const Display& display) = 0;
+    // Plays an entry at its start time; entries arrive in order.
+    virtual void queueSound(const SoundEntry& entry) = 0;
+    // Silences everything still queued (the suite is ending).
+    virtual void stopSound() = 0;
+};
+
+}  // namespace quendolin

@@ -1,0 +1,162 @@
+#include "host/script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "host/cp437.h"
+#include "shell/keyboard.h"
+
+namespace quendolin {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    HostKey key;
+};
+
+constexpr HostKey character(std::uint8_t code) { return {HostKey::Kind::character, code}; }
+constexpr HostKey extended(std::uint8_t code) { return {HostKey::Kind::extended, code}; }
+
+constexpr std::array namedKeys = {
+    NamedKey{"Enter", character(chars::enter)},   NamedKey{"Esc", character(chars::escape)},
+    NamedKey{"Space", character(chars::space)},   NamedKey{"Tab", character(chars::tab)},
+    NamedKey{"Backspace", character(chars::backspace)},
+    NamedKey{"F1", extended(scan::f1)},           NamedKey{"F2", extended(scan::f2)},
+    NamedKey{"F3", extended(scan::f3)},           NamedKey{"F4", extended(scan::f4)},
+    NamedKey{"F5", extended(scan::f5)},           NamedKey{"F6", extended(scan::f6)},
+    NamedKey{"F7", extended(scan::f7)},           NamedKey{"F8", extended(scan::f8)},
+    NamedKey{"F9", extended(scan::f9)},           NamedKey{"F10", extended(scan::f10)},
+    NamedKey{"F11", extended(scan::f11)},         NamedKey{"F12", extended(scan::f12)},
+    NamedKey{"Up", extended(scan::up)},           NamedKey{"Down", extended(scan::down)},
+    NamedKey{"Left", extended(scan::left)},       NamedKey{"Right", extended(scan::right)},
+    NamedKey{"PgUp", extended(scan::pageUp)},     NamedKey{"PgDn", extended(scan::pageDown)},
+    NamedKey{"Home", extended(scan::home)},       NamedKey{"End", extended(scan::end)},
+    NamedKey{"Shift", HostKey{HostKey::Kind::modifierOnly, 0}},
+};
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+bool isLetter(std::string_view text) {
+    return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]));
+}
+
+// A decimal number >= 0 such as 2, 0.25 or .5; nothing else.
+bool parseSeconds(std::string_view text, double& seconds) {
+    if (text.empty() || text.size() > 12) return false;
+    bool digits = false;
+    bool point = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    seconds = std::stod(std::string(text));
+    return std::isfinite(seconds);
+}
+
+}  // namespace
+
+std::variant<HostKey, std::string> parseKeyName(std::string_view name) {
+    for (const NamedKey& named : namedKeys) {
+        if (named.name == name) return named.key;
+    }
+    if (name.starts_with("Alt+") && isLetter(name.substr(4))) {
+        return extended(altLetterScanCode(name[4]));
+    }
+    if (name.starts_with("Ctrl+") && isLetter(name.substr(5))) {
+        const int lower = std::tolower(static_cast<unsigned char>(name[5]));
+        return character(static_cast<std::uint8_t>(lower - 'a' + 1));
+    }
+    const auto decoded = decodeUtf8(name);
+    if (!decoded) return std::string("key name is not valid UTF-8");
+    if (decoded->size() == 1) {
+        if (const auto code = unicodeToCp437((*decoded)[0])) return character(*code);
+        return "character '" + std::string(name) + "' has no code page 437 form";
+    }
+    return "unknown key name '" + std::string(name) + "'";
+}
+
+std::variant<Script, ScriptError> parseScript(std::string_view text) {
+    Script script;
+    double at = 0.0;
+    int lineNumber = 0;
+    bool ended = false;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view stripped = trim(line);
+        if (stripped.empty() || stripped.front() == '#') continue;
+        const std::size_t space = stripped.find_first_of(" \t");
+        const std::string_view command = stripped.substr(0, space);
+        const std::string_view rest =
+            space == std::string_view::npos ? std::string_view{} : trim(stripped.substr(space + 1));
+        auto fail = [lineNumber](std::string message) {
+            return ScriptError{lineNumber, std::move(message)};
+        };
+        if (command == "wait") {
+            double seconds = 0.0;
+            if (!parseSeconds(rest, seconds))
+                return fail("wait needs a number of seconds >= 0, not '" + std::string(rest) + "'");
+            at += seconds;
+        } else if (command == "key") {
+            if (rest.empty()) return fail("key needs at least one key name");
+            std::string_view names = rest;
+            while (!names.empty()) {
+                const std::size_t end = names.find_first_of(" \t");
+                const std::string_view name = names.substr(0, end);
+                names = end == std::string_view::npos ? std::string_view{} : trim(names.substr(end));
+                auto key = parseKeyName(name);
+                if (auto* message = std::get_if<std::string>(&key)) return fail(*message);
+                if (!ended) script.commands.push_back({ScriptCommand::Kind::key, at, std::get<HostKey>(key), {}});
+            }
+        } else if (command == "type") {
+            // Everything after "type " counts, blanks included.
+            const std::string_view typed = line.substr(line.find("type") + 4);
+            const std::string_view body = typed.empty() ? typed : typed.substr(1);
+            const auto decoded = decodeUtf8(body);
+            if (!decoded) return fail("type text is not valid UTF-8");
+            if (decoded->empty()) return fail("type needs some text");
+            for (char32_t c : *decoded) {
+                const auto code = unicodeToCp437(c);
+                if (!code) return fail("a typed character has no code page 437 form");
+                if (!ended) script.commands.push_back({ScriptCommand::Kind::key, at, character(*code), {}});
+            }
+        } else if (command == "shot") {
+            bool valid = !rest.empty() && rest.size() <= 100 && rest != "." && rest != "..";
+            for (char c : rest) {
+                valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
+            }
+            if (!valid)
+                return fail("shot needs a name of letters, digits, '-', '_' and '.', not '" +
+                            std::string(rest) + "'");
+            if (!ended) script.commands.push_back({ScriptCommand::Kind::shot, at, {}, std::string(rest)});
+        } else if (command == "end") {
+            if (!rest.empty()) return fail("end takes nothing after it");
+            if (!ended) script.commands.push_back({ScriptCommand::Kind::end, at, {}, {}});
+            ended = true;
+        } else {
+            return fail("unknown command '" + std::string(command) + "'");
+        }
+    }
+    // Lines after `end` are checked but never run.
+    if (!ended) script.commands.push_back({ScriptCommand::Kind::end, at, {}, {}});
+    return script;
+}
+
+}  // namespace quendolin

@@ -1,0 +1,335 @@
+#include "host/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/frame_render.h"
+#include "host/host.h"
+#include "shell/display.h"
+#include "shell/keyboard.h"
+
+namespace quendolin {
+
+namespace {
+
+constexpr int sampleRate = 48000;
+constexpr float volume = 0.12f;
+constexpr double refreshSeconds = 1.0 / 60.0;
+// Edges ramp over this long so that tone starts and stops do not click.
+constexpr double rampSeconds = 0.002;
+
+// Plays queued entries back to back; runs on SDL's audio thread.
+class ToneGenerator {
+public:
+    void push(const SoundEntry& entry) { queue_.push_back(entry); }
+    void clear() { queue_.clear(); }
+
+    void render(float* out, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            float sample = 0.0f;
+            if (!queue_.empty()) {
+                const SoundEntry& e = queue_.front();
+                const double t = static_cast<double>(position_) / sampleRate;
+                if (t < e.soundSeconds && e.hz > 0) {
+                    sample = square(e.hz) * envelope(t, e.soundSeconds);
+                }
+                ++position_;
+                if (static_cast<double>(position_) / sampleRate >= e.soundSeconds + e.silenceSeconds) {
+                    queue_.pop_front();
+                    position_ = 0;
+                }
+            }
+            // A gentle low-pass takes the edge off the square wave.
+            filtered_ += 0.35f * (sample - filtered_);
+            out[i] = filtered_ * volume;
+        }
+    }
+
+private:
+    // A band-limited square (PolyBLEP at both edges of each period).
+    float square(int hz) {
+        const double increment = static_cast<double>(hz) / sampleRate;
+        phase_ += increment;
+        if (phase_ >= 1.0) phase_ -= 1.0;
+        double value = phase_ < 0.5 ? 1.0 : -1.0;
+        value += blep(phase_, increment);
+        double shifted = phase_ + 0.5;
+        if (shifted >= 1.0) shifted -= 1.0;
+        value -= blep(shifted, increment);
+        return static_cast<float>(value);
+    }
+    static double blep(double t, double dt) {
+        if (t < dt) {
+            t /= dt;
+            return t + t - t * t - 1.0;
+        }
+        if (t > 1.0 - dt) {
+            t = (t - 1.0) / dt;
+            return t * t + t + t + 1.0;
+        }
+        return 0.0;
+    }
+    static float envelope(double t, double length) {
+        const double ramp = std::min(rampSeconds, length / 2);
+        if (ramp <= 0) return 1.0f;
+        return static_cast<float>(std::clamp(std::min(t, length - t) / ramp, 0.0, 1.0));
+    }
+
+    std::deque<SoundEntry> queue_;
+    long position_ = 0;
+    double phase_ = 0.0;
+    float filtered_ = 0.0f;
+};
+
+void audioCallback(void* user, Uint8* stream, int bytes) {
+    static_cast<ToneGenerator*>(user)->render(reinterpret_cast<float*>(stream),
+                                               bytes / static_cast<int>(sizeof(float)));
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audio = 0;
+    ToneGenerator tones;
+    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
+    const Display* display = nullptr;
+    bool frameDirty = false;
+    double lastPresent = -1.0;
+    long presented = 0;
+    bool fullScreen = false;
+    std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+
+    double now() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch).count();
+    }
+
+    void present() {
+        if (display != nullptr) renderFrame(*display, frame);
+        SDL_UpdateTexture(texture, nullptr, frame.data(), frameWidth * 4);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        frameDirty = false;
+        lastPresent = now();
+        ++presented;
+    }
+
+    void toggleFullScreen() {
+        fullScreen = !fullScreen;
+        SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        frameDirty = true;
+    }
+
+    // Returns whether a key went down.
+    bool handle(const SDL_Event& event, KeySink& sink) {
+        switch (event.type) {
+        case SDL_QUIT:
+            throw SuiteEnded{};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                frameDirty = true;
+            return false;
+        case SDL_KEYDOWN:
+            return keyDown(event.key.keysym, sink);
+        case SDL_TEXTINPUT: {
+            const SDL_Keymod mods = SDL_GetModState();
+            // Alt and Ctrl combinations arrive as key presses of their own.
+            if ((mods & (KMOD_LALT | KMOD_CTRL)) && !(mods & KMOD_MODE)) return false;
+            const auto text = decodeUtf8(event.text.text);
+            bool any = false;
+            if (!text) return false;
+            for (char32_t c : *text) {
+                if (const auto code = unicodeToCp437(c)) {
+                    sink.keyDown({HostKey::Kind::character, *code});
+                    any = true;
+                }
+            }
+            return any;
+        }
+        default:
+            return false;
+        }
+    }
+
+    bool keyDown(const SDL_Keysym& key, KeySink& sink) {
+        const SDL_Keycode code = key.sym;
+        const bool alt = (key.mod & KMOD_LALT) && !(key.mod & KMOD_MODE);
+        const bool ctrl = (key.mod & KMOD_CTRL) && !(key.mod & KMOD_RALT);
+        auto extended = [&](std::uint8_t scanCode) {
+            sink.keyDown({HostKey::Kind::extended, scanCode});
+            return true;
+        };
+        auto character = [&](std::uint8_t c) {
+            sink.keyDown({HostKey::Kind::character, c});
+            return true;
+        };
+        if ((code == SDLK_RETURN && (key.mod & KMOD_ALT)) || code == SDLK_F11) {
+            toggleFullScreen();
+            return false;
+        }
+        switch (code) {
+        case SDLK_F1: return extended(scan::f1);
+        case SDLK_F2: return extended(scan::f2);
+        case SDLK_F3: return extended(scan::f3);
+        case SDLK_F4: return extended(scan::f4);
+        case SDLK_F5: return extended(scan::f5);
+        case SDLK_F6: return extended(scan::f6);
+        case SDLK_F7: return extended(scan::f7);
+        case SDLK_F8: return extended(scan::f8);
+        case SDLK_F9: return extended(scan::f9);
+        case SDLK_F10: return extended(scan::f10);
+        case SDLK_F12: return extended(scan::f12);
+        case SDLK_UP: return extended(scan::up);
+        case SDLK_DOWN: return extended(scan::down);
+        case SDLK_LEFT: return extended(scan::left);
+        case SDLK_RIGHT: return extended(scan::right);
+        case SDLK_PAGEUP: return extended(scan::pageUp);
+        case SDLK_PAGEDOWN: return extended(scan::pageDown);
+        case SDLK_HOME: return extended(scan::home);
+        case SDLK_END: return extended(scan::end);
+        case SDLK_INSERT: return extended(scan::insert);
+        case SDLK_DELETE: return extended(scan::del);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return character(chars::enter);
+        case SDLK_ESCAPE: return character(chars::escape);
+        case SDLK_BACKSPACE: return character(chars::backspace);
+        case SDLK_TAB: return character(chars::tab);
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+            sink.keyDown({HostKey::Kind::modifierOnly, 0});
+            return true;
+        default:
+            break;
+        }
+        if (code >= SDLK_a && code <= SDLK_z) {
+            const char letter = static_cast<char>('a' + (code - SDLK_a));
+            if (alt) return extended(altLetterScanCode(letter));
+            if (ctrl) return character(static_cast<std::uint8_t>(code - SDLK_a + 1));
+        }
+        // Everything else arrives as typed text.
+        return false;
+    }
+};
+
+SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw HostFailure(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl_->window = SDL_CreateWindow("Quendolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
+                                     720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl_->window == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw HostFailure("cannot open a window: " + error);
+    }
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (impl_->renderer == nullptr) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    if (impl_->renderer == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(impl_->window);
+        SDL_Quit();
+        throw HostFailure("cannot draw in the window: " + error);
+    }
+    // 640x350 shown at 4:3, letter-boxed in whatever size the window has.
+    SDL_RenderSetLogicalSize(impl_->renderer, 640, 480);
+    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight);
+    SDL_StartTextInput();
+
+    if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = sampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        wanted.callback = audioCallback;
+        wanted.userdata = &impl_->tones;
+        impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (impl_->audio != 0) SDL_PauseAudioDevice(impl_->audio, 0);
+    }
+    // Without an audio device the suite runs silently; its timing stays the same.
+    impl_->frameDirty = true;
+}
+
+SdlHost::~SdlHost() {
+    if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
+    SDL_Quit();
+}
+
+double SdlHost::monotonicSeconds() { return impl_->now(); }
+
+CivilTime SdlHost::civilTime() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+            local.tm_min,         std::min(local.tm_sec, 59), static_cast<int>(std::clamp<long long>(hundredths, 0, 99))};
+}
+
+void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
+    Impl& s = *impl_;
+    for (;;) {
+        SDL_Event event;
+        bool keyDown = false;
+        while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;
+        const double now = s.now();
+        if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
+        if (keyDown || now >= deadlineSeconds) return;
+        double timeout = deadlineSeconds - now;
+        if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
+        const int milliseconds = std::max(1, static_cast<int>(std::ceil(timeout * 1000.0)));
+        if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+            if (s.handle(event, sink)) {
+                while (SDL_PollEvent(&event)) s.handle(event, sink);
+                if (s.frameDirty && s.now() - s.lastPresent >= refreshSeconds) s.present();
+                return;
+            }
+        }
+    }
+}
+
+void SdlHost::frameChanged(const Display& display) {
+    impl_->display = &display;
+    impl_->frameDirty = true;
+}
+
+void SdlHost::queueSound(const SoundEntry& entry) {
+    if (impl_->audio == 0) return;
+    SDL_LockAudioDevice(impl_->audio);
+    impl_->tones.push(entry);
+    SDL_UnlockAudioDevice(impl_->audio);
+}
+
+void SdlHost::stopSound() {
+    if (impl_->audio == 0) return;
+    SDL_LockAudioDevice(impl_->audio);
+    impl_->tones.clear();
+    SDL_UnlockAudioDevice(impl_->audio);
+}
+
+long SdlHost::presentedFrames() const { return impl_->presented; }
+
+}  // namespace quendolin

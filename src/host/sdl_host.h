@@ -1,0 +1,39 @@
+// The learner's host: an SDL2 window with the picture at 4:3, the keyboard,
+// and a square-wave tone generator on SDL audio.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+namespace quendolin {
+
+struct SdlHostOptions {
+    bool mute = false;
+};
+
+class SdlHost : public Host {
+public:
+    // Throws HostFailure when there is no display to open a window on.
+    explicit SdlHost(SdlHostOptions options);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    double monotonicSeconds() override;
+    CivilTime civilTime() override;
+    void waitForEvents(double deadlineSeconds, KeySink& sink) override;
+    void frameChanged(const Display& display) override;
+    void queueSound(const SoundEntry& entry) override;
+    void stopSound() override;
+
+    // The shown picture changes; presented picture count, for measurements.
+    long presentedFrames() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quendolin

@@ -1,0 +1,617 @@
+#include "shell/display.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/font.h"
+
+namespace quendolin {
+
+namespace {
+
+constexpr std::array<int, 16> defaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                56, 57, 58, 59, 60, 61, 62, 63};
+constexpr int textWindowLastRow = 24;
+
+// Round to nearest, halves to the even neighbour (the default FP mode).
+int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// Clamp far-off coordinates so that integer arithmetic on them cannot overflow.
+double clampCoordinate(double value) { return std::clamp(value, -1.0e6, 1.0e6); }
+
+}  // namespace
+
+Display::Display() {
+    for (auto& page : pixels_) page.assign(screenWidth * screenHeight, 0);
+    for (auto& page : cells_) page.assign(textColumns * textRows, TextCell{});
+    fillVisited_.assign(screenWidth * screenHeight, 0);
+    fillStack_.reserve(screenWidth * 4);
+    palette_ = defaultPalette;
+}
+
+int Display::pageCount() const {
+    return mode_ == ScreenMode::graphics ? graphicsPages : mode_ == ScreenMode::text ? textPages : 1;
+}
+
+void Display::touch(int page) { contentIds_[page] = nextContentId_++; }
+
+void Display::resetForMode(ScreenMode mode) {
+    mode_ = mode;
+    for (auto& page : pixels_) std::fill(page.begin(), page.end(), std::uint8_t{0});
+    for (auto& page : cells_) std::fill(page.begin(), page.end(), TextCell{' ', 7, 0});
+    for (int page = 0; page < textPages; ++page) touch(page);
+    palette_ = defaultPalette;
+    ++paletteVersion_;
+    foreground_ = mode == ScreenMode::graphics ? 15 : 7;
+    background_ = 0;
+    viewX1_ = 0;
+    viewY1_ = 0;
+    viewX2_ = screenWidth - 1;
+    viewY2_ = screenHeight - 1;
+    viewportAbsolute_ = false;
+    viewportActive_ = false;
+    windowActive_ = false;
+    drawPage_ = 0;
+    shownPage_ = 0;
+    cursors_.fill(Cursor{});
+    cursorVisible_ = false;
+}
+
+void Display::setGraphicsMode() {
+    if (mode_ != ScreenMode::graphics) resetForMode(ScreenMode::graphics);
+}
+
+void Display::setTextMode() {
+    if (mode_ != ScreenMode::text) resetForMode(ScreenMode::text);
+}
+
+void Display::setPages(std::optional<int> drawPage, std::optional<int> shownPage) {
+    assert(mode_ != ScreenMode::startup && "setPages before a screen mode was set");
+    const int newDraw = drawPage.value_or(drawPage_);
+    const int newShown = shownPage.value_or(shownPage_);
+    assert(newDraw >= 0 && newDraw < pageCount() && "draw page out of range");
+    assert(newShown >= 0 && newShown < pageCount() && "shown page out of range");
+    if (newDraw == drawPage_ && newShown == shownPage_) return;
+    drawPage_ = newDraw;
+    shownPage_ = newShown;
+    foreground_ = mode_ == ScreenMode::graphics ? 15 : 7;
+    background_ = 0;
+}
+
+void Display::copyPage(int fromPage, int toPage) {
+    assert(fromPage >= 0 && fromPage < pageCount() && "copy from a page out of range");
+    assert(toPage >= 0 && toPage < pageCount() && "copy to a page out of range");
+    if (fromPage == toPage || contentIds_[fromPage] == contentIds_[toPage]) return;
+    if (mode_ == ScreenMode::graphics) {
+        pixels_[toPage] = pixels_[fromPage];
+    } else {
+        cells_[toPage] = cells_[fromPage];
+    }
+    contentIds_[toPage] = contentIds_[fromPage];
+}
+
+void Display::clearScreen() {
+    if (mode_ == ScreenMode::graphics) {
+        if (viewportActive_) {
+            fillRect(viewX1_, viewY1_, viewX2_, viewY2_, 0);
+        } else {
+            fillRect(0, 0, screenWidth - 1, screenHeight - 1, 0);
+            cursors_[drawPage_] = Cursor{};
+        }
+        touchDrawPage();
+    } else if (mode_ == ScreenMode::text) {
+        auto& page = cells_[drawPage_];
+        std::fill(page.begin(), page.begin() + textColumns * textWindowLastRow,
+                  TextCell{' ', static_cast<std::uint8_t>(foreground_),
+                           static_cast<std::uint8_t>(background_)});
+        cursors_[drawPage_] = Cursor{};
+        touchDrawPage();
+    }
+}
+
+void Display::setPalette(int attribute, int displayColour) {
+    assert(attribute >= 0 && attribute <= 15 && "palette attribute out of range");
+    assert(displayColour >= 0 && displayColour <= 63 && "display colour out of range");
+    palette_[attribute] = displayColour;
+    ++paletteVersion_;
+}
+
+void Display::resetPalette() {
+    palette_ = defaultPalette;
+    ++paletteVersion_;
+}
+
+int Display::resolveColour(int colour) const {
+    assert(colour >= -1 && colour <= 15 && "colour out of range");
+    return colour == useForeground ? foreground_ : colour;
+}
+
+Display::PixelPoint Display::mapPoint(double x, double y) const {
+    double px = clampCoordinate(x);
+    double py = clampCoordinate(y);
+    const bool relative = viewportActive_ && !viewportAbsolute_;
+    if (windowActive_) {
+        px = (px - windowX1_) * (viewX2_ - viewX1_) / (windowX2_ - windowX1_);
+        py = (py - windowY1_) * (viewY2_ - viewY1_) / (windowY2_ - windowY1_);
+    }
+    int ix = roundHalfEven(clampCoordinate(px));
+    int iy = roundHalfEven(clampCoordinate(py));
+    if (relative) {
+        ix += viewX1_;
+        iy += viewY1_;
+    }
+    return {ix, iy};
+}
+
+int Display::mapRadius(double radius) const {
+    double r = std::clamp(radius, 0.0, 1.0e5);
+    if (windowActive_) r = r * (viewX2_ - viewX1_) / (windowX2_ - windowX1_);
+    return roundHalfEven(r);
+}
+
+void Display::plot(int x, int y, int colour) {
+    if (x < viewX1_ || x > viewX2_ || y < viewY1_ || y > viewY2_) return;
+    pixels_[drawPage_][y * screenWidth + x] = static_cast<std::uint8_t>(colour);
+}
+
+void Display::rasterLine(PixelPoint a, PixelPoint b, int colour) {
+    // Bresenham: both end points included, 8-connected.
+    int dx = std::abs(b.x - a.x);
+    int dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1;
+    const int sy = a.y < b.y ? 1 : -1;
+    int error = dx + dy;
+    int x = a.x;
+    int y = a.y;
+    for (;;) {
+        plot(x, y, colour);
+        if (x == b.x && y == b.y) break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void Display::fillRect(int x1, int y1, int x2, int y2, int colour) {
+    const int left = std::max(std::min(x1, x2), viewX1_);
+    const int right = std::min(std::max(x1, x2), viewX2_);
+    const int top = std::max(std::min(y1, y2), viewY1_);
+    const int bottom = std::min(std::max(y1, y2), viewY2_);
+    if (left > right || top > bottom) return;
+    auto& page = pixels_[drawPage_];
+    for (int y = top; y <= bottom; ++y) {
+        std::fill_n(page.begin() + y * screenWidth + left, right - left + 1,
+                    static_cast<std::uint8_t>(colour));
+    }
+}
+
+void Display::drawLine(double x1, double y1, double x2, double y2, int colour) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    const int c = resolveColour(colour);
+    rasterLine(mapPoint(x1, y1), mapPoint(x2, y2), c);
+    touchDrawPage();
+}
+
+void Display::drawBox(double x1, double y1, double x2, double y2, int colour) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    const int c = resolveColour(colour);
+    const PixelPoint a = mapPoint(x1, y1);
+    const PixelPoint b = mapPoint(x2, y2);
+    rasterLine({a.x, a.y}, {b.x, a.y}, c);
+    rasterLine({b.x, a.y}, {b.x, b.y}, c);
+    rasterLine({b.x, b.y}, {a.x, b.y}, c);
+    rasterLine({a.x, b.y}, {a.x, a.y}, c);
+    touchDrawPage();
+}
+
+void Display::fillBox(double x1, double y1, double x2, double y2, int colour) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    const int c = resolveColour(colour);
+    const PixelPoint a = mapPoint(x1, y1);
+    const PixelPoint b = mapPoint(x2, y2);
+    fillRect(a.x, a.y, b.x, b.y, c);
+    touchDrawPage();
+}
+
+void Display::setPixel(double x, double y, int colour) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    const int c = resolveColour(colour);
+    const PixelPoint p = mapPoint(x, y);
+    plot(p.x, p.y, c);
+    touchDrawPage();
+}
+
+void Display::drawCircle(double cx, double cy, double radius, int colour,
+                         std::optional<double> aspect) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    assert(radius >= 0 && "negative radius");
+    assert((!aspect || *aspect > 0) && "aspect must be positive");
+    const int c = resolveColour(colour);
+    const PixelPoint centre = mapPoint(cx, cy);
+    const int r = mapRadius(radius);
+    // The aspect is held in 1/256 steps, as the ratio of the shorter radius.
+    const double a = aspect.value_or(187.0 / 256.0);
+    const int stored = a <= 1.0 ? roundHalfEven(256.0 * a) : roundHalfEven(256.0 / a);
+    const int scaled = roundHalfEven(static_cast<double>(r) * stored / 256.0);
+    const int rx = a <= 1.0 ? r : scaled;
+    const int ry = a <= 1.0 ? scaled : r;
+    touchDrawPage();
+
+    auto plot4 = [&](int x, int y) {
+        plot(centre.x + x, centre.y + y, c);
+        plot(centre.x - x, centre.y + y, c);
+        plot(centre.x + x, centre.y - y, c);
+        plot(centre.x - x, centre.y - y, c);
+    };
+    if (rx == 0 || ry == 0) {
+        rasterLine({centre.x - rx, centre.y - ry}, {centre.x + rx, centre.y + ry}, c);
+        return;
+    }
+    // Midpoint ellipse in two regions; each step moves to an 8-neighbour, so
+    // the outline is closed for a 4-connected fill.
+    const long long rx2 = static_cast<long long>(rx) * rx;
+    const long long ry2 = static_cast<long long>(ry) * ry;
+    long long x = 0;
+    long long y = ry;
+    long long decision = 4 * ry2 - 4 * rx2 * ry + rx2;  // 4·(ry² − rx²·ry + rx²/4)
+    while (ry2 * x <= rx2 * y) {
+        plot4(static_cast<int>(x), static_cast<int>(y));
+        if (decision < 0) {
+            decision += 4 * ry2 * (2 * x + 3);
+        } else {
+            decision += 4 * ry2 * (2 * x + 3) - 8 * rx2 * (y - 1);
+            --y;
+        }
+        ++x;
+    }
+    // region 2, from the bottom (y = 0) upwards to meet region 1
+    long long x2 = rx;
+    long long y2 = 0;
+    decision = 4 * rx2 - 4 * ry2 * rx + ry2;
+    while (rx2 * y2 <= ry2 * x2) {
+        plot4(static_cast<int>(x2), static_cast<int>(y2));
+        if (decision < 0) {
+            decision += 4 * rx2 * (2 * y2 + 3);
+        } else {
+            decision += 4 * rx2 * (2 * y2 + 3) - 8 * ry2 * (x2 - 1);
+            --x2;
+        }
+        ++y2;
+    }
+}
+
+template <typename PaintFn>
+void Display::fillRegion(PixelPoint start, int borderColour, PaintFn paint) {
+    if (start.x < viewX1_ || start.x > viewX2_ || start.y < viewY1_ || start.y > viewY2_) return;
+    auto& page = pixels_[drawPage_];
+    const auto border = static_cast<std::uint8_t>(borderColour);
+    if (page[start.y * screenWidth + start.x] == border) return;
+    std::fill(fillVisited_.begin(), fillVisited_.end(), std::uint8_t{0});
+    auto open = [&](int x, int y) {
+        const int index = y * screenWidth + x;
+        return !fillVisited_[index] && page[index] != border;
+    };
+    fillStack_.clear();
+    fillStack_.push_back(start);
+    // Scanline fill: 4-connected, so an 8-connected outline holds it.
+    while (!fillStack_.empty()) {
+        const PixelPoint seed = fillStack_.back();
+        fillStack_.pop_back();
+        if (!open(seed.x, seed.y)) continue;
+        int left = seed.x;
+        while (left > viewX1_ && open(left - 1, seed.y)) --left;
+        int right = seed.x;
+        while (right < viewX2_ && open(right + 1, seed.y)) ++right;
+        for (int x = left; x <= right; ++x) {
+            fillVisited_[seed.y * screenWidth + x] = 1;
+            page[seed.y * screenWidth + x] = paint(x, seed.y);
+        }
+        for (int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < viewY1_ || ny > viewY2_) continue;
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                if (open(x, ny)) {
+                    if (!inRun) fillStack_.push_back({x, ny});
+                    inRun = true;
+                } else {
+                    inRun = false;
+                }
+            }
+        }
+    }
+}
+
+void Display::floodFill(double x, double y, int paintColour, int borderColour) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    const auto paint = static_cast<std::uint8_t>(resolveColour(paintColour));
+    const int border = resolveColour(borderColour);
+    fillRegion(mapPoint(x, y), border, [paint](int, int) { return paint; });
+    touchDrawPage();
+}
+
+void Display::floodFillPattern(double x, double y, std::span<const std::uint8_t> tile,
+                               int borderColour) {
+    assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
+    assert(!tile.empty() && tile.size() % 4 == 0 && "a tile is rows of four bytes");
+    if (tile.empty() || tile.size() % 4 != 0) return;
+    const int border = resolveColour(borderColour);
+    const std::size_t rows = tile.size() / 4;
+    fillRegion(mapPoint(x, y), border, [tile, rows](int px, int py) {
+        const auto row = tile.subspan((static_cast<std::size_t>(py) % rows) * 4, 4);
+        const int bit = 7 - px % 8;
+        std::uint8_t colour = 0;
+        for (int plane = 0; plane < 4; ++plane) {
+            colour |= static_cast<std::uint8_t>(((row[plane] >> bit) & 1) << plane);
+        }
+        return colour;
+    });
+    touchDrawPage();
+}
+
+void Display::setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill,
+                          std::optional<int> border, bool absolute) {
+    assert(mode_ == ScreenMode::graphics && "viewport outside the graphics mode");
+    assert(x1 != x2 && y1 != y2 && "viewport of zero size");
+    assert(std::min(x1, x2) >= 0 && std::max(x1, x2) < screenWidth && "viewport off screen");
+    assert(std::min(y1, y2) >= 0 && std::max(y1, y2) < screenHeight && "viewport off screen");
+    viewX1_ = std::clamp(std::min(x1, x2), 0, screenWidth - 1);
+    viewX2_ = std::clamp(std::max(x1, x2), 0, screenWidth - 1);
+    viewY1_ = std::clamp(std::min(y1, y2), 0, screenHeight - 1);
+    viewY2_ = std::clamp(std::max(y1, y2), 0, screenHeight - 1);
+    if (viewX1_ == viewX2_) viewX2_ = std::min(viewX1_ + 1, screenWidth - 1);
+    if (viewY1_ == viewY2_) viewY2_ = std::min(viewY1_ + 1, screenHeight - 1);
+    viewportAbsolute_ = absolute;
+    viewportActive_ = true;
+    if (fill) fillRect(viewX1_, viewY1_, viewX2_, viewY2_, resolveColour(*fill));
+    if (border) {
+        // The outline lies just outside the viewport, so it is drawn unclipped.
+        const int c = resolveColour(*border);
+        auto& page = pixels_[drawPage_];
+        auto put = [&](int x, int y) {
+            if (x >= 0 && x < screenWidth && y >= 0 && y < screenHeight)
+                page[y * screenWidth + x] = static_cast<std::uint8_t>(c);
+        };
+        for (int x = viewX1_ - 1; x <= viewX2_ + 1; ++x) {
+            put(x, viewY1_ - 1);
+            put(x, viewY2_ + 1);
+        }
+        for (int y = viewY1_ - 1; y <= viewY2_ + 1; ++y) {
+            put(viewX1_ - 1, y);
+            put(viewX2_ + 1, y);
+        }
+    }
+    if (fill || border) touchDrawPage();
+}
+
+void Display::setWindow(double x1, double y1, double x2, double y2) {
+    assert(x1 != x2 && y1 != y2 && "window of zero size");
+    if (x1 == x2 || y1 == y2) return;
+    windowX1_ = std::min(x1, x2);
+    windowX2_ = std::max(x1, x2);
+    windowY1_ = std::min(y1, y2);
+    windowY2_ = std::max(y1, y2);
+    windowActive_ = true;
+}
+
+int Display::cursorColumn() const {
+    return std::min(cursors_[drawPage_].column, columns());
+}
+
+void Display::locate(int row, int column, std::optional<bool> cursorVisible) {
+    assert(row >= 1 && row <= textRows && "row out of range");
+    assert(column >= 1 && column <= columns() && "column out of range");
+    cursors_[drawPage_] = {std::clamp(row, 1, textRows), std::clamp(column, 1, columns())};
+    if (cursorVisible && mode_ == ScreenMode::text) cursorVisible_ = *cursorVisible;
+}
+
+void Display::setColor(int foreground, std::optional<int> background) {
+    assert(foreground >= 0 && foreground <= 15 && "foreground out of range");
+    foreground_ = std::clamp(foreground, 0, 15);
+    if (!background) return;
+    if (mode_ == ScreenMode::text) {
+        assert(*background >= 0 && *background <= 7 && "text background out of range");
+        background_ = std::clamp(*background, 0, 7);
+    } else {
+        // In the graphics mode the background names the display colour of attribute 0.
+        assert(*background >= 0 && *background <= 63 && "display colour out of range");
+        if (palette_[0] != *background) {
+            palette_[0] = std::clamp(*background, 0, 63);
+            ++paletteVersion_;
+        }
+    }
+}
+
+void Display::scrollTextWindow() {
+    if (mode_ == ScreenMode::graphics) {
+        auto& page = pixels_[drawPage_];
+        const int rowBytes = screenWidth * cellHeight;
+        const int windowBytes = rowBytes * textWindowLastRow;
+        std::copy(page.begin() + rowBytes, page.begin() + windowBytes, page.begin());
+        std::fill(page.begin() + windowBytes - rowBytes, page.begin() + windowBytes,
+                  std::uint8_t{0});
+    } else {
+        auto& page = cells_[drawPage_];
+        std::copy(page.begin() + textColumns, page.begin() + textColumns * textWindowLastRow,
+                  page.begin());
+        std::fill(page.begin() + textColumns * (textWindowLastRow - 1),
+                  page.begin() + textColumns * textWindowLastRow,
+                  TextCell{' ', static_cast<std::uint8_t>(foreground_),
+                           static_cast<std::uint8_t>(background_)});
+    }
+    touchDrawPage();
+}
+
+void Display::newLine() {
+    Cursor& cursor = cursors_[drawPage_];
+    cursor.column = 1;
+    if (cursor.row == textWindowLastRow) {
+        scrollTextWindow();
+    } else if (cursor.row < textWindowLastRow) {
+        ++cursor.row;
+    }
+    // Row 25 lies outside the text window and never scrolls.
+}
+
+void Display::putCharacter(std::uint8_t character) {
+    Cursor& cursor = cursors_[drawPage_];
+    if (cursor.column > columns()) newLine();
+    const int row = cursor.row;
+    const int column = cursor.column;
+    if (mode_ == ScreenMode::graphics) {
+        const auto glyph = glyphRows(character);
+        auto& page = pixels_[drawPage_];
+        const auto ink = static_cast<std::uint8_t>(foreground_);
+        for (int line = 0; line < cellHeight; ++line) {
+            auto out = page.begin() + ((row - 1) * cellHeight + line) * screenWidth +
+                       (column - 1) * cellWidth;
+            for (int bit = 0; bit < cellWidth; ++bit) {
+                out[bit] = (glyph[line] & (0x80 >> bit)) ? ink : std::uint8_t{0};
+            }
+        }
+    } else {
+        cells_[drawPage_][(row - 1) * textColumns + (column - 1)] =
+            TextCell{character, static_cast<std::uint8_t>(foreground_),
+                     static_cast<std::uint8_t>(background_)};
+    }
+    ++cursor.column;
+}
+
+void Display::printText(std::string_view text, bool lineBreak) {
+    assert(mode_ != ScreenMode::startup && "text before a screen mode was set");
+    if (mode_ == ScreenMode::startup) return;
+    const Cursor& cursor = cursors_[drawPage_];
+    const int room = columns() - cursor.column + 1;
+    if (static_cast<int>(text.size()) > room && cursor.column != 1) newLine();
+    for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
+    if (lineBreak) newLine();
+    touchDrawPage();
+}
+
+void Display::printNumber(Number value, NumberEnding ending) {
+    printText(formatNumber(value) + " ", ending == NumberEnding::lineBreak);
+    if (ending != NumberEnding::nextZone) return;
+    constexpr int zoneWidth = 14;
+    const int column = cursors_[drawPage_].column;
+    const int nextZone = ((column - 1) / zoneWidth + 1) * zoneWidth + 1;
+    if (nextZone + zoneWidth - 1 > columns()) {
+        newLine();
+        touchDrawPage();
+    } else {
+        printText(std::string(static_cast<std::size_t>(nextZone - column), ' '), false);
+    }
+}
+
+namespace {
+
+// Decimal digits of |value| rounded half-up to `digits` significant digits,
+// with the decimal exponent of the first digit.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal roundSignificant(double magnitude, int digits) {
+    // glibc prints the exact binary value; 40 extra digits decide the half.
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits + 40, magnitude);
+    std::string text(buffer);
+    const std::size_t ePos = text.find('e');
+    std::string mantissa = text.substr(0, 1) + text.substr(2, ePos - 2);
+    int exponent = std::atoi(text.c_str() + ePos + 1);
+    std::string kept = mantissa.substr(0, static_cast<std::size_t>(digits));
+    if (mantissa[static_cast<std::size_t>(digits)] >= '5') {
+        int i = digits - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++kept[static_cast<std::size_t>(i)];
+        } else {
+            kept.insert(kept.begin(), '1');
+            kept.pop_back();
+            ++exponent;
+        }
+    }
+    while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+    return {kept, exponent};
+}
+
+}  // namespace
+
+std::string Display::formatNumber(Number value) {
+    if (value.kind == Number::Kind::integer) {
+        const std::string digits = std::to_string(value.integer < 0 ? -(value.integer + 1) + 1ULL
+                                                                    : static_cast<unsigned long long>(value.integer));
+        return (value.integer < 0 ? "-" : " ") + digits;
+    }
+    const double real = value.kind == Number::Kind::single
+                            ? static_cast<double>(static_cast<float>(value.real))
+                            : value.real;
+    const std::string sign = real < 0 ? "-" : " ";
+    if (real == 0 || !std::isfinite(real)) return sign + (std::isfinite(real) ? "0" : "0");
+    const int digits = value.kind == Number::Kind::single ? 7 : 16;
+    const Decimal d = roundSignificant(std::fabs(real), digits);
+    if (d.exponent >= digits || d.exponent < -digits) {
+        std::string text = sign + d.digits.substr(0, 1);
+        if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+        char exponent[16];
+        std::snprintf(exponent, sizeof exponent, "%c%c%02d",
+                      value.kind == Number::Kind::single ? 'E' : 'D', d.exponent < 0 ? '-' : '+',
+                      std::abs(d.exponent));
+        return text + exponent;
+    }
+    std::string text = sign;
+    if (d.exponent < 0) {
+        text += "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(d.exponent + 1);
+        std::string digits = d.digits;
+        if (digits.size() < whole) digits.append(whole - digits.size(), '0');
+        text += digits.substr(0, whole);
+        if (digits.size() > whole) text += "." + digits.substr(whole);
+    }
+    return text;
+}
+
+std::string Display::formatTwoColumns(double number) {
+    const long long rounded = std::llround(std::nearbyint(std::clamp(number, -1.0e15, 1.0e15)));
+    std::string text = std::to_string(rounded);
+    if (text.size() < 2) text.insert(text.begin(), 2 - text.size(), ' ');
+    return text;
+}
+
+int Display::pixel(int page, int x, int y) const {
+    assert(page >= 0 && page < graphicsPages && x >= 0 && x < screenWidth && y >= 0 &&
+           y < screenHeight);
+    return pixels_[page][y * screenWidth + x];
+}
+
+TextCell Display::cell(int page, int row, int column) const {
+    assert(page >= 0 && page < textPages && row >= 1 && row <= textRows && column >= 1 &&
+           column <= textColumns);
+    return cells_[page][(row - 1) * textColumns + (column - 1)];
+}
+
+std::span<const std::uint8_t> Display::pagePixels(int page) const { return pixels_[page]; }
+std::span<const TextCell> Display::pageCells(int page) const { return cells_[page]; }
+
+FrameStamp Display::frameStamp() const {
+    return {mode_, shownPage_, contentIds_[shownPage_], paletteVersion_};
+}
+
+bool Display::takeFrameChange() {
+    const FrameStamp now = frameStamp();
+    if (everTaken_ && now == lastTakenFrame_) return false;
+    everTaken_ = true;
+    lastTakenFrame_ = now;
+    return true;
+}
+
+}  // namespace quendolin

@@ -1,0 +1,176 @@
+// The screen: two graphics pages of 640x350 four-bit colour numbers or eight
+// pages of 40x25 coloured text cells, with palette, viewport, logical window
+// and a text cursor per page. Pure C++: hosts read the shown page back out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendolin {
+
+enum class ScreenMode : std::uint8_t { startup, graphics, text };
+
+inline constexpr int screenWidth = 640;
+inline constexpr int screenHeight = 350;
+inline constexpr int graphicsPages = 2;
+inline constexpr int textPages = 8;
+inline constexpr int textRows = 25;
+inline constexpr int graphicsColumns = 80;
+inline constexpr int textColumns = 40;
+inline constexpr int cellWidth = 8;
+inline constexpr int cellHeight = 14;
+inline constexpr int useForeground = -1;
+
+// An integer or a real as the number formatter tells them apart; real
+// numbers keep their precision (float: 7 digits, double: 16).
+struct Number {
+    enum class Kind : std::uint8_t { integer, single, twice };
+    Kind kind;
+    long long integer = 0;
+    double real = 0.0;
+    Number(int value) : kind(Kind::integer), integer(value) {}
+    Number(long value) : kind(Kind::integer), integer(value) {}
+    Number(long long value) : kind(Kind::integer), integer(value) {}
+    Number(float value) : kind(Kind::single), real(value) {}
+    Number(double value) : kind(Kind::twice), real(value) {}
+};
+
+enum class NumberEnding : std::uint8_t { lineBreak, none, nextZone };
+
+struct TextCell {
+    std::uint8_t character = ' ';
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    bool operator==(const TextCell&) const = default;
+};
+
+// Identifies what the shown picture consists of; it changes whenever the
+// picture the user sees may have changed.
+struct FrameStamp {
+    ScreenMode mode = ScreenMode::startup;
+    int shownPage = 0;
+    std::uint64_t content = 0;
+    std::uint64_t palette = 0;
+    bool operator==(const FrameStamp&) const = default;
+};
+
+class Display {
+public:
+    Display();
+
+    // Modes and pages
+    void setGraphicsMode();
+    void setTextMode();
+    void setPages(std::optional<int> drawPage, std::optional<int> shownPage);
+    void copyPage(int fromPage, int toPage);
+    void clearScreen();
+    void setPalette(int attribute, int displayColour);
+    void resetPalette();
+
+    // Graphics; coordinates are pixels or logical window coordinates
+    void drawLine(double x1, double y1, double x2, double y2, int colour);
+    void drawBox(double x1, double y1, double x2, double y2, int colour);
+    void fillBox(double x1, double y1, double x2, double y2, int colour);
+    void setPixel(double x, double y, int colour);
+    void drawCircle(double cx, double cy, double radius, int colour,
+                    std::optional<double> aspect = std::nullopt);
+    void floodFill(double x, double y, int paintColour, int borderColour);
+    // tile: rows of four bytes (colour bits of weight 1, 2, 4, 8; bit 7 leftmost)
+    void floodFillPattern(double x, double y, std::span<const std::uint8_t> tile,
+                          int borderColour);
+    void setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill,
+                     std::optional<int> border, bool absolute);
+    void setWindow(double x1, double y1, double x2, double y2);
+
+    // Text
+    void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
+    void setColor(int foreground, std::optional<int> background = std::nullopt);
+    void printText(std::string_view text, bool lineBreak);
+    void printNumber(Number value, NumberEnding ending);
+    static std::string formatNumber(Number value);
+    static std::string formatTwoColumns(double number);
+
+    // Read-back, for hosts and tests
+    ScreenMode mode() const { return mode_; }
+    int drawPage() const { return drawPage_; }
+    int shownPage() const { return shownPage_; }
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+    int cursorRow() const { return cursors_[drawPage_].row; }
+    int cursorColumn() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    int columns() const { return mode_ == ScreenMode::graphics ? graphicsColumns : textColumns; }
+    int paletteEntry(int attribute) const { return palette_[attribute]; }
+    int pixel(int page, int x, int y) const;
+    TextCell cell(int page, int row, int column) const;
+    std::span<const std::uint8_t> pagePixels(int page) const;
+    std::span<const TextCell> pageCells(int page) const;
+    FrameStamp frameStamp() const;
+
+    // The device layer's wait loops hand the picture to the host when this
+    // says it changed since the last call.
+    bool takeFrameChange();
+
+private:
+    struct Cursor {
+        int row = 1;
+        int column = 1;  // one past the last column: the next character wraps
+    };
+    struct PixelPoint {
+        int x;
+        int y;
+    };
+
+    int pageCount() const;
+    void resetForMode(ScreenMode mode);
+    void touch(int page);
+    void touchDrawPage() { touch(drawPage_); }
+    int resolveColour(int colour) const;
+    PixelPoint mapPoint(double x, double y) const;
+    int mapRadius(double radius) const;
+    void plot(int x, int y, int colour);
+    void rasterLine(PixelPoint a, PixelPoint b, int colour);
+    void fillRect(int x1, int y1, int x2, int y2, int colour);
+    template <typename PaintFn>
+    void fillRegion(PixelPoint start, int borderColour, PaintFn paint);
+    void putCharacter(std::uint8_t character);
+    void newLine();
+    void scrollTextWindow();
+
+    ScreenMode mode_ = ScreenMode::startup;
+    int drawPage_ = 0;
+    int shownPage_ = 0;
+    int foreground_ = 7;
+    int background_ = 0;
+    bool cursorVisible_ = false;
+    std::array<int, 16> palette_{};
+    std::array<Cursor, textPages> cursors_{};
+
+    // viewport in screen pixels, sorted corners
+    int viewX1_ = 0, viewY1_ = 0, viewX2_ = screenWidth - 1, viewY2_ = screenHeight - 1;
+    bool viewportAbsolute_ = false;
+    bool viewportActive_ = false;
+    double windowX1_ = 0, windowY1_ = 0, windowX2_ = 0, windowY2_ = 0;
+    bool windowActive_ = false;
+
+    std::array<std::vector<std::uint8_t>, graphicsPages> pixels_;
+    std::array<std::vector<TextCell>, textPages> cells_;
+    // Content ids: a page that holds an id another page holds has the same
+    // picture, which makes repeated page copies free.
+    std::array<std::uint64_t, textPages> contentIds_{};
+    std::uint64_t nextContentId_ = 1;
+    std::uint64_t paletteVersion_ = 0;
+    FrameStamp lastTakenFrame_{};
+    bool everTaken_ = false;
+
+    // scratch for flood fills, kept to avoid allocating per fill
+    std::vector<std::uint8_t> fillVisited_;
+    std::vector<PixelPoint> fillStack_;
+};
+
+}  // namespace quendolin

@@ -1,0 +1,75 @@
+// The keyboard buffer and every wait of the suite: polling, waiting for a
+// key and short pauses all let the host's time pass here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "host/host.h"
+
+namespace quendolin {
+
+class Display;
+
+struct KeyPress {
+    enum class Kind : std::uint8_t { none, character, extended };
+    Kind kind = Kind::none;
+    std::uint8_t code = 0;
+
+    static constexpr KeyPress character(std::uint8_t c) { return {Kind::character, c}; }
+    static constexpr KeyPress extended(std::uint8_t c) { return {Kind::extended, c}; }
+    bool isNone() const { return kind == Kind::none; }
+    bool isCharacter(std::uint8_t c) const { return kind == Kind::character && code == c; }
+    bool isExtended(std::uint8_t c) const { return kind == Kind::extended && code == c; }
+    bool operator==(const KeyPress&) const = default;
+};
+
+// Scan codes of the keys without a character.
+namespace scan {
+inline constexpr std::uint8_t altU = 22, altO = 24, altA = 30, altS = 31;
+inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65,
+                              f8 = 66, f9 = 67, f10 = 68, f11 = 133, f12 = 134;
+inline constexpr std::uint8_t home = 71, up = 72, pageUp = 73, left = 75, right = 77, end = 79,
+                              down = 80, pageDown = 81, insert = 82, del = 83;
+}  // namespace scan
+
+namespace chars {
+inline constexpr std::uint8_t backspace = 8, tab = 9, enter = 13, escape = 27, space = 32;
+}
+
+inline constexpr double secondsPerTick = 1.0 / 18.2;
+
+class Keyboard : public KeySink {
+public:
+    Keyboard(Host& host, Display& display);
+
+    // The oldest unread key, or none at once (after letting 0.01 s pass).
+    KeyPress pollKey();
+    // Waits `seconds` whole seconds (0: no limit) or until a key goes down;
+    // that key stays unread.
+    void waitForKey(int seconds);
+    // Lets `seconds` pass; keys pressed meanwhile stay in the buffer.
+    void pause(double seconds);
+    // Lets time pass to `deadlineSeconds` on the host clock, ending early on a
+    // key going down when asked to.
+    void idleUntil(double deadlineSeconds, bool endOnKeyDown);
+    double now() { return host_.monotonicSeconds(); }
+
+    void keyDown(HostKey key) override;
+    std::size_t pendingKeys() const { return count_; }
+
+    static constexpr std::size_t capacity = 64;
+
+private:
+    void presentIfChanged();
+
+    Host& host_;
+    Display& display_;
+    std::array<KeyPress, capacity> buffer_{};
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    std::uint64_t keyDowns_ = 0;
+};
+
+}  // namespace quendolin

@@ -1,0 +1,51 @@
+// The main menu: its picture, its small animations and the dispatch to the
+// three programs.
+#pragma once
+
+#include <array>
+
+namespace quendolin {
+
+struct Device;
+
+struct MenuBox {
+    int x;
+    int y;
+};
+
+// Top-left corners of the selection boxes, by program 1-3.
+inline constexpr std::array<MenuBox, 3> menuBoxes = {{{30, 180}, {520, 80}, {520, 220}}};
+
+// Menu state, alive for the whole run.
+struct MainMenu {
+    int selectedProgram = 1;  // 1 clock, 2 calendar, 3 conversion
+    int soundOff = 0;
+    bool cuckooShown = false;
+    int pendulumPhase = 1;
+    double lastStepTime = 0.0;
+    int sheetFirstColumn = 1;
+    int sheetLength = 30;
+};
+
+// Programs the menu starts; tests put their own in.
+struct MenuPrograms {
+    void (*clock)(Device&, int& soundOff);
+    void (*calendar)(Device&);
+    void (*conversion)(Device&);
+};
+
+MenuPrograms suitePrograms();
+
+// Runs menu cycles until Esc in the menu.
+void runMainMenu(Device& device, MainMenu& menu, const MenuPrograms& programs);
+// The whole suite: the menu, then pending sound stops.
+void runMainMenu(Device& device);
+
+// The picture and its animations, drawn on the current draw page.
+void drawMainMenu(Device& device, MainMenu& menu);
+void showMenuCuckoo(Device& device, const MainMenu& menu);
+void stepMenuPendulum(Device& device, MainMenu& menu);
+void markSelection(Device& device, int program);
+void clearSelection(Device& device, int program);
+
+}  // namespace quendolin

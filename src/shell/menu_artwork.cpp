@@ -1,0 +1,258 @@
+// The main menu's picture: a half-size cuckoo clock, a quarter-size month
+// sheet and a table panel, drawn in the coordinates of the full-size screens
+// and shrunk by logical windows.
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "shell/device.h"
+#include "shell/main_menu.h"
+
+namespace quendolin {
+
+namespace {
+
+struct Point {
+    double x;
+    double y;
+};
+struct Segment {
+    Point from;
+    Point to;
+};
+
+void setClockWindow(Display& d) { d.setWindow(0, -50, 1278, 648); }
+void setIdentityWindow(Display& d) { d.setWindow(0, 0, 639, 349); }
+
+void drawSegments(Display& d, std::span<const Segment> segments, int colour) {
+    for (const Segment& s : segments) d.drawLine(s.from.x, s.from.y, s.to.x, s.to.y, colour);
+}
+
+void drawClosedDoors(Display& d) {
+    d.drawBox(280, 15, 320, 50, 0);
+    d.drawLine(300, 15, 300, 50, 0);
+}
+
+// Left side panel three lines from column 7 (21 wide), right from column 50 (26 wide).
+constexpr std::array<std::string_view, 3> leftCredits = {"Learn German with a", "cuckoo clock, a", "calendar and tables"};
+constexpr std::array<std::string_view, 3> rightCredits = {"Telling the time, dates", "and metric measures in", "German, for English ears"};
+
+struct PendulumShape {
+    Point bob;
+    std::array<Segment, 4> rod;  // empty for the upright rod
+    std::array<Point, 2> fills;
+    bool upright;
+};
+
+constexpr std::array<PendulumShape, 4> pendulumPhases = {{
+    {{300, 290}, {}, {}, true},
+    {{280, 287},
+     {{{{295, 232}, {305, 232}}, {{295, 232}, {280, 270}}, {{305, 232}, {290, 273}}, {{280, 270}, {290, 273}}}},
+     {{{300, 234}, {285, 268}}},
+     false},
+    {{300, 290}, {}, {}, true},
+    {{320, 287},
+     {{{{295, 232}, {305, 232}}, {{295, 232}, {310, 273}}, {{305, 232}, {320, 270}}, {{310, 273}, {320, 270}}}},
+     {{{300, 234}, {315, 268}}},
+     false},
+}};
+
+}  // namespace
+
+void drawMainMenu(Device& device, MainMenu& menu) {
+    Display& d = device.display;
+
+    // 1. Frame
+    d.drawBox(0, 0, 639, 256, 15);
+    d.drawLine(300, 0, 300, 256, 15);
+    d.drawLine(300, 125, 639, 125, 15);
+
+    // Clock at half size
+    setClockWindow(d);
+    d.drawCircle(300, 146, 100, 14);  // 2.
+    d.drawCircle(300, 146, 105, 6);
+    d.drawCircle(300, 146, 90, 14);
+    d.drawCircle(300, 146, 5, 12);
+    d.floodFill(300, 76, 14, 14);  // 3.
+    d.floodFill(300, 146, 12, 12);
+    d.drawBox(180, 30, 420, 230, 6);  // 4. case
+    d.floodFill(190, 100, 6, 6);
+    d.drawLine(180, 30, 300, 2, 6);  // 5. roof
+    d.drawLine(420, 30, 300, 2, 6);
+    d.floodFill(300, 10, 6, 6);
+    d.drawLine(150, 35, 300, 0, 10);  // 6. eaves
+    d.drawLine(450, 35, 300, 0, 10);
+    drawClosedDoors(d);  // 7.
+
+    // 8. Hands at the time the menu is drawn
+    const std::string time = device.clock.timeOfDay();
+    const int h = std::stoi(time.substr(0, 2));
+    const int m = std::stoi(time.substr(3, 2));
+    constexpr float pi = 3.14159f;
+    const float minuteAngle = static_cast<float>(m + 15) * pi / 30.0f;
+    d.drawLine(300, 146, 300.0f - 68.0f * std::cos(minuteAngle), 146.0f - 51.0f * std::sin(minuteAngle),
+               useForeground);
+    const int hourStep = 5 * h + m / 12 + 15;
+    const float hourAngle = static_cast<float>(hourStep) * pi / 30.0f;
+    d.drawLine(300, 146, 300.0f - 56.0f * std::cos(hourAngle), 146.0f - 42.0f * std::sin(hourAngle),
+               useForeground);
+
+    // 9. Pendulum at rest
+    d.fillBox(295, 232, 305, 275, 4);
+    d.drawCircle(300, 290, 20, 6);
+    d.floodFill(300, 281, 6, 6);
+    // 10. Chains
+    for (int k = 0; k <= 12; ++k) {
+        d.drawCircle(240, 235 + 10 * k, 5, 14);
+        d.drawCircle(360, 235 + 10 * k, 5, 14);
+    }
+
+    // 11. Label in the current colour, white after the page change
+    d.locate(17, 5);
+    d.printText("Tickolino", true);
+
+    // Month sheet at a quarter size
+    d.setWindow(-1280, -50, 1280, 1346);
+    d.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);  // 12.
+    menu.sheetFirstColumn = static_cast<int>(std::floor(device.random.randomUnit() * 7 + 1));
+    menu.sheetLength = static_cast<int>(std::floor(device.random.randomUnit() * 2 + 30));
+    d.drawBox(0, 16, 639, 349, 11);  // 13.
+    const int lastCell = menu.sheetFirstColumn - 1 + menu.sheetLength;  // 14.
+    for (int cellIndex = 1; cellIndex <= lastCell; ++cellIndex) {
+        const int r = (cellIndex - 1) / 7 + 1;
+        const int j = (cellIndex - 1) % 7 + 1;
+        const int colour = cellIndex < menu.sheetFirstColumn ? 0 : 11;
+        d.drawBox(88 * j - 78, 42 * r + 44, 88 * j + 10, 42 * r + 86, colour);
+    }
+    d.drawBox(10, 50, 626, 78, 11);  // 15.
+    d.setColor(11, 0);               // 16.
+    d.floodFill(180, 320, 7, 11);    // 17.
+    d.fillBox(196, 306, 616, 338, 14);  // 18.
+    d.fillBox(200, 308, 612, 334, 0);
+    d.fillBox(40, 25, 599, 40, 0);
+
+    // 19. Labels
+    d.setColor(15, 0);
+    d.locate(4, 66);
+    d.printText("Monavero", true);
+    d.locate(14, 66);
+    d.printText("Mesurio", true);
+
+    // Table panel, 10 pixels lower
+    d.setWindow(0, -10, 639, 339);
+    d.drawBox(320, 128, 480, 230, 12);  // 20.
+    d.fillBox(400, 136, 475, 220, 4);   // 21.
+    d.fillBox(404, 138, 473, 218, 15);
+    d.drawLine(438, 138, 438, 218, 4);
+    d.drawLine(440, 138, 440, 218, 4);
+    d.fillBox(330, 136, 390, 146, 4);  // 22.
+    d.fillBox(330, 196, 390, 220, 4);
+    d.fillBox(405, 200, 472, 205, 4);
+    for (int i = 1; i <= 6; ++i) {  // 23.
+        for (int j = 1; j <= 10; ++j) d.setPixel(6 * j + 327, 7 * i + 145, i == 3 ? 12 : 15);
+    }
+
+    // Name panel, 14 pixels lower
+    d.setWindow(0, -14, 639, 335);
+    d.fillBox(25, 248, 615, 330, 4);  // 24.
+    d.drawBox(25, 248, 615, 330, 14);
+    d.fillBox(30, 253, 610, 325, 15);  // 25.
+    d.drawBox(30, 253, 610, 325, 0);
+    d.setColor(15);  // 26.
+    d.fillBox(40, 263, 220, 311, 0);  // 27.
+    for (int k = 0; k < 3; ++k) {
+        d.locate(21 + k, 7);
+        d.printText(leftCredits[static_cast<std::size_t>(k)], false);
+    }
+    d.drawBox(40, 263, 220, 311, 8);
+    d.fillBox(390, 263, 600, 311, 0);  // 28.
+    for (int k = 0; k < 3; ++k) {
+        d.locate(21 + k, 50);
+        d.printText(rightCredits[static_cast<std::size_t>(k)], false);
+    }
+    d.drawBox(390, 263, 600, 311, 8);
+    d.fillBox(235, 263, 365, 311, 0);  // 29.
+    d.setColor(12, 0);
+    d.locate(21, 34);
+    d.printText("Quendolin", false);
+    d.locate(22, 34);
+    d.printText("\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", false);  // an underline of single lines
+    d.setColor(15, 0);
+    d.locate(23, 32);
+    d.printText("(version 1.0)", true);
+
+    // Selection boxes
+    setIdentityWindow(d);  // 30.
+    for (const MenuBox& box : {menuBoxes[0], menuBoxes[2], menuBoxes[1]}) {  // 31.
+        d.drawBox(box.x, box.y, box.x + 30, box.y + 20, 14);
+    }
+}
+
+void showMenuCuckoo(Device& device, const MainMenu& menu) {
+    Display& d = device.display;
+    setClockWindow(d);
+    drawClosedDoors(d);  // 1.
+    device.keyboard.waitForKey(1);  // 2.
+    d.fillBox(280, 15, 320, 50, 0);  // 3. open
+    static constexpr std::array<Segment, 4> leftDoor = {
+        {{{265, 22}, {280, 15}}, {{265, 22}, {265, 57}}, {{265, 57}, {280, 50}}, {{280, 15}, {280, 50}}}};
+    static constexpr std::array<Segment, 4> rightDoor = {
+        {{{335, 22}, {320, 15}}, {{335, 22}, {335, 57}}, {{335, 57}, {320, 50}}, {{320, 15}, {320, 50}}}};
+    drawSegments(d, leftDoor, 10);
+    d.floodFill(270, 20, 10, 10);
+    drawSegments(d, rightDoor, 10);
+    d.floodFill(330, 40, 10, 10);
+    // 4. the bird
+    d.drawCircle(300, 40, 10, 1);
+    d.floodFill(300, 40, 1, 1);
+    d.fillBox(284, 38, 316, 42, 1);
+    d.drawCircle(300, 35, 7, 9);
+    d.floodFill(300, 35, 9, 9);
+    d.setPixel(298, 37, 15);
+    d.setPixel(302, 37, 15);
+    static constexpr std::array<Segment, 3> beak = {{{{298, 40}, {302, 40}}, {{298, 40}, {300, 44}}, {{302, 40}, {300, 44}}}};
+    drawSegments(d, beak, 14);
+    d.floodFill(300, 42, 14, 14);
+    if (menu.soundOff == 0) {  // 5.
+        for (std::string_view part : {"T240", "O4", "ms", "d", "O3", "a"}) device.speaker.playMusic(part);
+        device.speaker.playTone(0, 10);
+    }
+    device.keyboard.waitForKey(1);  // 6.
+    d.fillBox(265, 15, 335, 57, 6);  // 7. close
+    drawClosedDoors(d);
+    setIdentityWindow(d);  // 8.
+}
+
+void stepMenuPendulum(Device& device, MainMenu& menu) {
+    Display& d = device.display;
+    setClockWindow(d);
+    d.fillBox(250, 236, 350, 311, 0);  // 1.
+    const PendulumShape& shape = pendulumPhases[static_cast<std::size_t>(menu.pendulumPhase - 1)];
+    if (shape.upright) {  // 2.
+        d.fillBox(295, 232, 305, 275, 4);
+    } else {
+        drawSegments(d, shape.rod, 4);
+        for (const Point& p : shape.fills) d.floodFill(p.x, p.y, 4, 4);
+    }
+    d.drawCircle(shape.bob.x, shape.bob.y, 20, 6);  // 3.
+    d.floodFill(shape.bob.x, shape.bob.y - 9, 6, 6);
+    menu.pendulumPhase = menu.pendulumPhase % 4 + 1;  // 4.
+    setIdentityWindow(d);  // 5.
+}
+
+void markSelection(Device& device, int program) {
+    const MenuBox box = menuBoxes[static_cast<std::size_t>(program - 1)];
+    device.display.drawLine(box.x, box.y, box.x + 30, box.y + 20, 14);
+    device.display.drawLine(box.x, box.y + 20, box.x + 30, box.y, 14);
+}
+
+void clearSelection(Device& device, int program) {
+    Display& d = device.display;
+    const MenuBox box = menuBoxes[static_cast<std::size_t>(program - 1)];
+    d.drawBox(box.x, box.y, box.x + 30, box.y + 20, 14);
+    d.setViewport(box.x + 2, box.y + 2, box.x + 28, box.y + 18, std::nullopt, 0, false);
+    d.clearScreen();
+    d.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
+}
+
+}  // namespace quendolin

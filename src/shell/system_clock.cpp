@@ -1,0 +1,36 @@
+#include "shell/system_clock.h"
+
+#include <cstdio>
+
+namespace quendolin {
+
+std::string SystemClock::formatTimeOfDay(const CivilTime& time) {
+    int seconds = time.hour * 3600 + time.minute * 60 + time.second + (time.hundredths >= 50 ? 1 : 0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", (seconds / 3600) % 100, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+std::string SystemClock::formatDate(const CivilTime& time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", time.month % 100, time.day % 100,
+                  time.year % 10000);
+    return text;
+}
+
+std::string SystemClock::timeOfDay() { return formatTimeOfDay(host_.civilTime()); }
+
+std::string SystemClock::today() { return formatDate(host_.civilTime()); }
+
+double SystemClock::secondsSinceMidnight() {
+    const CivilTime t = host_.civilTime();
+    return t.hour * 3600 + t.minute * 60 + t.second + t.hundredths / 100.0;
+}
+
+double secondsBetween(double earlier, double later) {
+    const double difference = later - earlier;
+    return difference < 0 ? difference + 24 * 3600 : difference;
+}
+
+}  // namespace quendolin

@@ -1,0 +1,50 @@
+// A host for unit tests: a virtual clock, keys at chosen instants, sounds
+// recorded, and an end of the run after a time limit so nothing can hang.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace quendolin::testing {
+
+class TestHost : public Host {
+public:
+    explicit TestHost(CivilTime start = {2000, 1, 1, 10, 15, 0, 0}, double limitSeconds = 3600.0)
+        : start_(start), limit_(limitSeconds) {}
+
+    // Presses a key at virtual second `atSeconds` (keys are kept in order).
+    void pressAt(double atSeconds, HostKey key) { keys_.push_back({atSeconds, key}); }
+    void pressCharAt(double atSeconds, std::uint8_t c) { pressAt(atSeconds, {HostKey::Kind::character, c}); }
+    void pressExtendedAt(double atSeconds, std::uint8_t c) { pressAt(atSeconds, {HostKey::Kind::extended, c}); }
+
+    double monotonicSeconds() override { return now_; }
+    CivilTime civilTime() override;
+    void waitForEvents(double deadlineSeconds, KeySink& sink) override;
+    void frameChanged(const Display&) override { ++frames_; }
+    void queueSound(const SoundEntry& entry) override { sounds_.push_back(entry); }
+    void stopSound() override { ++stops_; }
+
+    const std::vector<SoundEntry>& sounds() const { return sounds_; }
+    int frames() const { return frames_; }
+    int stops() const { return stops_; }
+    void setNow(double seconds) { now_ = seconds; }
+
+private:
+    struct Timed {
+        double at;
+        HostKey key;
+    };
+    CivilTime start_;
+    double limit_;
+    double now_ = 0.0;
+    std::vector<Timed> keys_;
+    std::size_t nextKey_ = 0;
+    std::vector<SoundEntry> sounds_;
+    int frames_ = 0;
+    int stops_ = 0;
+};
+
+}  // namespace quendolin::testing
