@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the suite with its tests (installing what it needs) and runs them.
+#   ./test.sh             Release build, all tests
+#   ./test.sh --sanitize  Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+quendolin_install_missing "${quendolin_packages[@]}"
+
+if [ "${1:-}" = "--sanitize" ]; then
+    quendolin_install_missing clang libclang-rt-dev
+    dir=build-sanitize
+    CXX=clang++ quendolin_build "$dir" Debug -DQUENDOLIN_WERROR=ON -DQUENDOLIN_SANITIZE=address,undefined
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+    dir=build-test
+    quendolin_build "$dir" Release -DQUENDOLIN_WERROR=ON
+fi
+ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
