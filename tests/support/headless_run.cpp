@@ -1,0 +1,81 @@
+#include "support/headless_run.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <stb_image.h>
+
+#include "support/screen_text.h"
+
+namespace quendolin::testing {
+
+HeadlessRun runHeadless(const std::string& script, const std::string& start,
+                        const std::string& extraArguments) {
+    static std::atomic<int> counter{0};
+    HeadlessRun run;
+    run.directory = std::filesystem::temp_directory_path() /
+                    ("quendolin-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(run.directory);
+    std::filesystem::create_directories(run.directory);
+    const auto scriptFile = run.directory / "script.txt";
+    std::ofstream(scriptFile) << script;
+    const std::string command = std::string("'") + QUENDOLIN_BINARY + "' --headless --script '" +
+                                scriptFile.string() + "' --out '" + (run.directory / "out").string() +
+                                "' --start '" + start + "' " + extraArguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.directory /= "out";
+    return run;
+}
+
+Shot loadShot(const std::filesystem::path& file) {
+    Shot shot;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3);
+    if (data == nullptr) return {};
+    shot.rgb.resize(static_cast<std::size_t>(shot.width * shot.height));
+    for (std::size_t i = 0; i < shot.rgb.size(); ++i) {
+        shot.rgb[i] = (std::uint32_t{data[3 * i]} << 16) | (std::uint32_t{data[3 * i + 1]} << 8) | data[3 * i + 2];
+    }
+    stbi_image_free(data);
+    return shot;
+}
+
+std::string shotText(const Shot& shot, int row, int column, int length, std::uint32_t paper) {
+    if (shot.empty()) return {};
+    return readCells([&](int x, int y) { return shot.at(x, y) != paper; }, row, column, length);
+}
+
+std::string shotTextModeText(const Shot& shot, int row, int column, int length, std::uint32_t paper) {
+    if (shot.empty()) return {};
+    // Sample the left pixel of each doubled pair.
+    return readCells([&](int x, int y) {
+        const int cellColumn = x / 8;
+        const int bit = x % 8;
+        return shot.at(cellColumn * 16 + 2 * bit, y) != paper;
+    }, row, column, length);
+}
+
+std::vector<ToneRow> readTones(const std::filesystem::path& directory) {
+    std::vector<ToneRow> rows;
+    std::ifstream in(directory / "tones.tsv");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        ToneRow row{};
+        fields >> row.start >> row.kind >> row.hz >> row.sound >> row.silence;
+        if (fields) rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace quendolin::testing
