@@ -242,6 +242,12 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostFailure(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
     }
+    // SDL falls back to drivers that show nothing; without a screen there is no suite to see.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw HostFailure("cannot open a window: no display found");
+    }
     impl_->window = SDL_CreateWindow("Quendolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                      720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl_->window == nullptr) {
