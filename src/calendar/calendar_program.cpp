@@ -93,7 +93,6 @@ std::string enterDate(Device& device, std::string_view date) {
             if (changeField(fields[editing], key)) writeFields(display, fields, editing);
         }
     }
-    display.setColor(15, 0);
     // 7.
     display.copyPage(0, 1);
     return dateText(fields[1].value, fields[0].value, fields[2].value);

@@ -35,7 +35,9 @@ DateParts readDate(std::string_view date) {
 
 std::string twoDigits(int number) {
     assert(number >= 0 && number <= 99 && "not a day or month number");
-    return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", number);
+    return text;
 }
 
 std::string dateText(int month, int day, int year) {
