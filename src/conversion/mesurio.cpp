@@ -41,16 +41,19 @@ Direction reversed(Direction direction) {
     return direction == Direction::fromAmerican ? Direction::fromMetric : Direction::fromAmerican;
 }
 
-// Row 2 and row 23 of the table box: corners and the divider's junction.
-std::string boxEdge(char left, char middle, char right) {
-    return std::string(1, left) + std::string(12, '\xCD') + middle + std::string(10, '\xCD') + right;
+// One row of the table box: its sides or corners and the divider between the cells.
+std::string tableBoxRow(char left, char fill, char middle, char right) {
+    std::string row = frameRow(left, fill, 12, middle);
+    row.append(10, fill);
+    row.push_back(right);
+    return row;
 }
 
 void drawTableBox(Display& display) {
-    writeAt(display, 2, 16, boxEdge('\xC9', '\xCB', '\xBB'), red, lightGrey);
-    const std::string inner = "\xBA" + std::string(12, ' ') + "\xBA" + std::string(10, ' ') + "\xBA";
+    writeAt(display, 2, 16, tableBoxRow('\xC9', '\xCD', '\xCB', '\xBB'), red, lightGrey);
+    const std::string inner = tableBoxRow('\xBA', ' ', '\xBA', '\xBA');
     for (int row = 3; row <= 22; ++row) writeAt(display, row, 16, inner, red, lightGrey);
-    writeAt(display, 23, 16, boxEdge('\xC8', '\xCA', '\xBC'), red, lightGrey);
+    writeAt(display, 23, 16, tableBoxRow('\xC8', '\xCD', '\xCA', '\xBC'), red, lightGrey);
 }
 
 void writeCategoryNames(Display& display, int chosen) {
@@ -214,6 +217,13 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
 
 }  // namespace
 
+std::string mesurio::frameRow(char left, char fill, int width, char right) {
+    std::string row(1, left);
+    row.append(static_cast<std::size_t>(width), fill);
+    row.push_back(right);
+    return row;
+}
+
 KeyPress mesurio::readKey(Keyboard& keyboard) {
     for (;;) {
         const KeyPress key = keyboard.pollKey();
@@ -249,9 +259,9 @@ void enterDmRate(Device& device, int& dmRate) {
     Display& display = device.display;
     display.copyPage(0, 1);
     display.setPages(1, 1);
-    writeAt(display, 15, 15, "\xC9" + std::string(9, '\xCD') + "\xBB", red, black);
+    writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
     writeAt(display, 16, 15, "\xBA\x18       \x19\xBA", red, black);
-    writeAt(display, 17, 15, "\xC8" + std::string(9, '\xCD') + "\xBC", red, black);
+    writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
         writeAt(display, 16, 17, padded(decimalText(dmRate, 2) + " ", 7), white, black);

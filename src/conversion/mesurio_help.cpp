@@ -73,11 +73,10 @@ constexpr HelpSegment usagePage[] = {
 };
 
 void drawHelpBox(Display& display) {
-    const std::string edge(38, '\xCD');
-    writeAt(display, 3, 1, "\xC9" + edge + "\xBB", red, black);
-    const std::string inner = "\xBA" + std::string(38, ' ') + "\xBA";
+    writeAt(display, 3, 1, frameRow('\xC9', '\xCD', 38, '\xBB'), red, black);
+    const std::string inner = frameRow('\xBA', ' ', 38, '\xBA');
     for (int row = 4; row <= 18; ++row) writeAt(display, row, 1, inner, red, black);
-    writeAt(display, 19, 1, "\xC8" + edge + "\xBC", red, black);
+    writeAt(display, 19, 1, frameRow('\xC8', '\xCD', 38, '\xBC'), red, black);
     writeAt(display, 1, 15, "Using Mesurio", white, black);
 }
 
