@@ -60,6 +60,13 @@ struct MesurioRun {
     bool returned = false;
 };
 
+// A corner, `width` double lines, a corner or junction.
+std::string doubleLine(char left, int width, char right) {
+    std::string line(1, left);
+    line.append(static_cast<std::size_t>(width), '\xCD').push_back(right);
+    return line;
+}
+
 std::vector<TextCell> pageCells(const MesurioRun& run, int page) {
     const auto cells = run.device.display.pageCells(page);
     return {cells.begin(), cells.end()};
@@ -70,7 +77,9 @@ TEST(Mesurio, TemperatureTableOpensAtFreezing) {
     ASSERT_FALSE(run.returned);
     EXPECT_EQ(run.device.display.mode(), ScreenMode::text);
     EXPECT_EQ(run.text(0, 1, 16, 25), "  degrees     Grad       ");
-    EXPECT_EQ(run.text(0, 2, 16, 25), "\xC9" + std::string(12, '\xCD') + "\xCB" + std::string(10, '\xCD') + "\xBB");
+    std::string topEdge = doubleLine('\xC9', 12, '\xCB');
+    topEdge.append(10, '\xCD').push_back('\xBB');
+    EXPECT_EQ(run.text(0, 2, 16, 25), topEdge);
     // The first row carries the unit labels, one blank after each number.
     EXPECT_EQ(run.text(0, 3, 16, 25), "\xBA 32 degrees \xBA 0 Grad   \xBA");
     EXPECT_EQ(run.text(0, 4, 17, 12), " 33         ");
@@ -122,7 +131,8 @@ TEST(Mesurio, ScrollingAndPagingStayInsideTheTable) {
         // The screen follows: the first row shows base offset + 1.
         const bool baseOnLeft = c.conversion <= 6;
         const int base = c.offset + 1;
-        const std::string expected = (base < 0 ? "-" : " ") + std::to_string(base < 0 ? -base : base) + " ";
+        std::string expected(1, base < 0 ? '-' : ' ');
+        expected.append(std::to_string(base < 0 ? -base : base)).push_back(' ');
         EXPECT_EQ(run.text(0, 3, baseOnLeft ? 17 : 30, static_cast<int>(expected.size())), expected) << c.what;
     }
 }
@@ -187,7 +197,7 @@ TEST(Mesurio, RateFieldLeavesNoDigitBehind) {
     EXPECT_EQ(before.device.display.shownPage(), 1);
     const MesurioRun after(joined({{f2Key}, repeated(upKey, 32)}));
     EXPECT_EQ(after.text(1, 16, 15, 11), "\xBA\x18 2     \x19\xBA");
-    EXPECT_EQ(after.text(1, 15, 15, 11), "\xC9" + std::string(9, '\xCD') + "\xBB");
+    EXPECT_EQ(after.text(1, 15, 15, 11), doubleLine('\xC9', 9, '\xBB'));
 }
 
 TEST(Mesurio, NewRateRewritesTheMoneyTable) {
@@ -221,7 +231,7 @@ TEST(MesurioHelp, FirstPageFillsItsLines) {
     const MesurioRun run({enterKey, f1Key});
     EXPECT_EQ(run.device.display.shownPage(), 1);
     EXPECT_EQ(run.text(1, 1, 15, 13), "Using Mesurio");
-    EXPECT_EQ(run.text(1, 3, 1, 40), "\xC9" + std::string(38, '\xCD') + "\xBB");
+    EXPECT_EQ(run.text(1, 3, 1, 40), doubleLine('\xC9', 38, '\xBB'));
     EXPECT_EQ(run.text(1, 4, 3, 37), " Mesurio is designed to help you make");
     const int lengths[] = {37, 33, 36, 35, 35, 34, 30, 31, 32, 35, 35, 31, 28, 33, 32};
     for (int line = 0; line < 15; ++line) {
