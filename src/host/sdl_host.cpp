@@ -239,6 +239,10 @@ struct SdlHost::Impl {
 SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
     // The window's own framebuffer (shared memory on X11) rather than a GPU texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a Wayland session only X11 can show the window; trying the others
+    // would only add their own complaints to ours.
+    if (getenv("WAYLAND_DISPLAY") == nullptr && getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostFailure(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
     }
