@@ -70,7 +70,11 @@ int dayNumber(std::string_view date) {
 int weekdayOf(int dayNumber) { return (dayNumber + 2) % 7; }
 
 std::string stepDate(std::string_view date, StepKind kind, StepDirection direction) {
-    auto [m, d, y] = readDate(date);
+    DateParts parts = readDate(date);
+    // Plain references: lambdas cannot capture structured bindings on every compiler in use.
+    int& m = parts.month;
+    int& d = parts.day;
+    int& y = parts.year;
     const auto monthForward = [&] {
         if (++m == 13) {
             m = 1;
