@@ -101,10 +101,11 @@ std::string enterDate(Device& device, std::string_view date) {
 void runCalendar(Device& device) {
     Display& display = device.display;
     StepDirection& direction = calendarState().stepDirection;
+    std::string& date = calendarState().date;
     // 1.
     display.setGraphicsMode();
     display.clearScreen();
-    std::string date = device.clock.today();
+    date = device.clock.today();
     bool firstDraw = true;
     for (;;) {
         // 2.

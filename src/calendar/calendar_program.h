@@ -14,6 +14,9 @@ struct Device;
 // for the whole run of the suite.
 struct CalendarState {
     StepDirection stepDirection = StepDirection::forward;
+    // The date on the sheet (mm-dd-yyyy) while the calendar runs; kept here
+    // so that it can be read back from outside the key loop.
+    std::string date;
 };
 CalendarState& calendarState();
 
