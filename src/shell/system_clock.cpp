@@ -13,6 +13,9 @@ std::string SystemClock::formatTimeOfDay(const CivilTime& time) {
 }
 
 std::string SystemClock::formatDate(const CivilTime& time) {
+    // Four year digits end at 9999: a clock beyond that stays on its last day
+    // rather than wrapping to a year the calendar refuses.
+    if (time.year > 9999) return "12-31-9999";
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", time.month % 100, time.day % 100,
                   time.year % 10000);
