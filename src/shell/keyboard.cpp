@@ -26,6 +26,12 @@ void Keyboard::presentIfChanged() {
 
 void Keyboard::idleUntil(double deadlineSeconds, bool endOnKeyDown) {
     const std::uint64_t downsBefore = keyDowns_;
+    struct Listening {
+        bool& flag;
+        bool before;
+        ~Listening() { flag = before; }
+    } listening{listening_, listening_};
+    listening_ = endOnKeyDown;
     for (;;) {
         presentIfChanged();
         host_.waitForEvents(deadlineSeconds, *this);
@@ -35,6 +41,7 @@ void Keyboard::idleUntil(double deadlineSeconds, bool endOnKeyDown) {
 }
 
 KeyPress Keyboard::pollKey() {
+    ++polls_;
     if (count_ == 0) host_.waitForEvents(host_.monotonicSeconds(), *this);
     if (count_ == 0) {
         // An empty poll gives the processor away for a moment.

@@ -58,6 +58,10 @@ public:
 
     void keyDown(HostKey key) override;
     std::size_t pendingKeys() const { return count_; }
+    // Read back by checks from outside: the number of polls so far, and
+    // whether the wait going on ends when a key goes down.
+    std::uint64_t polls() const { return polls_; }
+    bool listening() const { return listening_; }
 
     static constexpr std::size_t capacity = 64;
 
@@ -70,6 +74,8 @@ private:
     std::size_t head_ = 0;
     std::size_t count_ = 0;
     std::uint64_t keyDowns_ = 0;
+    std::uint64_t polls_ = 0;
+    bool listening_ = false;
 };
 
 }  // namespace quendolin
