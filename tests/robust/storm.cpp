@@ -86,7 +86,7 @@ struct WeightedKey {
 
 // The keys each place listens to, weighted so that every dialog, overlay
 // and game is opened often and left again.
-constexpr WeightedKey menuKeys[] = {{"Enter", 30}, {"Space", 8}, {"s", 4}, {"Esc", 2}, {"Down", 2}};
+constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 15}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
 constexpr WeightedKey clockKeys[] = {
     {"F1", 4}, {"F2", 5}, {"F3", 4},  {"F4", 8}, {"F5", 8}, {"F6", 8},    {"F8", 6},     {"F10", 6},
     {"s", 3},  {"+", 4},  {"-", 4},   {"Enter", 8}, {"Esc", 3}, {"Up", 6}, {"Down", 6}, {"Space", 3},
@@ -392,8 +392,8 @@ private:
     MesurioState mesurio_;
     Place place_ = Place::menu;
 
-    std::size_t lastPending_ = 0;
-    double waitingSince_ = -1.0;
+    std::uint64_t lastPolls_ = 0;
+    double lastHeard_ = 0.0;
     double lastSoundStart_ = 0.0;
     long stops_ = 0;
 
@@ -469,7 +469,6 @@ bool Session::runDueCommands(KeySink& sink) {
             checkPicture();
             sink.keyDown(next_.key);
             ++figures_.keys;
-            if (waitingSince_ < 0) waitingSince_ = now_;
             delivered = true;
             break;
         case Command::Kind::shot:
@@ -507,22 +506,20 @@ void Session::queueSound(const SoundEntry& entry) {
     lastSoundStart_ = entry.startSeconds;
 }
 
-// A key that waits in the buffer while virtual time goes by means that the
-// suite is busy without looking at the keyboard.
+// The suite answers as long as it polls the keyboard or waits in a way that a
+// key ends; virtual time that passes otherwise (pauses, a tune being queued)
+// is time in which it cannot answer.
 void Session::checkAnswering() {
-    const std::size_t pending = device_ != nullptr ? device_->keyboard.pendingKeys() : 0;
-    if (pending == 0) {
-        waitingSince_ = -1.0;
-    } else if (pending < lastPending_) {
-        waitingSince_ = now_;
+    if (device_ == nullptr) return;
+    const Keyboard& keyboard = device_->keyboard;
+    if (keyboard.polls() != lastPolls_ || keyboard.listening()) {
+        lastPolls_ = keyboard.polls();
+        lastHeard_ = now_;
     }
-    lastPending_ = pending;
-    if (waitingSince_ >= 0) {
-        const double waited = now_ - waitingSince_;
-        figures_.longestUnanswered = std::max(figures_.longestUnanswered, waited);
-        if (waited > options_.answerSeconds)
-            broken("%zu keys waited %.2f s in the buffer without one being read", pending, waited);
-    }
+    const double deaf = now_ - lastHeard_;
+    figures_.longestUnanswered = std::max(figures_.longestUnanswered, deaf);
+    if (deaf > options_.answerSeconds)
+        broken("the suite went %.2f s without polling the keyboard or waiting for a key", deaf);
 }
 
 void Session::checkState() {
@@ -675,10 +672,8 @@ SessionRun runSession(std::uint64_t seed, long session, long keys, const StormOp
 StormResult runStorm(const StormOptions& options) {
     Watchdog watchdog(options.hangSeconds, options.replayFolder);
     StormResult result;
-    long budgeted = 0;
-    for (long session = 0; budgeted < options.keys; ++session) {
-        const long keys = std::min(sessionKeys(options.seed, session), options.keys - budgeted);
-        budgeted += keys;
+    for (long session = 0; result.figures.keys < options.keys; ++session) {
+        const long keys = std::min(sessionKeys(options.seed, session), options.keys - result.figures.keys);
         Session running(options.seed, session, keys, options);
         running.run();
         result.figures.add(running.figures());

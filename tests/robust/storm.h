@@ -19,9 +19,10 @@ const char* placeName(Place place);
 
 struct StormOptions {
     std::uint64_t seed = 1;
-    long keys = 10000;  // storm keys over all sessions (the Esc presses that end a session come on top)
-    // Longest a key may wait in the buffer while virtual time passes.
-    double answerSeconds = 30.0;
+    long keys = 10000;  // key presses over all sessions, the Esc presses that end each session included
+    // Longest the suite may let virtual time pass without polling the
+    // keyboard or waiting in a way that a key ends.
+    double answerSeconds = 15.0;
     // Longest a storm may go without a wait of the suite, in real seconds.
     double hangSeconds = 60.0;
     // Where a failing session's script is written (empty: the temporary folder).
@@ -33,7 +34,7 @@ struct StormFigures {
     long sessions = 0;
     long quitsInStorm = 0;  // sessions that a storm key ended from the menu
     double virtualSeconds = 0.0;
-    double longestUnanswered = 0.0;  // virtual seconds a key waited at most
+    double longestUnanswered = 0.0;  // virtual seconds at most without listening to the keyboard
     std::array<long, placeCount> visits{};
     std::array<long, placeCount> keysIn{};
     void add(const StormFigures& other);

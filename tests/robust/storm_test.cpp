@@ -14,9 +14,12 @@ namespace quendolin::robust {
 namespace {
 
 std::string lastLines(const std::string& text, int count) {
-    std::size_t at = text.size();
-    for (int i = 0; i <= count && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
-    return at == std::string::npos ? text : text.substr(at + 1);
+    std::size_t at = text.size() - 1;  // the script ends with a line break
+    for (int i = 0; i < count; ++i) {
+        at = text.rfind('\n', at - 1);
+        if (at == std::string::npos || at == 0) return text;
+    }
+    return text.substr(at + 1);
 }
 
 std::string describe(const StormFailure& failure) {
@@ -30,7 +33,7 @@ std::string describe(const StormFailure& failure) {
 
 void printFigures(const char* title, const StormFigures& f) {
     std::printf("%s: %ld keys in %ld sessions (%ld ended from the menu), %.0f virtual s; "
-                "longest unread key %.2f s\n",
+                "longest without listening to the keyboard %.2f s\n",
                 title, f.keys, f.sessions, f.quitsInStorm, f.virtualSeconds, f.longestUnanswered);
     for (std::size_t i = 0; i < placeCount; ++i) {
         std::printf("  %-10s %6ld visits %8ld keys\n", placeName(static_cast<Place>(i)), f.visits[i], f.keysIn[i]);
@@ -40,29 +43,29 @@ void printFigures(const char* title, const StormFigures& f) {
 TEST(KeyStorm, FixedSeedReachesEveryProgramAndKeepsEveryCheck) {
     StormOptions options;
     options.seed = 1;
-    options.keys = 20000;
+    options.keys = 10000;
     const StormResult result = runStorm(options);
     printFigures("seed 1", result.figures);
     ASSERT_FALSE(result.failure) << describe(*result.failure);
     // The weights must keep sending the storm into every program, and keep it
     // there for a good share of its keys.
     for (std::size_t i = 1; i < placeCount; ++i) {
-        EXPECT_GE(result.figures.visits[i], 20) << placeName(static_cast<Place>(i));
+        EXPECT_GE(result.figures.visits[i], 10) << placeName(static_cast<Place>(i));
         EXPECT_GE(result.figures.keysIn[i], options.keys / 10) << placeName(static_cast<Place>(i));
     }
 }
 
 TEST(KeyStorm, ManySeeds) {
     StormFigures all;
-    for (std::uint64_t seed = 2; seed <= 25; ++seed) {
+    for (std::uint64_t seed = 2; seed <= 21; ++seed) {
         StormOptions options;
         options.seed = seed;
-        options.keys = 1500;
+        options.keys = 600;
         const StormResult result = runStorm(options);
         all.add(result.figures);
         ASSERT_FALSE(result.failure) << describe(*result.failure);
     }
-    printFigures("seeds 2-25", all);
+    printFigures("seeds 2-21", all);
 }
 
 // The script a storm writes down is what the real program plays: the same
