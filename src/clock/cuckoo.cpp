@@ -28,9 +28,10 @@ void drawSegments(Display& display, const auto& segments, int colour) {
     for (const Segment& s : segments) display.drawLine(s.x1, s.y1, s.x2, s.y2, colour);
 }
 
+// Seeded well inside the leaf: (270, 20) lies on its slanted top edge.
 void drawLeftLeaf(Display& display) {
     drawSegments(display, leftLeaf, leafColour);
-    display.floodFill(270, 20, leafColour, leafColour);
+    display.floodFill(270, 30, leafColour, leafColour);
 }
 
 void drawOpenDoors(Display& display) {

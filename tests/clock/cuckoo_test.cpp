@@ -6,23 +6,27 @@
 namespace quendolin::testing {
 namespace {
 
-// Watches the page in view for the silent cuckoo's balloon.
-class BalloonHost : public TestHost {
+// Watches the page in view for the open door leaves and the silent balloon.
+class WatchingHost : public TestHost {
 public:
     void frameChanged(const Display& display) override {
-        const bool shown = readGraphicsText(display, display.shownPage(), 4, 26, 8) == "Kuckuck!";
+        const int page = display.shownPage();
+        if (display.pixel(page, 272, 35) == 10 && display.pixel(page, 328, 35) == 10) sawBothLeavesOpen = true;
+        const bool shown = readGraphicsText(display, page, 4, 26, 8) == "Kuckuck!";
         if (shown != balloonShown) {
             balloonShown = shown;
             changes.push_back(monotonicSeconds());
         }
     }
+    bool sawBothLeavesOpen = false;
     bool balloonShown = false;
     std::vector<double> changes;  // appear, vanish, appear, ...
 };
 
-class Cuckoo : public ClockFixture {
+class Cuckoo : public ::testing::Test {
 protected:
-    Cuckoo() {
+    Cuckoo() : device(host) {
+        device.display.setGraphicsMode();
         drawClockCase(device);
         device.display.copyPage(0, 1);
         before = doorRegion(0);
@@ -34,6 +38,9 @@ protected:
         }
         return pixels;
     }
+    WatchingHost host;
+    Device device;
+    ClockState clock;
     std::vector<int> before;
 };
 
@@ -51,6 +58,7 @@ TEST_F(Cuckoo, CallsAloudBetweenTwoOneSecondPauses) {
         EXPECT_NEAR(sounds[3 * call + 2].soundSeconds, 10 / 18.2, 1e-9);
     }
     EXPECT_NEAR(sounds[33].startSeconds - sounds[0].startSeconds, 11 * (0.5 + 10 / 18.2), 1e-6);
+    EXPECT_TRUE(host.sawBothLeavesOpen);
     EXPECT_EQ(doorRegion(0), before) << "the doors are shut in the brown front again";
     EXPECT_EQ(doorRegion(1), before);
 }
@@ -63,17 +71,7 @@ TEST_F(Cuckoo, KeyDuringTheFirstPauseShortensItAndStaysUnread) {
     EXPECT_EQ(device.keyboard.pollKey(), KeyPress::character('x'));
 }
 
-class SilentCuckoo : public ::testing::Test {
-protected:
-    SilentCuckoo() : device(host) {
-        device.display.setGraphicsMode();
-        drawClockCase(device);
-        device.display.copyPage(0, 1);
-    }
-    BalloonHost host;
-    Device device;
-    ClockState clock;
-};
+using SilentCuckoo = Cuckoo;
 
 TEST_F(SilentCuckoo, BalloonFlashesOncePerCallInSilence) {
     cuckooCall(device, clock, 1, 3);
@@ -86,11 +84,9 @@ TEST_F(SilentCuckoo, BalloonFlashesOncePerCallInSilence) {
     EXPECT_EQ(clock.activePage, 0);
     EXPECT_EQ(clock.sparePage, 1);
     EXPECT_EQ(device.display.shownPage(), 0);
-    for (int page : {0, 1}) {
-        EXPECT_EQ(device.display.pixel(page, 230, 48), 6) << "the balloon is gone";
-        EXPECT_EQ(device.display.pixel(page, 270, 30), 6) << "no open door leaf is left";
-        EXPECT_EQ(device.display.pixel(page, 280, 30), 0) << "the doors are drawn shut";
-    }
+    EXPECT_EQ(doorRegion(0), before);
+    EXPECT_EQ(doorRegion(1), before);
+    EXPECT_EQ(device.display.pixel(0, 230, 48), 6) << "the balloon is gone";
 }
 
 }  // namespace
