@@ -562,7 +562,10 @@ std::string Display::formatNumber(Number value) {
     const Decimal d = roundSignificant(std::fabs(real), digits);
     if (d.exponent >= digits || d.exponent < -digits) {
         std::string text = sign + d.digits.substr(0, 1);
-        if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) {
+            text += '.';
+            text += d.digits.substr(1);
+        }
         char exponent[16];
         std::snprintf(exponent, sizeof exponent, "%c%c%02d",
                       value.kind == Number::Kind::single ? 'E' : 'D', d.exponent < 0 ? '-' : '+',
@@ -571,13 +574,18 @@ std::string Display::formatNumber(Number value) {
     }
     std::string text = sign;
     if (d.exponent < 0) {
-        text += "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        text += '.';
+        text.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        text += d.digits;
     } else {
         const auto whole = static_cast<std::size_t>(d.exponent + 1);
         std::string digits = d.digits;
         if (digits.size() < whole) digits.append(whole - digits.size(), '0');
         text += digits.substr(0, whole);
-        if (digits.size() > whole) text += "." + digits.substr(whole);
+        if (digits.size() > whole) {
+            text += '.';
+            text += digits.substr(whole);
+        }
     }
     return text;
 }
