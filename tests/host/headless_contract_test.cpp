@@ -1,0 +1,72 @@
+// The headless program's contract: refusals, determinism and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(HeadlessContract, AFaultyScriptIsRefusedBeforeTheSuiteStarts) {
+    const HeadlessRun run = runHeadless("wait 1\nshot a\nkey Nope\n");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.output.find(":3:"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(run.directory)) << "nothing written";
+}
+
+TEST(HeadlessContract, BadOptionsAreRefused) {
+    EXPECT_EQ(runHeadless("wait 1\n", "yesterday").exitStatus, 2);
+    EXPECT_EQ(runHeadless("wait 1\n", "2026-12-20 10:15:00.00", "--loud").exitStatus, 2);
+}
+
+TEST(HeadlessContract, SameScriptSameBytes) {
+    const std::string script = "wait 2.5\nshot a\nkey x\nwait 1.3\nshot b\nkey Enter\nwait 2\nshot c\n";
+    const HeadlessRun first = runHeadless(script);
+    const HeadlessRun second = runHeadless(script);
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+    for (const char* file : {"a.png", "b.png", "c.png", "tones.tsv"}) {
+        const std::string bytes = fileBytes(first.directory / file);
+        EXPECT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(bytes, fileBytes(second.directory / file)) << file;
+    }
+}
+
+TEST(HeadlessContract, AnOutputFolderThatCannotBeWrittenIsAClearFailure) {
+    const std::filesystem::path blocker = std::filesystem::temp_directory_path() / "quendolin-not-a-folder";
+    std::ofstream(blocker) << "x";
+    const HeadlessRun run = runHeadless("wait 1\n", "2026-12-20 10:15:00.00", "--out '" + blocker.string() + "/sub'");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot"), std::string::npos) << run.output;
+    std::filesystem::remove(blocker);
+}
+
+TEST(HeadlessContract, TheMenuPendulumKeepsSwingingAcrossMidnight) {
+    // The pendulum bob sits left (phase 2) or right (phase 4) of the centre.
+    const HeadlessRun run = runHeadless("wait 4\nshot a\nwait 0.25\nshot b\nwait 0.25\nshot c\n",
+                                        "2026-12-20 23:59:57.50");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot a = loadShot(run.directory / "a.png");
+    const Shot b = loadShot(run.directory / "b.png");
+    const Shot c = loadShot(run.directory / "c.png");
+    auto bobColumns = [](const Shot& shot) {
+        int sum = 0, n = 0;
+        for (int y = 160; y < 182; ++y)
+            for (int x = 125; x < 175; ++x)
+                if (shot.at(x, y) == 0xAA5500) sum += x, ++n;
+        return n ? sum / n : -1;
+    };
+    EXPECT_NE(bobColumns(a), bobColumns(b));
+    EXPECT_NE(bobColumns(b), bobColumns(c));
+}
+
+}  // namespace
+}  // namespace quendolin::testing

@@ -1,0 +1,145 @@
+// The main menu: its picture from the unseeded generator, the selection, the
+// sound switch and the return from a program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell/device.h"
+#include "shell/main_menu.h"
+#include "support/screen_text.h"
+#include "support/test_host.h"
+
+namespace quendolin {
+namespace {
+
+using testing::TestHost;
+
+struct ProgramCalls {
+    int clock = 0, calendar = 0, conversion = 0;
+    int soundOffSeen = -1;
+};
+ProgramCalls calls;
+
+MenuPrograms recordingPrograms() {
+    calls = {};
+    return {[](Device& d, int& soundOff) {
+                ++calls.clock;
+                calls.soundOffSeen = soundOff;
+                d.display.setColor(12);  // a program may leave any colour behind
+            },
+            [](Device&) { ++calls.calendar; },
+            [](Device& d) {
+                ++calls.conversion;
+                d.display.setTextMode();
+            }};
+}
+
+// Presses the keys one after another, a second apart, from second 4 on
+// (after the cuckoo), and ends with Esc.
+void runMenuWith(TestHost& host, Device& device, MainMenu& menu, std::initializer_list<HostKey> keys) {
+    double at = 4.0;
+    for (const HostKey& key : keys) host.pressAt(at += 1.0, key);
+    host.pressCharAt(at + 1.0, chars::escape);
+    runMainMenu(device, menu, recordingPrograms());
+}
+
+constexpr HostKey ch(std::uint8_t c) { return {HostKey::Kind::character, c}; }
+
+TEST(MainMenu, FirstSheetFromTheUnseededGenerator) {
+    TestHost host;
+    Device device(host);
+    MainMenu menu;
+    device.display.setGraphicsMode();
+    drawMainMenu(device, menu);
+    EXPECT_EQ(menu.sheetFirstColumn, 5);
+    EXPECT_EQ(menu.sheetLength, 31);
+    // Four grey places, then the first cyan cell in row 1 column 5: cell (1, 5)
+    // spans logical x 362-450 and y 86-128, pixels (410, 34)-(432, 44).
+    const Display& d = device.display;
+    EXPECT_EQ(d.pixel(0, 335, 38), 7) << "grey cell place";
+    EXPECT_EQ(d.pixel(0, 400, 38), 7) << "grey cell place";
+    EXPECT_EQ(d.pixel(0, 410, 38), 11) << "left edge of day 1's cell";
+    EXPECT_EQ(d.pixel(0, 415, 38), 0) << "inside a day cell";
+    // Day 31 is row 5 column 7; row 5 column 1 holds day 27 and row 6 is empty.
+    EXPECT_EQ(d.pixel(0, 454, 80), 11) << "left edge of day 31's cell";
+    EXPECT_EQ(d.pixel(0, 465, 80), 0) << "inside day 31's cell";
+    EXPECT_EQ(d.pixel(0, 330, 91), 7) << "row 6 lies in the grey field";
+    EXPECT_EQ(testing::readGraphicsText(d, 0, 17, 5, 9), "Tickolino");
+    EXPECT_EQ(d.pixel(0, 150, 98), 15) << "hands start at the centre, in white";
+}
+
+TEST(MainMenu, HandsShowTheTimeTheMenuWasDrawn) {
+    TestHost host({2000, 1, 1, 10, 15, 0, 0});
+    Device device(host);
+    MainMenu menu;
+    device.display.setGraphicsMode();
+    drawMainMenu(device, menu);
+    // Minute hand to logical (368, 146): pixel (184, 98); hour hand to about (254.7, 121.3).
+    EXPECT_EQ(device.display.pixel(0, 184, 98), 15);
+    EXPECT_EQ(device.display.pixel(0, 127, 86), 15);
+}
+
+TEST(MainMenu, OtherKeysMoveTheSelectionAndOnlyLowerCaseSSwitchesSound) {
+    TestHost host;
+    Device device(host);
+    MainMenu menu;
+    runMenuWith(host, device, menu, {ch(' '), {HostKey::Kind::extended, scan::f1}, ch('S')});
+    EXPECT_EQ(menu.selectedProgram, 1) << "three presses go round to the clock";
+    EXPECT_EQ(menu.soundOff, 0);
+
+    TestHost host2;
+    Device device2(host2);
+    MainMenu menu2;
+    runMenuWith(host2, device2, menu2, {ch('s')});
+    EXPECT_EQ(menu2.soundOff, 1);
+    EXPECT_EQ(menu2.selectedProgram, 1);
+    // The cuckoo called once at the start, and came out silently after "s".
+    EXPECT_EQ(host2.sounds().size(), 3u);
+}
+
+TEST(MainMenu, EnterRunsTheSelectedProgramAndTheMenuStartsAfresh) {
+    TestHost host;
+    Device device(host);
+    MainMenu menu;
+    runMenuWith(host, device, menu,
+                {ch('s'), ch(chars::enter), ch('x'), ch(chars::enter), ch('x'), ch('x'), ch(chars::enter),
+                 ch(' ')});
+    EXPECT_EQ(calls.clock, 1);
+    EXPECT_EQ(calls.soundOffSeen, 1) << "the clock gets the menu's setting";
+    EXPECT_EQ(calls.calendar, 1);
+    EXPECT_EQ(calls.conversion, 1);
+    EXPECT_EQ(menu.soundOff, 0) << "sound is on again after a program";
+    EXPECT_EQ(menu.selectedProgram, 2) << "the selection restarted at the clock";
+    EXPECT_EQ(device.display.mode(), ScreenMode::graphics);
+    EXPECT_EQ(testing::readGraphicsText(device.display, 0, 17, 5, 9), "Tickolino");
+}
+
+TEST(MainMenu, LabelIsWhiteWhateverColourTheProgramLeft) {
+    TestHost host;
+    Device device(host);
+    MainMenu menu;
+    runMenuWith(host, device, menu, {ch(chars::enter)});
+    EXPECT_EQ(calls.clock, 1);
+    // The first pixel row of the "T" of Tickolino holds ink in white.
+    int white = 0;
+    for (int y = 224; y < 238; ++y)
+        for (int x = 32; x < 40; ++x) white += device.display.pixel(0, x, y) == 15;
+    EXPECT_GT(white, 0);
+}
+
+TEST(MainMenu, ClearSelectionLeavesAYellowOutlineAroundBlack) {
+    TestHost host;
+    Device device(host);
+    device.display.setGraphicsMode();
+    markSelection(device, 2);
+    clearSelection(device, 2);
+    const auto [x, y] = menuBoxes[1];
+    const Display& d = device.display;
+    EXPECT_EQ(d.pixel(0, x, y), 14);
+    EXPECT_EQ(d.pixel(0, x + 30, y + 20), 14);
+    for (int py = y + 1; py < y + 20; ++py)
+        for (int px = x + 1; px < x + 30; ++px) ASSERT_EQ(d.pixel(0, px, py), 0) << px << "," << py;
+}
+
+}  // namespace
+}  // namespace quendolin
