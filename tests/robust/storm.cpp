@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -44,7 +45,10 @@ void StormFigures::add(const StormFigures& other) {
     sessions += other.sessions;
     quitsInStorm += other.quitsInStorm;
     virtualSeconds += other.virtualSeconds;
-    longestUnanswered = std::max(longestUnanswered, other.longestUnanswered);
+    if (other.longestUnanswered > longestUnanswered) {
+        longestUnanswered = other.longestUnanswered;
+        longestUnansweredAt = other.longestUnansweredAt;
+    }
     for (std::size_t i = 0; i < placeCount; ++i) {
         visits[i] += other.visits[i];
         keysIn[i] += other.keysIn[i];
@@ -369,8 +373,7 @@ private:
     void checkState();
     void checkPicture();
     void checkAnswering();
-    template <typename... Args>
-    [[noreturn]] void broken(const char* format, Args... args);
+    [[noreturn]] void broken(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     Dice dice_;
     std::uint64_t seed_;
@@ -402,10 +405,12 @@ private:
     std::optional<std::string> failure_;
 };
 
-template <typename... Args>
-void Session::broken(const char* format, Args... args) {
+void Session::broken(const char* format, ...) {
     char text[512];
-    std::snprintf(text, sizeof text, format, args...);
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     char where[128];
     std::snprintf(where, sizeof where, " (at %.2f virtual seconds, in the %s, after %ld keys)", now_,
                   placeName(place_), figures_.keys);
@@ -517,7 +522,13 @@ void Session::checkAnswering() {
         lastHeard_ = now_;
     }
     const double deaf = now_ - lastHeard_;
-    figures_.longestUnanswered = std::max(figures_.longestUnanswered, deaf);
+    if (deaf > figures_.longestUnanswered) {
+        figures_.longestUnanswered = deaf;
+        char where[160];
+        std::snprintf(where, sizeof where, "seed %llu, session %ld, %.2f virtual s, in the %s",
+                      static_cast<unsigned long long>(seed_), index_, now_, placeName(place_));
+        figures_.longestUnansweredAt = where;
+    }
     if (deaf > options_.answerSeconds)
         broken("the suite went %.2f s without polling the keyboard or waiting for a key", deaf);
 }

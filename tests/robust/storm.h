@@ -35,6 +35,7 @@ struct StormFigures {
     long quitsInStorm = 0;  // sessions that a storm key ended from the menu
     double virtualSeconds = 0.0;
     double longestUnanswered = 0.0;  // virtual seconds at most without listening to the keyboard
+    std::string longestUnansweredAt;
     std::array<long, placeCount> visits{};
     std::array<long, placeCount> keysIn{};
     void add(const StormFigures& other);

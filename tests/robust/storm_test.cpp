@@ -33,8 +33,9 @@ std::string describe(const StormFailure& failure) {
 
 void printFigures(const char* title, const StormFigures& f) {
     std::printf("%s: %ld keys in %ld sessions (%ld ended from the menu), %.0f virtual s; "
-                "longest without listening to the keyboard %.2f s\n",
-                title, f.keys, f.sessions, f.quitsInStorm, f.virtualSeconds, f.longestUnanswered);
+                "longest without listening to the keyboard %.2f s (%s)\n",
+                title, f.keys, f.sessions, f.quitsInStorm, f.virtualSeconds, f.longestUnanswered,
+                f.longestUnansweredAt.c_str());
     for (std::size_t i = 0; i < placeCount; ++i) {
         std::printf("  %-10s %6ld visits %8ld keys\n", placeName(static_cast<Place>(i)), f.visits[i], f.keysIn[i]);
     }
