@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "host/cp437.h"
@@ -67,6 +69,33 @@ bool parseSeconds(std::string_view text, double& seconds) {
     return std::isfinite(seconds);
 }
 
+// The script's own text inside a message: at most 32 characters, and any
+// byte a terminal would act on written as \xNN, so the message stays one
+// clear line whatever the file holds.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t most = 32;
+    std::string out = "'";
+    std::size_t i = 0;
+    for (std::size_t shown = 0; i < text.size() && shown < most; ++shown) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        std::optional<std::u32string> decoded;
+        if (i + length <= text.size()) decoded = decodeUtf8(text.substr(i, length));
+        const char32_t c = decoded && decoded->size() == 1 ? (*decoded)[0] : 0;
+        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", lead);
+            out += hex;
+            ++i;
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out + "'";
+}
+
 }  // namespace
 
 std::variant<HostKey, std::string> parseKeyName(std::string_view name) {
@@ -84,9 +113,9 @@ std::variant<HostKey, std::string> parseKeyName(std::string_view name) {
     if (!decoded) return std::string("key name is not valid UTF-8");
     if (decoded->size() == 1) {
         if (const auto code = unicodeToCp437((*decoded)[0])) return character(*code);
-        return "character '" + std::string(name) + "' has no code page 437 form";
+        return "character " + quoted(name) + " has no code page 437 form";
     }
-    return "unknown key name '" + std::string(name) + "'";
+    return "unknown key name " + quoted(name);
 }
 
 std::variant<Script, ScriptError> parseScript(std::string_view text) {
@@ -112,7 +141,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
         if (command == "wait") {
             double seconds = 0.0;
             if (!parseSeconds(rest, seconds))
-                return fail("wait needs a number of seconds >= 0, not '" + std::string(rest) + "'");
+                return fail("wait needs a number of seconds >= 0, not " + quoted(rest));
             at += seconds;
         } else if (command == "key") {
             if (rest.empty()) return fail("key needs at least one key name");
@@ -143,15 +172,14 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
                 valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
             }
             if (!valid)
-                return fail("shot needs a name of letters, digits, '-', '_' and '.', not '" +
-                            std::string(rest) + "'");
+                return fail("shot needs a name of letters, digits, '-', '_' and '.', not " + quoted(rest));
             if (!ended) script.commands.push_back({ScriptCommand::Kind::shot, at, {}, std::string(rest)});
         } else if (command == "end") {
             if (!rest.empty()) return fail("end takes nothing after it");
             if (!ended) script.commands.push_back({ScriptCommand::Kind::end, at, {}, {}});
             ended = true;
         } else {
-            return fail("unknown command '" + std::string(command) + "'");
+            return fail("unknown command " + quoted(command));
         }
     }
     // Lines after `end` are checked but never run.

@@ -1,6 +1,10 @@
 // Faults the storms found, each replayed the way it was found.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+
+#include "host/script.h"
 #include "shell/system_clock.h"
 #include "support/headless_run.h"
 
@@ -22,6 +26,32 @@ TEST(StormFaults, ClockPastTheYear9999KeepsTheCalendarOnItsLastDay) {
     const auto sheet = loadShot(run.directory / "sheet.png");
     ASSERT_FALSE(sheet.empty()) << "the suite ended before the sheet was drawn";
     EXPECT_EQ(shotText(sheet, 24, 38, 30), "Freitag, der 31. Dezember 9999");
+}
+
+// The fuzzer's find: a script's own bytes went into the error message as
+// they were, control characters and all, so one bad file could clear or
+// recolour the terminal and a long token made a "line" of any length.
+TEST(StormFaults, ScriptErrorsQuoteTheFileSafely) {
+    struct Case {
+        std::string text;
+        std::string shows;
+    };
+    const Case cases[] = {
+        {std::string("key a\0b\n", 8), "'a\\x00b'"},
+        {"wait \x1b[2J\n", "'\\x1B[2J'"},
+        {"key \xc2\x9b\n", "'\\xC2\\x9B'"},  // a control character of UTF-8's own
+        {"type x\nkey \xff\n", "not valid UTF-8"},
+        {"key \xe2\x82\xac\n", "character '\xe2\x82\xac' has no code page 437 form"},
+        {"jump" + std::string(5000, 'x') + "\n", "'jumpxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseScript(c.text);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.shows;
+        const std::string& message = std::get<ScriptError>(parsed).message;
+        EXPECT_NE(message.find(c.shows), std::string::npos) << message;
+        EXPECT_LT(message.size(), 120u) << message;
+        for (const char byte : message) EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << message;
+    }
 }
 
 }  // namespace
