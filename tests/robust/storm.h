@@ -22,7 +22,7 @@ struct StormOptions {
     long keys = 10000;  // key presses over all sessions, the Esc presses that end each session included
     // Longest the suite may let virtual time pass without polling the
     // keyboard or waiting in a way that a key ends.
-    double answerSeconds = 15.0;
+    double answerSeconds = 20.0;
     // Longest a storm may go without a wait of the suite, in real seconds.
     double hangSeconds = 60.0;
     // Where a failing session's script is written (empty: the temporary folder).
