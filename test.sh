@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite with its tests (installing what it needs) and runs them.
 #   ./test.sh             Release build, all tests
-#   ./test.sh --sanitize  Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./test.sh --sanitize  Debug build with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                         the parsers' fuzz targets running under libFuzzer among the tests
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -10,7 +11,7 @@ quendolin_install_missing "${quendolin_packages[@]}"
 if [ "${1:-}" = "--sanitize" ]; then
     quendolin_install_missing clang libclang-rt-dev
     dir=build-sanitize
-    CXX=clang++ quendolin_build "$dir" Debug -DQUENDOLIN_WERROR=ON -DQUENDOLIN_SANITIZE=address,undefined
+    CXX=clang++ quendolin_build "$dir" Debug -DQUENDOLIN_WERROR=ON -DQUENDOLIN_SANITIZE=address,undefined -DQUENDOLIN_FUZZ=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 else

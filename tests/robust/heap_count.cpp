@@ -16,7 +16,6 @@
 
 namespace {
 std::atomic<long long> allocations{0};
-std::atomic<long long> liveBytes{0};
 }  // namespace
 
 #if defined(QUENDOLIN_ADDRESS_SANITIZER)
@@ -43,6 +42,8 @@ HeapFigures heapNow() {
 
 // Every form of operator new and delete, counted on the way to malloc.
 namespace {
+std::atomic<long long> liveBytes{0};
+
 void* allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
     void* p = alignment <= alignof(std::max_align_t)

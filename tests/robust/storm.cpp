@@ -90,7 +90,7 @@ struct WeightedKey {
 
 // The keys each place listens to, weighted so that every dialog, overlay
 // and game is opened often and left again.
-constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 15}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
+constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 22}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
 constexpr WeightedKey clockKeys[] = {
     {"F1", 4}, {"F2", 5}, {"F3", 4},  {"F4", 8}, {"F5", 8}, {"F6", 8},    {"F8", 6},     {"F10", 6},
     {"s", 3},  {"+", 4},  {"-", 4},   {"Enter", 8}, {"Esc", 3}, {"Up", 6}, {"Down", 6}, {"Space", 3},
@@ -595,19 +595,34 @@ void Session::checkState() {
     if (m.dmRate < lowestDmRate || m.dmRate > highestDmRate) broken("dollar rate %d hundredths", m.dmRate);
 }
 
+// Any pixel value above 15 among `count` bytes; a plain word loop, left
+// alone by the address sanitizer, since it runs for every key of a storm.
+__attribute__((no_sanitize("address"))) bool anyAbove15(const std::uint8_t* bytes, std::size_t count) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < count; ++i) high |= bytes[i];
+    return (high & 0xF0F0F0F0F0F0F0F0ULL) != 0;
+}
+
 // Every pixel a colour number and every text cell in the text mode's colours.
 void Session::checkPicture() {
     if (device_ == nullptr) return;
     const Display& display = device_->display;
     for (int page = 0; page < graphicsPages; ++page) {
-        std::uint8_t high = 0;
-        for (const std::uint8_t value : display.pagePixels(page)) high |= value;
-        if (high > 15) broken("page %d holds a pixel value above 15", page);
+        const auto pixels = display.pagePixels(page);
+        if (anyAbove15(pixels.data(), pixels.size())) broken("page %d holds a pixel value above 15", page);
     }
     for (int page = 0; page < textPages; ++page) {
-        for (const TextCell& cell : display.pageCells(page)) {
-            if (cell.foreground > 15 || cell.background > 7)
-                broken("text page %d holds a cell in colours %d on %d", page, cell.foreground, cell.background);
+        const auto cells = display.pageCells(page);
+        const TextCell* cell = cells.data();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cell[i].foreground > 15 || cell[i].background > 7)
+                broken("text page %d holds a cell in colours %d on %d", page, cell[i].foreground, cell[i].background);
         }
     }
 }

@@ -13,6 +13,10 @@
 namespace quendolin::robust {
 namespace {
 
+// Under the sanitizers every key costs some hundred times more: the storms
+// are shorter there and still reach every program.
+constexpr long keyDivisor = QUENDOLIN_SANITIZED ? 8 : 1;
+
 std::string lastLines(const std::string& text, int count) {
     std::size_t at = text.size() - 1;  // the script ends with a line break
     for (int i = 0; i < count; ++i) {
@@ -41,32 +45,32 @@ void printFigures(const char* title, const StormFigures& f) {
     }
 }
 
-TEST(KeyStorm, FixedSeedReachesEveryProgramAndKeepsEveryCheck) {
+TEST(KeyStorm, FixedSeed) {
     StormOptions options;
     options.seed = 1;
-    options.keys = 10000;
+    options.keys = 10000 / keyDivisor;
     const StormResult result = runStorm(options);
     printFigures("seed 1", result.figures);
     ASSERT_FALSE(result.failure) << describe(*result.failure);
-    // The weights must keep sending the storm into every program, and keep it
-    // there for a good share of its keys.
-    for (std::size_t i = 1; i < placeCount; ++i) {
-        EXPECT_GE(result.figures.visits[i], 10) << placeName(static_cast<Place>(i));
-        EXPECT_GE(result.figures.keysIn[i], options.keys / 10) << placeName(static_cast<Place>(i));
-    }
 }
 
-TEST(KeyStorm, ManySeeds) {
+TEST(KeyStorm, ManySeedsReachEveryProgram) {
     StormFigures all;
     for (std::uint64_t seed = 2; seed <= 21; ++seed) {
         StormOptions options;
         options.seed = seed;
-        options.keys = 600;
+        options.keys = 600 / keyDivisor;
         const StormResult result = runStorm(options);
         all.add(result.figures);
         ASSERT_FALSE(result.failure) << describe(*result.failure);
     }
     printFigures("seeds 2-21", all);
+    // The weights must keep sending the storms into every program, and keep
+    // them there for a good share of their keys.
+    for (std::size_t i = 1; i < placeCount; ++i) {
+        EXPECT_GE(all.visits[i], all.sessions / 4) << placeName(static_cast<Place>(i));
+        EXPECT_GE(all.keysIn[i], all.keys / 10) << placeName(static_cast<Place>(i));
+    }
 }
 
 // The script a storm writes down is what the real program plays: the same
