@@ -1,8 +1,11 @@
 #include "host/headless_host.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include <stb_image_write.h>
@@ -37,6 +40,28 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
 }
 
 bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Writes `bytes` to `target` through a partial file beside it: the target
+// is either complete or not there, and a failure leaves nothing behind.
+void writeWhole(const std::filesystem::path& target, const std::filesystem::path& partial, std::string_view bytes) {
+    const auto failure = [&](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return HostFailure("cannot write " + target.string() + (why.empty() ? "" : ": " + why));
+    };
+    errno = 0;
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();  // a full disk shows here, when the last bytes go out
+    if (!out) throw failure(errno != 0 ? std::strerror(errno) : "");
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) throw failure(error.message());
+}
+
+void appendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
 
 }  // namespace
 
@@ -137,37 +162,22 @@ void HeadlessHost::writeShot(const std::string& name) {
         bytes[3 * i + 1] = static_cast<std::uint8_t>(frame_[i] >> 8);
         bytes[3 * i + 2] = static_cast<std::uint8_t>(frame_[i]);
     }
-    const std::filesystem::path target = outputDirectory_ / (name + ".png");
-    const std::filesystem::path partial = outputDirectory_ / ("." + name + ".png.part");
-    if (stbi_write_png(partial.c_str(), frameWidth, frameHeight, 3, bytes.data(), frameWidth * 3) == 0) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw HostFailure("cannot write " + target.string());
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) throw HostFailure("cannot write " + target.string() + ": " + error.message());
+    std::string png;
+    if (stbi_write_png_to_func(appendBytes, &png, frameWidth, frameHeight, 3, bytes.data(), frameWidth * 3) == 0)
+        throw HostFailure("cannot encode the shot " + name);
+    writeWhole(outputDirectory_ / (name + ".png"), outputDirectory_ / ("." + name + ".png.part"), png);
 }
 
 void HeadlessHost::finish() {
-    const std::filesystem::path target = outputDirectory_ / "tones.tsv";
-    const std::filesystem::path partial = outputDirectory_ / ".tones.tsv.part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << "start\tkind\thz\tsound\tsilence\n";
-        for (const SoundEntry& e : sounds_) {
-            const char* kind = e.kind == SoundKind::note ? "note" : e.kind == SoundKind::tone ? "tone" : "beep";
-            char line[128];
-            std::snprintf(line, sizeof line, "%.3f\t%s\t%d\t%.4f\t%.4f\n", e.startSeconds, kind, e.hz,
-                          e.soundSeconds, e.silenceSeconds);
-            out << line;
-        }
-        out.flush();
-        if (!out) throw HostFailure("cannot write " + target.string());
+    std::string table = "start\tkind\thz\tsound\tsilence\n";
+    for (const SoundEntry& e : sounds_) {
+        const char* kind = e.kind == SoundKind::note ? "note" : e.kind == SoundKind::tone ? "tone" : "beep";
+        char line[128];
+        std::snprintf(line, sizeof line, "%.3f\t%s\t%d\t%.4f\t%.4f\n", e.startSeconds, kind, e.hz, e.soundSeconds,
+                      e.silenceSeconds);
+        table += line;
     }
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) throw HostFailure("cannot write " + target.string() + ": " + error.message());
+    writeWhole(outputDirectory_ / "tones.tsv", outputDirectory_ / ".tones.tsv.part", table);
 }
 
 }  // namespace quendolin
