@@ -1,8 +1,149 @@
 #include "calendar/calendar_program.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "calendar/month_sheet.h"
+#include "calendar/title_and_help.h"
+#include "shell/device.h"
+
 namespace quendolin {
 
-// The calendar program is still to come: the menu starts over at once.
-void runCalendar(Device&) {}
+namespace {
+
+struct DateField {
+    int lower;
+    int upper;
+    int digits;
+    int value;
+};
+
+std::string fieldText(const DateField& field) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", field.digits, field.value);
+    return text;
+}
+
+// Up lowers and down raises by one, the page keys by ten, wrapping at the
+// bounds. A year stepped outside them before entry starts from the nearest
+// bound, so every change lands inside.
+bool changeField(DateField& field, const KeyPress& key) {
+    int step = 0;
+    if (key.isExtended(scan::up)) step = -1;
+    else if (key.isExtended(scan::down)) step = 1;
+    else if (key.isExtended(scan::pageUp)) step = -10;
+    else if (key.isExtended(scan::pageDown)) step = 10;
+    else return false;
+    int value = std::clamp(field.value, field.lower, field.upper) + step;
+    const int span = field.upper - field.lower;
+    if (value < field.lower) value = step == -1 ? field.upper : value + span;
+    if (value > field.upper) value = step == 1 ? field.lower : value - span;
+    field.value = value;
+    return true;
+}
+
+// Row 3 from column 15: dd.mm.yyyy, the field being set in light cyan.
+void writeFields(Display& display, const std::array<DateField, 3>& fields, std::size_t editing) {
+    display.locate(3, 15);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            display.setColor(15, 0);
+            display.printText(".", false);
+        }
+        display.setColor(i == editing ? 11 : 15, 0);
+        display.printText(fieldText(fields[i]), false);
+    }
+}
+
+}  // namespace
+
+CalendarState& calendarState() {
+    static CalendarState state;
+    return state;
+}
+
+std::string enterDate(Device& device, std::string_view date) {
+    Display& display = device.display;
+    // 1. Page 0 keeps the clean sheet; the bar goes on page 1, in view.
+    display.copyPage(1, 0);
+    display.setPages(1, 1);
+    // 2.
+    display.fillBox(65, 25, 230, 44, 14);
+    display.setViewport(105, 27, 195, 42, std::nullopt, std::nullopt, true);
+    display.clearScreen();
+    // 3.
+    display.locate(3, 10);
+    display.printText(" \x19 ", false);
+    display.locate(3, 26);
+    display.printText(" \x18 ", false);
+    // 4. Day, month, year in the order they are set.
+    const DateParts parts = readDate(date);
+    std::array<DateField, 3> fields = {{{1, 31, 2, parts.day}, {1, 12, 2, parts.month}, {1600, 2600, 4, parts.year}}};
+    // 5.
+    display.locate(3, 15);
+    display.printText("TT.MM.JJJJ", false);
+    device.keyboard.waitForKey(2);
+    // 6.
+    for (std::size_t editing = 0; editing < fields.size(); ++editing) {
+        writeFields(display, fields, editing);
+        for (;;) {
+            const KeyPress key = device.keyboard.pollKey();
+            if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
+            if (changeField(fields[editing], key)) writeFields(display, fields, editing);
+        }
+    }
+    // 7.
+    display.copyPage(0, 1);
+    return dateText(fields[1].value, fields[0].value, fields[2].value);
+}
+
+void runCalendar(Device& device) {
+    Display& display = device.display;
+    StepDirection& direction = calendarState().stepDirection;
+    // 1.
+    display.setGraphicsMode();
+    display.clearScreen();
+    std::string date = device.clock.today();
+    bool firstDraw = true;
+    for (;;) {
+        // 2.
+        drawMonthSheet(device, date, firstDraw, direction);
+        // 3. The title once per visit, then the sheet again.
+        if (firstDraw) {
+            showCalendarTitle(device);
+            firstDraw = false;
+            continue;
+        }
+        // 4. Keys; anything else is ignored.
+        for (bool redraw = false; !redraw;) {
+            const KeyPress key = device.keyboard.pollKey();
+            if (key.isCharacter(chars::escape)) {
+                display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+                return;
+            }
+            if (key.isCharacter('+') || key.isCharacter('-')) {
+                direction = key.isCharacter('+') ? StepDirection::forward : StepDirection::backward;
+                display.locate(1, 75);
+                display.printText(std::string(1, directionSign(direction)), false);
+                display.copyPage(0, 1);
+                continue;
+            }
+            if (key.kind != KeyPress::Kind::extended) continue;
+            redraw = true;
+            switch (key.code) {
+            case scan::f1:
+                showCalendarHelp(device);
+                display.copyPage(1, 0);
+                break;
+            case scan::f2: date = enterDate(device, date); break;
+            case scan::f4: date = stepDate(date, StepKind::day, direction); break;
+            case scan::f5: date = stepDate(date, StepKind::month, direction); break;
+            case scan::f6: date = stepDate(date, StepKind::year, direction); break;
+            default: redraw = false; break;
+            }
+        }
+    }
+}
 
 }  // namespace quendolin

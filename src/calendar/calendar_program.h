@@ -1,10 +1,27 @@
 // The perpetual calendar program.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "calendar/dates.h"
+
 namespace quendolin {
 
 struct Device;
 
+// Calendar state that outlives a visit: the direction of the step keys holds
+// for the whole run of the suite.
+struct CalendarState {
+    StepDirection stepDirection = StepDirection::forward;
+};
+CalendarState& calendarState();
+
+// From today's month sheet until Esc; returns with the whole screen as viewport.
 void runCalendar(Device& device);
+
+// The date-entry bar over the sheet: day, month and year, each set with the
+// arrow and page keys and finished with Enter or Esc. Returns mm-dd-yyyy.
+std::string enterDate(Device& device, std::string_view date);
 
 }  // namespace quendolin

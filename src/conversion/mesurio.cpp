@@ -1,8 +1,284 @@
 #include "conversion/mesurio.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "conversion/mesurio_screen.h"
+#include "shell/device.h"
+
 namespace quendolin {
 
-// The conversion program is still to come: the menu starts over at once.
-void runMesurio(Device&) {}
+using namespace mesurio;
+
+namespace {
+
+// The state of the one Mesurio of the suite.
+MesurioState mesurioState;
+
+constexpr int lastCellColumn = 39;
+constexpr int rateColumn = 21;
+constexpr int rateFieldWidth = 6;  // the gap of the money formula lines
+constexpr int tableFirstScreenRow = 3;
+
+struct KeyLine {
+    int row;
+    int column;
+    std::string_view text;
+};
+
+constexpr KeyLine keyBlockLines[] = {
+    {18, 3, "\x18   PgUp"}, {19, 3, "\x19   PgDn"}, {21, 2, "f1   Help"},
+    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "},
+};
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+Direction reversed(Direction direction) {
+    return direction == Direction::fromAmerican ? Direction::fromMetric : Direction::fromAmerican;
+}
+
+// One row of the table box: its sides or corners and the divider between the cells.
+std::string tableBoxRow(char left, char fill, char middle, char right) {
+    std::string row = frameRow(left, fill, 12, middle);
+    row.append(10, fill);
+    row.push_back(right);
+    return row;
+}
+
+void drawTableBox(Display& display) {
+    writeAt(display, 2, 16, tableBoxRow('\xC9', '\xCD', '\xCB', '\xBB'), red, lightGrey);
+    const std::string inner = tableBoxRow('\xBA', ' ', '\xBA', '\xBA');
+    for (int row = 3; row <= 22; ++row) writeAt(display, row, 16, inner, red, lightGrey);
+    writeAt(display, 23, 16, tableBoxRow('\xC8', '\xCD', '\xCA', '\xBC'), red, lightGrey);
+}
+
+void writeCategoryNames(Display& display, int chosen) {
+    for (int category = 1; category <= categoryCount; ++category) {
+        writeAt(display, 3 + 2 * category, 1, categoryNames[static_cast<std::size_t>(category - 1)], white,
+                category == chosen ? red : black);
+    }
+}
+
+void buildMainScreen(Display& display) {
+    display.setColor(white, black);
+    display.clearScreen();
+    drawTableBox(display);
+    for (int row = 1; row <= 24; ++row) writeAt(display, row, 1, std::string(15, ' '), white, black);
+    for (int row = 1; row <= 3; ++row) writeAt(display, row, 1, std::string(14, ' '), white, red);
+    writeAt(display, 2, 3, "Mesurio", white, red);
+    writeCategoryNames(display, 0);
+    for (int row = 17; row <= 25; ++row) writeAt(display, row, 1, std::string(14, ' '), white, red);
+    for (const KeyLine& line : keyBlockLines) writeAt(display, line.row, line.column, line.text, white, red);
+}
+
+// The rate (or for marks to dollars the inverse rate) in the formula line's
+// gap; blanked to the gap's width so that a shorter number leaves no digits.
+void writeRateField(Display& display, int conversion, int dmRate) {
+    if (!isMoneyConversion(conversion)) return;
+    const std::string rate = conversion == 6 ? decimalText(dmRate, 2) : inverseRateText(dmRate);
+    writeAt(display, 25, rateColumn, padded(rate + " ", rateFieldWidth), white, black);
+}
+
+// Blanked through the last cell column: a shorter line leaves nothing behind.
+void writeFormulaLine(Display& display, int conversion, int dmRate) {
+    const auto& formula = conversions[static_cast<std::size_t>(conversion)].formulaLine;
+    writeAt(display, 25, 17, padded(std::string(formula), lastCellColumn - 17 + 1), white, black);
+    writeRateField(display, conversion, dmRate);
+}
+
+void writeColumnHeaders(Display& display, int conversion) {
+    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+    writeAt(display, 1, 16, "  " + std::string(table.leftHeader), white, black);
+    writeAt(display, 1, 30, table.rightHeader, white, black);
+}
+
+void writeTableRows(Display& display, const MesurioState& state) {
+    const Conversion& table = conversions[static_cast<std::size_t>(state.conversion)];
+    const bool money = isMoneyConversion(state.conversion);
+    for (int row = 1; row <= tableRows; ++row) {
+        const bool highlighted = row == state.tableCursor;
+        const int foreground = highlighted ? white : black;
+        const int background = highlighted ? red : lightGrey;
+        const int screenRow = tableFirstScreenRow + row - 1;
+        const RowTexts texts = computeRow(state.conversion, state.tableOffset + row, state.dmRate);
+        if (money) {
+            writeAt(display, screenRow, 17, highlighted ? "$" : " ", foreground, background);
+            writeAt(display, screenRow, 18, padded(texts.left, 11), foreground, background);
+        } else {
+            writeAt(display, screenRow, 17, padded(texts.left, 12), foreground, background);
+        }
+        writeAt(display, screenRow, 30, padded(texts.right, 10), foreground, background);
+        if (!highlighted) continue;
+        const auto leftEnd = static_cast<int>(texts.left.size());
+        const auto rightEnd = static_cast<int>(texts.right.size());
+        if (!table.leftLabel.empty()) {
+            writeAt(display, screenRow, 18 + leftEnd, table.leftLabel, foreground, background);
+        }
+        writeAt(display, screenRow, 31 + rightEnd, table.rightLabel, foreground, background);
+    }
+}
+
+void openTable(Display& display, MesurioState& state) {
+    state.conversion = conversionNumber(state.direction, state.menuChoice);
+    state.tableOffset = conversions[static_cast<std::size_t>(state.conversion)].firstPageBase - 1;
+    state.tableCursor = 1;
+    writeFormulaLine(display, state.conversion, state.dmRate);
+    writeColumnHeaders(display, state.conversion);
+}
+
+// Moves the highlight and the page offset for one key; the offset stays
+// within the conversion's range.
+void stepTable(MesurioState& state, std::uint8_t scanCode) {
+    const int lowest = lowestOffset(state.conversion);
+    const int highest = highestOffset(state.conversion);
+    switch (scanCode) {
+    case scan::up:
+        if (--state.tableCursor < 1) {
+            state.tableOffset = std::max(state.tableOffset - 1, lowest);
+            state.tableCursor = 1;
+        }
+        break;
+    case scan::down:
+        if (++state.tableCursor > tableRows) {
+            state.tableOffset = std::min(state.tableOffset + 1, highest);
+            state.tableCursor = tableRows;
+        }
+        break;
+    case scan::pageUp:
+        state.tableOffset -= tableRows;
+        if (state.tableOffset < lowest) {
+            state.tableOffset = lowest;
+            state.tableCursor = 1;
+        }
+        break;
+    case scan::pageDown:
+        state.tableOffset += tableRows;
+        if (state.tableOffset > highest) {
+            state.tableOffset = highest;
+            state.tableCursor = tableRows;
+        }
+        break;
+    default: break;
+    }
+}
+
+// The table view until Enter or Esc; the screen is then cleared.
+void runTable(Device& device, MesurioState& state) {
+    Display& display = device.display;
+    openTable(display, state);
+    for (;;) {
+        writeRateField(display, state.conversion, state.dmRate);
+        writeTableRows(display, state);
+        const KeyPress key = readKey(device.keyboard);
+        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {
+            display.setColor(white, black);
+            display.clearScreen();
+            return;
+        }
+        if (key.kind != KeyPress::Kind::extended) continue;
+        if (key.code == scan::f10) {
+            state.direction = reversed(state.direction);
+            openTable(display, state);
+        } else if (key.code == scan::f1) {
+            showMesurioHelp(device);
+        } else if (key.code == scan::f2) {
+            enterDmRate(device, state.dmRate);
+        } else {
+            stepTable(state, key.code);
+        }
+    }
+}
+
+// The category menu; false when the user leaves Mesurio.
+bool runCategoryMenu(Device& device, MesurioState& state) {
+    Display& display = device.display;
+    state.menuChoice = 1;
+    for (;;) {
+        writeCategoryNames(display, state.menuChoice);
+        writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
+        const KeyPress key = readKey(device.keyboard);
+        if (key.isCharacter(chars::enter)) return true;
+        if (key.isCharacter(chars::escape)) return false;
+        if (key.kind != KeyPress::Kind::extended) continue;
+        switch (key.code) {
+        case scan::up: state.menuChoice = std::max(state.menuChoice - 1, 1); break;
+        case scan::down: state.menuChoice = std::min(state.menuChoice + 1, categoryCount); break;
+        case scan::f10: state.direction = reversed(state.direction); break;
+        case scan::f1: showMesurioHelp(device); break;
+        case scan::f2: enterDmRate(device, state.dmRate); break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string mesurio::frameRow(char left, char fill, int width, char right) {
+    std::string row(1, left);
+    row.append(static_cast<std::size_t>(width), fill);
+    row.push_back(right);
+    return row;
+}
+
+KeyPress mesurio::readKey(Keyboard& keyboard) {
+    for (;;) {
+        const KeyPress key = keyboard.pollKey();
+        if (!key.isNone()) return key;
+        // A key may have come in while the poll idled; otherwise sleep until one does.
+        if (keyboard.pendingKeys() == 0) keyboard.waitForKey(0);
+    }
+}
+
+void mesurio::writeAt(Display& display, int row, int column, std::string_view text, int foreground,
+             int background) {
+    display.locate(row, column);
+    display.setColor(foreground, background);
+    display.printText(text, false);
+}
+
+void runMesurio(Device& device) { runMesurio(device, mesurioState); }
+
+void runMesurio(Device& device, MesurioState& state) {
+    Display& display = device.display;
+    display.setTextMode();
+    display.locate(1, 1, false);
+    state.direction = Direction::fromAmerican;
+    state.dmRate = startDmRate;
+    for (;;) {
+        buildMainScreen(display);
+        if (!runCategoryMenu(device, state)) return;
+        runTable(device, state);
+    }
+}
+
+void enterDmRate(Device& device, int& dmRate) {
+    Display& display = device.display;
+    display.copyPage(0, 1);
+    display.setPages(1, 1);
+    writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
+    writeAt(display, 16, 15, "\xBA\x18       \x19\xBA", red, black);
+    writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
+    for (;;) {
+        // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
+        writeAt(display, 16, 17, padded(decimalText(dmRate, 2) + " ", 7), white, black);
+        const KeyPress key = readKey(device.keyboard);
+        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
+        if (key.kind != KeyPress::Kind::extended) continue;
+        int step = 0;
+        switch (key.code) {
+        case scan::up: step = 1; break;
+        case scan::down: step = -1; break;
+        case scan::pageUp: step = 10; break;
+        case scan::pageDown: step = -10; break;
+        default: break;
+        }
+        dmRate = std::clamp(dmRate + step, lowestDmRate, highestDmRate);
+    }
+    display.setPages(0, 0);
+}
 
 }  // namespace quendolin

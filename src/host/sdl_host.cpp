@@ -97,8 +97,7 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* frameSurface = nullptr;
     SDL_AudioDeviceID audio = 0;
     ToneGenerator tones;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
@@ -113,13 +112,23 @@ struct SdlHost::Impl {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch).count();
     }
 
+    // The picture at 4:3, as large as the window allows, black around it.
     void present() {
         if (display != nullptr) renderFrame(*display, frame);
-        SDL_UpdateTexture(texture, nullptr, frame.data(), frameWidth * 4);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (target != nullptr) {
+            SDL_Rect place{0, 0, target->w, target->h};
+            if (target->w * 3 > target->h * 4) {
+                place.w = target->h * 4 / 3;
+                place.x = (target->w - place.w) / 2;
+            } else {
+                place.h = target->w * 3 / 4;
+                place.y = (target->h - place.h) / 2;
+            }
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+            SDL_BlitScaled(frameSurface, nullptr, target, &place);
+            SDL_UpdateWindowSurface(window);
+        }
         frameDirty = false;
         lastPresent = now();
         ++presented;
@@ -228,10 +237,21 @@ struct SdlHost::Impl {
 };
 
 SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
+    // The window's own framebuffer (shared memory on X11) rather than a GPU texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a Wayland session only X11 can show the window; trying the others
+    // would only add their own complaints to ours.
+    if (getenv("WAYLAND_DISPLAY") == nullptr && getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostFailure(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL falls back to drivers that show nothing; without a screen there is no suite to see.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw HostFailure("cannot open a window: no display found");
+    }
     impl_->window = SDL_CreateWindow("Quendolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                      720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl_->window == nullptr) {
@@ -239,18 +259,15 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         throw HostFailure("cannot open a window: " + error);
     }
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (impl_->renderer == nullptr) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
-    if (impl_->renderer == nullptr) {
+    // The window surface needs no GPU: a scaled blit of the 640x350 frame.
+    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->frame.data(), frameWidth, frameHeight, 32,
+                                                             frameWidth * 4, SDL_PIXELFORMAT_RGB888);
+    if (impl_->frameSurface == nullptr) {
         const std::string error = SDL_GetError();
         SDL_DestroyWindow(impl_->window);
         SDL_Quit();
         throw HostFailure("cannot draw in the window: " + error);
     }
-    // 640x350 shown at 4:3, letter-boxed in whatever size the window has.
-    SDL_RenderSetLogicalSize(impl_->renderer, 640, 480);
-    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight);
     SDL_StartTextInput();
 
     if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -270,8 +287,7 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
 
 SdlHost::~SdlHost() {
     if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
-    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
     if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }

@@ -546,36 +546,50 @@ Decimal roundSignificant(double magnitude, int digits) {
 }  // namespace
 
 std::string Display::formatNumber(Number value) {
+    std::string text;
     if (value.kind == Number::Kind::integer) {
-        const std::string digits = std::to_string(value.integer < 0 ? -(value.integer + 1) + 1ULL
-                                                                    : static_cast<unsigned long long>(value.integer));
-        return (value.integer < 0 ? "-" : " ") + digits;
+        const unsigned long long magnitude =
+            value.integer < 0 ? 0ULL - static_cast<unsigned long long>(value.integer)
+                              : static_cast<unsigned long long>(value.integer);
+        text.push_back(value.integer < 0 ? '-' : ' ');
+        text.append(std::to_string(magnitude));
+        return text;
     }
     const double real = value.kind == Number::Kind::single
                             ? static_cast<double>(static_cast<float>(value.real))
                             : value.real;
-    const std::string sign = real < 0 ? "-" : " ";
-    if (real == 0 || !std::isfinite(real)) return sign + (std::isfinite(real) ? "0" : "0");
+    text.push_back(real < 0 ? '-' : ' ');
+    if (real == 0 || !std::isfinite(real)) {
+        text.push_back('0');
+        return text;
+    }
     const int digits = value.kind == Number::Kind::single ? 7 : 16;
     const Decimal d = roundSignificant(std::fabs(real), digits);
     if (d.exponent >= digits || d.exponent < -digits) {
-        std::string text = sign + d.digits.substr(0, 1);
-        if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+        text.push_back(d.digits[0]);
+        if (d.digits.size() > 1) {
+            text.push_back('.');
+            text.append(d.digits, 1);
+        }
         char exponent[16];
         std::snprintf(exponent, sizeof exponent, "%c%c%02d",
                       value.kind == Number::Kind::single ? 'E' : 'D', d.exponent < 0 ? '-' : '+',
                       std::abs(d.exponent));
-        return text + exponent;
+        text.append(exponent);
+        return text;
     }
-    std::string text = sign;
     if (d.exponent < 0) {
-        text += "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-    } else {
-        const auto whole = static_cast<std::size_t>(d.exponent + 1);
-        std::string digits = d.digits;
-        if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-        text += digits.substr(0, whole);
-        if (digits.size() > whole) text += "." + digits.substr(whole);
+        text.push_back('.');
+        text.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        text.append(d.digits);
+        return text;
+    }
+    const auto whole = static_cast<std::size_t>(d.exponent + 1);
+    text.append(d.digits, 0, whole);
+    if (d.digits.size() < whole) text.append(whole - d.digits.size(), '0');
+    if (d.digits.size() > whole) {
+        text.push_back('.');
+        text.append(d.digits, whole);
     }
     return text;
 }

@@ -1,0 +1,45 @@
+// Dates as the calendar holds them: the ten characters mm-dd-yyyy of the
+// system date, day numbers, weekdays, leap years and stepping.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quendolin {
+
+enum class StepKind : unsigned char { day, month, year };
+enum class StepDirection : unsigned char { forward, backward };
+
+inline constexpr int firstCalendarYear = 1583;
+inline constexpr int lastCalendarYear = 9999;  // the date text holds four year digits
+
+// Raised by dayNumber for a year the Gregorian day count does not cover.
+struct YearBeforeCalendar : std::domain_error {
+    YearBeforeCalendar() : std::domain_error("Year is less than 1583") {}
+};
+
+struct DateParts {
+    int month;
+    int day;
+    int year;
+};
+
+// Month from characters 1-2, day from 4-5, year from 7 on, each read as the
+// leading digits of its field.
+DateParts readDate(std::string_view date);
+// month-day-year with two-digit month and day and a four-digit year.
+std::string dateText(int month, int day, int year);
+
+// The Julian day number; the day may run past its month's end and counts on
+// into the next month. Throws YearBeforeCalendar below 1583.
+int dayNumber(std::string_view date);
+// 0 Saturday, 1 Sunday ... 6 Friday.
+int weekdayOf(int dayNumber);
+bool isLeapYear(int year);
+int monthLength(int month, int year);
+std::string stepDate(std::string_view date, StepKind kind, StepDirection direction);
+// A day or month number in two characters, "0" before a single digit.
+std::string twoDigits(int number);
+
+}  // namespace quendolin

@@ -1,0 +1,36 @@
+// The calendar's one screen: the month of the current date under a German
+// weekday header, the day highlighted, and the answer to "which day is it?".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calendar/dates.h"
+
+namespace quendolin {
+
+struct Device;
+
+// Where day n of a month whose first day stands in firstColumn lies:
+// columns 1-7 from Sunday, week rows 1-6 from the top.
+struct SheetCell {
+    int week;
+    int column;
+};
+SheetCell sheetCellOf(int day, int firstColumn);
+// Column of the first day: 1 for a month that starts on Sunday ... 7 for Saturday.
+int firstColumnOf(std::string_view date);
+
+std::string monthNameOf(int month);
+std::string weekdayNameOf(int weekday);
+// "Samstag, der 01. Januar 2000"
+std::string answerSentence(std::string_view date);
+
+// Builds the sheet on page 0 while page 1 is shown, then shows page 0 and
+// copies it to page 1. firstDraw clears both pages first.
+void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepDirection direction);
+// The key legend on text row 1 with the direction sign; leaves white on black.
+void drawCalendarLegend(Device& device, StepDirection direction);
+char directionSign(StepDirection direction);
+
+}  // namespace quendolin

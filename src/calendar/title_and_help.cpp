@@ -1,0 +1,214 @@
+#include "calendar/title_and_help.h"
+
+#include <cassert>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "shell/device.h"
+
+namespace quendolin {
+
+// A bold 8x8 face: strokes two bits wide, the right column and the bottom
+// row left blank, since the title stretches the last bit and the last row.
+const std::array<TitleGlyph, 8> titleGlyphs = {{
+    {0xC6, 0xEE, 0xFE, 0xD6, 0xC6, 0xC6, 0xC6, 0x00},  // M
+    {0x00, 0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0x7C, 0x00},  // o
+    {0x00, 0x00, 0xDC, 0xE6, 0xC6, 0xC6, 0xC6, 0x00},  // n
+    {0x00, 0x00, 0x78, 0x0C, 0x7C, 0xCC, 0x76, 0x00},  // a
+    {0x00, 0x00, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00},  // v
+    {0x00, 0x00, 0x7C, 0xC6, 0xFE, 0xC0, 0x7C, 0x00},  // e
+    {0x00, 0x00, 0xDC, 0xE6, 0xC0, 0xC0, 0xC0, 0x00},  // r
+    {0x00, 0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0x7C, 0x00},  // o
+}};
+
+namespace {
+
+struct CreditLine {
+    int row;
+    int column;
+    std::string_view text;
+};
+constexpr std::array<CreditLine, 6> creditLines = {{
+    {8, 6, "Der ewige Kalender"},
+    {9, 6, "auf Deutsch"},
+    {10, 6, "Version 1.0"},
+    {8, 51, "A perpetual calendar"},
+    {9, 51, "for learners of German"},
+    {10, 51, "from the Quendolin suite"},
+}};
+
+constexpr int helpLineWidth = 75;
+
+constexpr std::array<std::string_view, 12> helpPageOne = {
+    "  Monavero is a perpetual calender for dates after 1600, which can be used",
+    "  in class or at home.  Like the Mesurio program, it is above all a tool: a",
+    "  visual aid for learning the days of the week, the months of the year, the",
+    "  ordinal numbers and the proper use of dates.  Set it to your birthday and",
+    "  find out on which day of the week you were born, or look up dates such as",
+    "  March 22, 1832; November 11, 1918; October 3, 1990; or the day of your",
+    "  graduation in 1995.  The chosen day is highlighted in blue, and the whole",
+    "  calendar is in German.",
+    "",
+    "  The accompanying worksheets let students explore their own lives and the",
+    "  important dates of German and American history, in German, with the help",
+    "  of the calendar.",
+};
+
+constexpr std::array<std::string_view, 12> helpPageTwo = {
+    "  To use Monavero:                                                         ",
+    "                                                                           ",
+    "  Hot Keys:                      + / -  change direction of changes        ",
+    "                                                                           ",
+    "   f1 = Help Screen            \xB3    f2 = Set to any date                   ",
+    "                               \xB3      a) use arrows to input day (TT)      ",
+    "   f4 = Change day (Tag)       \xB3      b) Press Enter                       ",
+    "                               \xB3      c) Use arrows to input month (MM)    ",
+    "   f5 = Change month (Monat)   \xB3      d) Press Enter                       ",
+    "                               \xB3      e) Use arrows to input year          ",
+    "   f6 = Change year (Jahr)     \xB3      f) Press Enter                       ",
+    "                                                                           ",
+};
+
+constexpr bool fitsHelpWidth(const std::array<std::string_view, 12>& page, bool exact) {
+    for (std::string_view line : page) {
+        if (exact ? line.size() != helpLineWidth : line.size() > helpLineWidth) return false;
+    }
+    return true;
+}
+static_assert(fitsHelpWidth(helpPageOne, false));
+static_assert(fitsHelpWidth(helpPageTwo, true));
+
+constexpr double risePauseSeconds = 0.04;
+constexpr double tilePauseSeconds = 0.015;
+
+int randomBelow(RandomGenerator& random, int count) {
+    return static_cast<int>(std::floor(random.randomUnit() * count));
+}
+
+// Rows 10-21 from column 3, each line filled out to the page's width.
+void writeHelpPage(Display& display, const std::array<std::string_view, 12>& page) {
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        std::string line(page[i]);
+        line.resize(helpLineWidth, ' ');
+        display.locate(10 + static_cast<int>(i), 3);
+        display.printText(line, false);
+    }
+}
+
+// A help page stays until a key; that key only turns the page, so it and any
+// key typed meanwhile are taken from the keyboard here.
+void waitToTurnPage(Keyboard& keyboard) {
+    keyboard.waitForKey(0);
+    while (!keyboard.pollKey().isNone()) {
+    }
+}
+
+}  // namespace
+
+std::array<int, 8> titleLetterColours(RandomGenerator& random) {
+    std::array<int, 8> colours{};
+    int previous = -1;
+    for (int p = 0; p < 8; ++p) {
+        int q = 0;
+        do {
+            q = randomBelow(random, 6) + 9;
+            if (p == 0) q = 11;
+            if (p == 5 && previous != 14) q = 14;
+        } while (q == previous);
+        colours[static_cast<std::size_t>(p)] = q;
+        previous = q;
+    }
+    return colours;
+}
+
+std::array<HelpTile, 35> dissolveOrder(RandomGenerator& random) {
+    // Redrawing a tile already taken ends for every state of the generator
+    // (at most a few hundred draws).
+    std::array<HelpTile, 35> order{};
+    std::array<bool, 35> taken{};
+    for (HelpTile& tile : order) {
+        int i = 0;
+        int j = 0;
+        do {
+            i = randomBelow(random, 7);
+            j = randomBelow(random, 5);
+        } while (taken[static_cast<std::size_t>(i * 5 + j)]);
+        taken[static_cast<std::size_t>(i * 5 + j)] = true;
+        tile = {i, j};
+    }
+    return order;
+}
+
+void showCalendarTitle(Device& device) {
+    Display& display = device.display;
+    // 1. The panel, built out of view.
+    display.setPages(1, 0);
+    display.fillBox(25, 87, 615, 150, 14);
+    display.fillBox(30, 92, 610, 145, 15);
+    display.drawBox(30, 92, 610, 145, 12);
+    display.setColor(15);
+    for (const CreditLine& line : creditLines) {
+        display.locate(line.row, line.column);
+        display.printText(line.text, false);
+    }
+    display.fillBox(222, 100, 382, 136, 0);
+    // 2.
+    display.copyPage(1, 0);
+    device.keyboard.waitForKey(2);
+    // 3. The letters, one at a time; each bit's box is mostly covered by the
+    // next one, leaving a column one pixel wide and two high.
+    device.random.seedRandom(device.clock.secondsSinceMidnight());
+    display.fillBox(222, 100, 382, 134, 0);
+    const std::array<int, 8> colours = titleLetterColours(device.random);
+    for (int p = 0; p < 8; ++p) {
+        const TitleGlyph& glyph = titleGlyphs[static_cast<std::size_t>(p)];
+        for (int r = 0; r < 8; ++r) {
+            for (int w = 7; w >= 0; --w) {
+                const bool set = (glyph[static_cast<std::size_t>(r)] >> w) & 1;
+                display.fillBox(252 - w + 16 * p, 109 + 2 * r, 258 - w + 16 * p, 113 + 2 * r,
+                                set ? colours[static_cast<std::size_t>(p)] : 0);
+            }
+        }
+        display.copyPage(1, 0);
+    }
+    // 4.
+    display.setPages(1, 1);
+    device.keyboard.waitForKey(3);
+}
+
+void showCalendarHelp(Device& device) {
+    Display& display = device.display;
+    Keyboard& keyboard = device.keyboard;
+    // 1.
+    display.copyPage(0, 1);
+    display.setViewport(10, 85, 625, 300, std::nullopt, std::nullopt, true);
+    // 2. The grid dissolves tile by tile.
+    for (const HelpTile& tile : dissolveOrder(device.random)) {
+        const double left = 10 + 615.0 * tile.across / 7;
+        display.fillBox(left, 85 + 43 * tile.down, left + 87.857, 128 + 43 * tile.down, 0);
+        keyboard.pause(tilePauseSeconds);
+    }
+    // 3.
+    display.clearScreen();
+    // 4. The heading rises to row 8.
+    for (int row = 20; row >= 8; --row) {
+        display.locate(row, 34);
+        display.printText("Help Screen", false);
+        display.locate(row + 1, 34);
+        display.printText(std::string(12, ' '), false);
+        keyboard.pause(risePauseSeconds);
+    }
+    // 5.
+    display.setViewport(10, 125, 625, 300, std::nullopt, 14, true);
+    // 6. and 7.
+    writeHelpPage(display, helpPageOne);
+    waitToTurnPage(keyboard);
+    display.clearScreen();
+    writeHelpPage(display, helpPageTwo);
+    waitToTurnPage(keyboard);
+    // 8.
+    display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+}
+
+}  // namespace quendolin

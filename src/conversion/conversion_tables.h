@@ -1,0 +1,63 @@
+// Mesurio's fixed vocabulary and its twelve tables of equivalents: six
+// categories, each from the American unit (conversions 1-6) and from the
+// metric unit (7-12). All arithmetic is exact integer arithmetic.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quendolin {
+
+inline constexpr int categoryCount = 6;
+inline constexpr int conversionCount = 12;
+inline constexpr int tableRows = 20;
+
+// Added to a category to get the conversion that counts in metric units.
+enum class Direction : int { fromAmerican = 0, fromMetric = 6 };
+
+inline constexpr std::array<std::string_view, categoryCount> categoryNames = {
+    " Temperature  ", "   Distance   ", "    Height    ",
+    "    Weight    ", "Liquid Measure", "    Money     ",
+};
+
+struct Conversion {
+    std::string_view leftHeader;
+    std::string_view rightHeader;
+    std::string_view leftLabel;
+    std::string_view rightLabel;
+    std::string_view formulaLine;
+    int lowestBase;     // lowest base value a row may show
+    int highestBase;    // highest base value a row may show
+    int firstPageBase;  // base value of the first row when the table opens
+};
+
+// Indexed by conversion number 1-12 (index 0 is unused).
+extern const std::array<Conversion, conversionCount + 1> conversions;
+
+constexpr int conversionNumber(Direction direction, int category) {
+    return static_cast<int>(direction) + category;
+}
+constexpr bool isMoneyConversion(int conversion) { return conversion == 6 || conversion == 12; }
+
+// Limits of the page offset N (the rows show N + 1 ... N + 20).
+int lowestOffset(int conversion);
+int highestOffset(int conversion);
+
+struct RowTexts {
+    std::string left;
+    std::string right;
+};
+
+// The two cell texts of the row with base value `base`; `dmRate` is in
+// hundredths of a mark per dollar (168 for 1.68).
+RowTexts computeRow(int conversion, int base, int dmRate);
+
+// The dollar value of one mark, cut down to cents, as number text.
+std::string inverseRateText(int dmRate);
+
+// Number text of value / 10^decimals, in the form the display writes
+// numbers: a sign position, no 0 before the point, no trailing zeros.
+std::string decimalText(long long scaledValue, int decimals);
+
+}  // namespace quendolin

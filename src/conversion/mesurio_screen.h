@@ -1,0 +1,27 @@
+// Small helpers shared by Mesurio's screen, rate dialog and help.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/display.h"
+#include "shell/keyboard.h"
+
+namespace quendolin::mesurio {
+
+inline constexpr int black = 0;
+inline constexpr int red = 4;
+inline constexpr int lightGrey = 7;
+inline constexpr int lightRed = 12;
+inline constexpr int white = 15;
+
+// Writes text at (row, column) of the draw page in these colours.
+void writeAt(Display& display, int row, int column, std::string_view text, int foreground, int background);
+
+// A frame row: a corner or side, `width` fill characters, a corner or side.
+std::string frameRow(char left, char fill, int width, char right);
+
+// Waits for the next key and takes it from the buffer.
+KeyPress readKey(Keyboard& keyboard);
+
+}  // namespace quendolin::mesurio

@@ -1,0 +1,81 @@
+// The real program, headless: from the menu into the calendar and back.
+#include <gtest/gtest.h>
+
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+namespace {
+
+constexpr std::uint32_t lightCyan = 0x55FFFF;
+
+TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
+    const HeadlessRun run = runHeadless(
+        "wait 3.5\nkey Space Enter\nwait 3\nshot title\nwait 3\nshot sheet\n"
+        "key F2\nwait 0.5\nshot entry\nkey PgDn Enter Up Enter PgUp Enter\nwait 0.3\nshot entered\n"
+        "key F1\nwait 2\nshot help1\nkey Space\nwait 0.3\nshot help2\nkey Space\nwait 0.3\nshot back\n"
+        "key Esc\nwait 4\nshot menu\n",
+        "2026-12-20 10:15:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+
+    const Shot title = loadShot(run.directory / "title.png");
+    EXPECT_EQ(shotText(title, 8, 6, 18), "Der ewige Kalender");
+    EXPECT_EQ(title.at(245, 109), lightCyan) << "the first letter's top left";
+    EXPECT_EQ(title.at(100, 95), 0xFFFFFFu) << "the white panel";
+
+    const Shot sheet = loadShot(run.directory / "sheet.png");
+    EXPECT_EQ(shotText(sheet, 3, 34, 13), "Dezember 2026");
+    EXPECT_EQ(shotText(sheet, 24, 38, 30), "Sonntag, der 20. Dezember 2026");
+
+    const Shot entry = loadShot(run.directory / "entry.png");
+    EXPECT_EQ(shotText(entry, 3, 10, 3), " \x19 ");
+    EXPECT_EQ(shotText(entry, 3, 15, 10), "TT.MM.JJJJ");
+    EXPECT_EQ(shotText(entry, 3, 26, 3), " \x18 ");
+    EXPECT_EQ(entry.at(66, 26), 0xFFFF55u) << "the yellow bar";
+
+    const Shot entered = loadShot(run.directory / "entered.png");
+    EXPECT_EQ(shotText(entered, 3, 34, 13), "November 2016");
+    EXPECT_EQ(shotText(entered, 24, 38, 31), "Mittwoch, der 30. November 2016");
+
+    const Shot help1 = loadShot(run.directory / "help1.png");
+    EXPECT_EQ(shotText(help1, 8, 34, 11), "Help Screen");
+    EXPECT_EQ(shotText(help1, 10, 3, 74),
+              "  Monavero is a perpetual calender for dates after 1600, which can be used");
+
+    const Shot help2 = loadShot(run.directory / "help2.png");
+    const char* page2[] = {
+        "  To use Monavero:                                                         ",
+        "                                                                           ",
+        "  Hot Keys:                      + / -  change direction of changes        ",
+        "                                                                           ",
+        "   f1 = Help Screen            \xB3    f2 = Set to any date                   ",
+        "                               \xB3      a) use arrows to input day (TT)      ",
+        "   f4 = Change day (Tag)       \xB3      b) Press Enter                       ",
+        "                               \xB3      c) Use arrows to input month (MM)    ",
+        "   f5 = Change month (Monat)   \xB3      d) Press Enter                       ",
+        "                               \xB3      e) Use arrows to input year          ",
+        "   f6 = Change year (Jahr)     \xB3      f) Press Enter                       ",
+        "                                                                           ",
+    };
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(shotText(help2, 10 + i, 3, 75), page2[i]) << "row " << 10 + i;
+    EXPECT_EQ(help2.at(9, 200), 0xFFFF55u) << "the yellow outline";
+
+    const Shot back = loadShot(run.directory / "back.png");
+    EXPECT_EQ(back.rgb, entered.rgb) << "the sheet comes back unchanged";
+
+    const Shot menu = loadShot(run.directory / "menu.png");
+    EXPECT_EQ(shotText(menu, 4, 66, 8), "Monavero");
+}
+
+TEST(HeadlessCalendar, ASystemDateBefore1583EndsTheSuiteCleanly) {
+    const HeadlessRun run = runHeadless("wait 3.5\nkey Space Enter\nwait 1\nshot early\nwait 5\n",
+                                        "1500-06-01 09:00:00.00");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    // Written at the text cursor, wherever the menu left it.
+    const Shot early = loadShot(run.directory / "early.png");
+    int found = 0;
+    for (int row = 1; row <= 25; ++row) found += shotText(early, row, 1, 22) == "Year is less than 1583";
+    EXPECT_EQ(found, 1);
+}
+
+}  // namespace
+}  // namespace quendolin::testing

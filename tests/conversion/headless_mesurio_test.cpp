@@ -1,0 +1,56 @@
+// The real program, headless: into Mesurio from the menu and back out.
+#include <gtest/gtest.h>
+
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t red = 0xAA0000;
+constexpr std::uint32_t lightGrey = 0xAAAAAA;
+
+TEST(HeadlessMesurio, RunsFromTheMenuAndBack) {
+    const HeadlessRun run = runHeadless(
+        "wait 3\nkey Space Space Enter\nwait 0.5\nkey Enter\nwait 0.3\nshot first\n"
+        "key F10\nwait 0.3\nshot reversed\nkey F2 Up\nwait 0.3\nshot rate\nkey Enter F1\nwait 0.3\n"
+        "shot help\nkey Space\nwait 0.3\nshot usage\nkey Space\nwait 0.3\nshot back\n"
+        "key Esc Esc\nwait 0.5\nshot menu\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+
+    const Shot first = loadShot(run.directory / "first.png");
+    ASSERT_EQ(first.width, 640);
+    EXPECT_EQ(shotTextModeText(first, 2, 3, 7, red), "Mesurio");
+    EXPECT_EQ(shotTextModeText(first, 1, 18, 7, black), "degrees");
+    EXPECT_EQ(shotTextModeText(first, 3, 17, 11, red), " 32 degrees");
+    EXPECT_EQ(shotTextModeText(first, 3, 30, 7, red), " 0 Grad");
+    EXPECT_EQ(shotTextModeText(first, 22, 17, 3, lightGrey), " 51");
+    EXPECT_EQ(shotTextModeText(first, 25, 17, 18, black), "C = 5/9 * (F - 32)");
+
+    const Shot reversed = loadShot(run.directory / "reversed.png");
+    EXPECT_EQ(shotTextModeText(reversed, 3, 17, 11, red), " 32 degrees");
+    EXPECT_EQ(shotTextModeText(reversed, 4, 17, 3, lightGrey), " 33");
+    EXPECT_EQ(shotTextModeText(reversed, 4, 30, 2, lightGrey), " 1");
+    EXPECT_EQ(shotTextModeText(reversed, 25, 17, 18, black), "F = (9/5 * C) + 32");
+
+    const Shot rate = loadShot(run.directory / "rate.png");
+    EXPECT_EQ(shotTextModeText(rate, 16, 17, 5, black), " 1.69");
+    EXPECT_EQ(shotTextModeText(rate, 4, 17, 3, lightGrey), " 33") << "the table stays around the dialog";
+
+    const Shot help = loadShot(run.directory / "help.png");
+    EXPECT_EQ(shotTextModeText(help, 1, 15, 13, black), "Using Mesurio");
+    EXPECT_EQ(shotTextModeText(help, 4, 3, 37, black), " Mesurio is designed to help you make");
+    const Shot usage = loadShot(run.directory / "usage.png");
+    EXPECT_EQ(shotTextModeText(usage, 4, 3, 37, black), "  Notice the six categories along the");
+    EXPECT_EQ(shotTextModeText(usage, 6, 3, 5, red), "light");
+
+    const Shot back = loadShot(run.directory / "back.png");
+    EXPECT_EQ(back.rgb, reversed.rgb) << "closing the help restores the table exactly";
+
+    const Shot menu = loadShot(run.directory / "menu.png");
+    EXPECT_EQ(shotText(menu, 14, 66, 7), "Mesurio") << "back in the graphics menu";
+}
+
+}  // namespace
+}  // namespace quendolin::testing
