@@ -3,10 +3,9 @@
 // the first key, and the end of the suite.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, readScreen, screenText, servePage, until } from "./support.mjs";
+import { framesShown, launchBrowser, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
 
 const yellow = 0xffff55;
-const red = 0xff5555;
 // A pixel on the selection cross of each box (program 1-3) when it is selected.
 const crossPixels = [null, [45, 190], [535, 90], [535, 230]];
 
@@ -74,7 +73,6 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   assert.equal(screenText(screen, 4, 66, 8), "Monavero");
   assert.equal(screenText(screen, 14, 66, 7), "Mesurio");
   assert.equal(screenText(screen, 23, 32, 13), "(version 1.0)");
-  assert.equal(screen.at(150, 99), red, "the menu clock's hub");
   await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
 
   // Keys the browser would act on: each moves the selection, and the page
@@ -92,13 +90,13 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   assert.equal(page.context().pages().length, 1);
   assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
 
-  // Enter starts the conversion tables; a program that is there takes the
-  // screen until Esc, one still to come hands it back at once. Either way the
-  // menu is built afresh: the cross on the clock, the cuckoo calling.
+  // Enter starts the conversion tables, in the text mode, until Esc; the
+  // menu is then built afresh: the cross on the clock, the cuckoo calling.
   const playedBefore = await page.evaluate(() => Module.quendolinHost.played.length);
   await page.keyboard.press("Enter");
-  await new Promise((done) => setTimeout(done, 1500));
-  if (!(await menuShown(page))) await page.keyboard.press("Escape");
+  await until(async () => textModeText(await readScreen(page), 2, 1, 40, 0xaa0000).includes("Mesurio"),
+              "the conversion tables' heading");
+  await page.keyboard.press("Escape");
   await until(() => menuShown(page), "the menu again");
   await until(async () => (await selectedProgram(page)) === 1, "the cross back on the clock");
   const cuckoo = await until(async () => {

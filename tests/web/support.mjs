@@ -112,6 +112,16 @@ const font = readFileSync(join(repository, "assets", "font-8x14.bin"));
 // The ASCII text in `length` 8x14 cells from row, column (1-based): each
 // cell's pixels other than `paper` must be exactly one glyph of the font.
 export function screenText(screen, row, column, length, paper = 0) {
+  return readCells((x, y) => screen.at(x, y) !== paper, row, column, length);
+}
+
+// The same for the 40x25 text mode, whose cells are 16 pixels wide: the left
+// pixel of each doubled pair.
+export function textModeText(screen, row, column, length, paper = 0) {
+  return readCells((x, y) => screen.at(Math.floor(x / 8) * 16 + 2 * (x % 8), y) !== paper, row, column, length);
+}
+
+function readCells(isInk, row, column, length) {
   let text = "";
   for (let cell = 0; cell < length; ++cell) {
     const x0 = (column - 1 + cell) * 8;
@@ -119,7 +129,7 @@ export function screenText(screen, row, column, length, paper = 0) {
     const rows = [];
     for (let y = 0; y < 14; ++y) {
       let bits = 0;
-      for (let x = 0; x < 8; ++x) if (screen.at(x0 + x, y0 + y) !== paper) bits |= 0x80 >> x;
+      for (let x = 0; x < 8; ++x) if (isInk(x0 + x, y0 + y)) bits |= 0x80 >> x;
       rows.push(bits);
     }
     let found = "?";
