@@ -55,7 +55,9 @@ var Module = (function () {
     },
     onAbort: function () {
       status.hidden = false;
-      status.textContent = "The suite stopped with an error. Reload the page to start again.";
+      status.textContent = location.protocol === "file:"
+        ? "Browsers run the suite only from a web server: start ./web.sh and open the address it prints."
+        : "The suite stopped with an error. Reload the page to start again.";
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }

@@ -19,10 +19,12 @@ constexpr double refreshSeconds = 1.0 / 60.0;
 // Work longer than this without a pause would hold up the page's events and
 // painting, so the host then gives the browser a turn.
 constexpr double yieldSeconds = 0.008;
-// Every timer wakeup costs the browser a task, so no sleep is shorter than
-// one display frame: the suite's quick empty polls would otherwise wake the
-// page 100 times a second. Keys still end a sleep at once.
-constexpr double shortestSleepSeconds = 1.0 / 60.0;
+// Every timer wakeup costs the browser a task. While the picture stands
+// still, no sleep is shorter than this: the quick empty polls of an idle
+// screen would otherwise wake the page 100 times a second. It is still finer
+// than the suite's clock tick (1/18.2 s). Animations (the picture changed
+// since the last sleep) keep their exact pauses, and keys end a sleep at once.
+constexpr double idleSleepSeconds = 1.0 / 30.0;
 // Keys the page keeps for the suite while it is busy; more are dropped.
 constexpr std::size_t pendingCapacity = 64;
 
@@ -151,6 +153,7 @@ EM_JS(void, quendolinQueueTone, (int hz, double startSeconds, double soundSecond
     var end = when + soundSeconds;
     audio.end = end + silenceSeconds;
     if (hz <= 0 || soundSeconds <= 0) return;
+    /* The last tones, for the page's test and for a look from the console. */
     var played = Module.quendolinHost.played;
     played.push({hz: hz, when: when, seconds: soundSeconds});
     if (played.length > 64) played.shift();
@@ -206,6 +209,7 @@ struct WebHost::Impl {
     std::deque<HostKey> pending;
     const Display* display = nullptr;
     bool frameDirty = false;
+    bool pictureChanged = false;  // since the last sleep
     double lastPresent = -1.0;
     double lastYield = 0.0;
     bool shownOnce = false;
@@ -215,7 +219,9 @@ struct WebHost::Impl {
     static double now() { return quendolinNowMilliseconds() / 1000.0; }
 
     void present() {
-        if (display != nullptr) renderFrame(*display, frame);
+        frameDirty = false;
+        if (display == nullptr) return;  // nothing drawn yet
+        renderFrame(*display, frame);
         // 0xRRGGBB to the bytes R, G, B, A of ImageData (little-endian words),
         // noting the rectangle that changed: the page copies only that.
         int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
@@ -233,9 +239,8 @@ struct WebHost::Impl {
                 bottom = y;
             }
         }
-        frameDirty = false;
         lastPresent = now();
-        if (right < 0 && shownOnce) return;
+        if (right < 0 && shownOnce) return;  // the same picture again
         if (right < 0) left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
         shownOnce = true;
         quendolinShowFrame(reinterpret_cast<const std::uint8_t*>(rgba.data()), frameWidth, frameHeight, left,
@@ -273,7 +278,6 @@ struct WebHost::Impl {
 WebHost::WebHost() : impl_(std::make_unique<Impl>()) {
     quendolinPageStart();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl_.get(), EM_TRUE, &Impl::onKeyDown);
-    impl_->frameDirty = true;
     impl_->lastYield = Impl::now();
 }
 
@@ -306,13 +310,16 @@ void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         }
         double timeout = deadlineSeconds - now;
         if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
-        s.sleep(std::max(timeout, shortestSleepSeconds));
+        if (!s.pictureChanged) timeout = std::max(timeout, idleSleepSeconds);
+        s.pictureChanged = false;
+        s.sleep(timeout);
     }
 }
 
 void WebHost::frameChanged(const Display& display) {
     impl_->display = &display;
     impl_->frameDirty = true;
+    impl_->pictureChanged = true;
 }
 
 void WebHost::queueSound(const SoundEntry& entry) {

@@ -100,10 +100,14 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   await until(() => menuShown(page), "the menu again");
   await until(async () => (await selectedProgram(page)) === 1, "the cross back on the clock");
   const cuckoo = await until(async () => {
-    const tones = await page.evaluate((n) => Module.quendolinHost.played.slice(n).map((p) => p.hz), playedBefore);
-    return tones.includes(880) && tones;
+    const played = await page.evaluate((n) => Module.quendolinHost.played.slice(n), playedBefore);
+    return played.some((tone) => tone.hz === 880) && played;
   }, "the cuckoo's call");
-  assert.deepEqual(cuckoo.slice(-2), [1175, 880]);
+  // Two staccato quarter notes at tempo 240, back to back on the audio clock.
+  const [first, second] = cuckoo.slice(-2);
+  assert.deepEqual([first.hz, second.hz], [1175, 880]);
+  assert.ok(Math.abs(first.seconds - 0.1875) < 1e-9, `the first note sounds ${first.seconds} s`);
+  assert.ok(Math.abs(second.when - first.when - 0.25) < 1e-9, `the second note starts ${second.when - first.when} s later`);
 });
 
 test("Esc in the menu ends the suite and the page offers to start again", async (t) => {
