@@ -75,9 +75,13 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   assert.equal(screenText(screen, 23, 32, 13), "(version 1.0)");
   await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
 
-  // Keys the browser would act on: each moves the selection, and the page
-  // stays (F5 would reload it, F1 open help).
-  await page.evaluate(() => (window.stillTheSamePage = true));
+  // Keys the browser would act on (F5 reloads, F1 opens help, F10 and Alt
+  // open menus...): each moves the selection, and the browser's default action
+  // is cancelled before the page's later listeners see it.
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener("keydown", (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+  });
   const steps = [
     ["F1", 2], ["F5", 3], ["F10", 1], ["ArrowDown", 2], ["PageUp", 3], ["PageDown", 1], ["Alt+a", 2], ["ä", 3],
   ];
@@ -86,8 +90,11 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
     await pressKey(page, cdp, key);
     await until(async () => (await selectedProgram(page)) === program, `${key} moving the cross to ${program}`, 3000);
   }
-  assert.equal(await page.evaluate(() => window.stillTheSamePage), true);
-  assert.equal(page.context().pages().length, 1);
+  const seen = await page.evaluate(() => window.keysSeen);
+  assert.deepEqual(seen.filter(([key]) => key !== "Alt"), [
+    ["F1", true], ["F5", true], ["F10", true], ["ArrowDown", true], ["PageUp", true], ["PageDown", true],
+    ["a", true], ["ä", true],
+  ]);
   assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
 
   // Enter starts the conversion tables, in the text mode, until Esc; the
@@ -121,6 +128,24 @@ test("Esc in the menu ends the suite and the page offers to start again", async 
   await page.getByRole("button", { name: "Start again" }).click();
   await until(async () => (await framesShown(page)) >= 1 && menuShown(page), "the menu after starting again");
   assert.equal(await page.getByText("The suite has ended.").isVisible(), false);
+});
+
+test("the button and Alt+Enter switch full screen, Alt+Enter reaching only the page", async (t) => {
+  const page = await openSuite(t);
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+  await page.keyboard.press(" ");
+  await until(async () => (await selectedProgram(page)) === 2, "the cross on the calendar");
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.getByRole("button", { name: "Full screen" }).click();
+  await until(async () => (await fullScreen()) === "stage", "full screen from the button");
+  await page.keyboard.press("Alt+Enter");
+  await until(async () => (await fullScreen()) === null, "full screen left with Alt+Enter");
+  await page.keyboard.press("Alt+Enter");
+  await until(async () => (await fullScreen()) === "stage", "full screen again with Alt+Enter");
+  // An Enter reaching the suite would have started the calendar.
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal(await menuShown(page), true);
+  assert.equal(await selectedProgram(page), 2);
 });
 
 test("the idle menu leaves the processor alone", async (t) => {
