@@ -1,8 +1,359 @@
+// The clock screen: a cuckoo clock running from the computer's time, its keys
+// and its pendulum.
 #include "clock/clock_program.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "clock/clock.h"
+#include "clock/clock_drawing.h"
+#include "games/games.h"
+#include "shell/device.h"
 
 namespace quendolin {
 
-// The clock program is still to come: the menu starts over at once.
-void runClock(Device&, int&) {}
+namespace {
+
+using clockdraw::printAt;
+
+constexpr double passSeconds = 0.25;
+constexpr double creditsSeconds = 6.25;
+constexpr long long minuteSeconds = 60;
+// The whole-minute mark arms once this far past it, so it fires once a minute.
+constexpr long long armSecond = 5;
+
+// What the running clock screen keeps from pass to pass.
+struct ClockScreen {
+    int hour = 0;
+    int minute = 0;
+    Direction direction = Direction::forward;
+    double startSeconds = 0.0;
+    bool stepArmed = false;
+    double creditsShownSince = 0.0;
+    bool creditsCleared = false;
+    KeyPress lastKey{};
+};
+
+enum class PassResult { goOn, restart, leave };
+
+struct PendulumPose {
+    bool upright;
+    std::array<std::array<int, 4>, 4> rod;  // outline segments when swung
+    std::array<std::array<int, 2>, 2> rodFills;
+    int bobX;
+    int bobY;
+};
+
+constexpr std::array<PendulumPose, 4> pendulumPoses = {{
+    {true, {}, {}, 300, 290},
+    {false,
+     {{{295, 232, 305, 232}, {295, 232, 280, 270}, {305, 232, 290, 273}, {280, 270, 290, 273}}},
+     {{{300, 234}, {285, 268}}},
+     280,
+     287},
+    {true, {}, {}, 300, 290},
+    {false,
+     {{{295, 232, 305, 232}, {295, 232, 310, 273}, {305, 232, 320, 270}, {310, 273, 320, 270}}},
+     {{{300, 234}, {315, 268}}},
+     320,
+     287},
+}};
+
+double now(Device& device) { return device.clock.secondsSinceMidnight(); }
+
+// The computer's time, "hh:mm:ss"; it may read 24:00:00 at the end of a day.
+void readComputerTime(Device& device, int& hour, int& minute) {
+    const std::string time = device.clock.timeOfDay();
+    hour = std::stoi(time.substr(0, 2));
+    minute = std::stoi(time.substr(3, 2));
+}
+
+void writeDirectionSign(Device& device, ClockState& clock, Direction direction) {
+    printAt(device.display, 2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
+    device.display.copyPage(clock.activePage, clock.sparePage);
+}
+
+void startScreen(Device& device, ClockState& clock, ClockScreen& screen) {
+    Display& display = device.display;
+    // 1.-2.
+    display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+    clock.activePage = 0;
+    clock.sparePage = 1;
+    clock.soundOff = 0;
+    clock.clockType = ClockType::none;
+    screen.direction = Direction::forward;
+    // 3.
+    display.setPages(1, 1);
+    display.clearScreen();
+    display.setPages(0, 1);
+    // 4. Keys left over from a game are dropped.
+    if (!screen.lastKey.isNone()) {
+        while (!device.keyboard.pollKey().isNone()) {
+        }
+    }
+    // 5.
+    display.clearScreen();
+    display.setPages(0, 0);
+    display.clearScreen();
+    // 6. Everything drawn from here on is invisible until the palette returns.
+    for (int attribute = 1; attribute <= 15; ++attribute) display.setPalette(attribute, 0);
+    // 7.
+    clock.directionSigns = {"+", "-"};
+    // 8.
+    clock.clockMode = ClockMode::clockScreen;
+    drawTitlePage(device, clock);
+    // 9.
+    drawClockCase(device);
+    buildNumberWords(clock);
+    // 10. A cuckoo call now is heard but not seen.
+    readComputerTime(device, screen.hour, screen.minute);
+    drawClockHands(device, clock, screen.hour, screen.minute);
+    // 11.
+    display.resetPalette();
+    // 12.
+    screen.startSeconds = now(device);
+    screen.creditsShownSince = screen.startSeconds;
+    screen.creditsCleared = false;
+    screen.stepArmed = false;
+    // 13.
+    display.copyPage(clock.activePage, clock.sparePage);
+    screen.lastKey = {};
+}
+
+// The running clock moves on one minute, across midnight too.
+void advanceOneMinute(int& hour, int& minute) {
+    if (++minute == 60) {
+        minute = 0;
+        if (++hour >= 24) hour = 0;
+    }
+}
+
+long long secondOfMinute(Device& device, const ClockScreen& screen) {
+    const double elapsed = secondsBetween(screen.startSeconds, now(device));
+    return static_cast<long long>(std::nearbyint(elapsed)) % minuteSeconds;
+}
+
+void makeMinuteMark(Device& device, ClockState& clock, ClockScreen& screen) {
+    if (secondOfMinute(device, screen) == 0 && screen.stepArmed) {
+        advanceOneMinute(screen.hour, screen.minute);
+        drawClockHands(device, clock, screen.hour, screen.minute);
+        screen.stepArmed = false;
+    }
+    // Armed by any second from the fifth on, so that a long cuckoo call at the
+    // mark does not cost the next minute.
+    if (secondOfMinute(device, screen) >= armSecond) screen.stepArmed = true;
+}
+
+KeyPress waitForPassKey(Device& device, ClockState& clock) {
+    const double waitStart = now(device);
+    KeyPress key{};
+    while (key.isNone() && secondsBetween(waitStart, now(device)) < passSeconds) {
+        device.display.copyPage(clock.activePage, clock.sparePage);
+        key = device.keyboard.pollKey();
+    }
+    return key;
+}
+
+PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
+    const KeyPress key = screen.lastKey;
+    if (key.isExtended(scan::f1)) {
+        showClockHelp(device, clock);
+        device.display.copyPage(clock.sparePage, clock.activePage);
+    } else if (key.isExtended(scan::f2)) {
+        setTimeDialog(device, screen.hour, screen.minute);
+        device.display.setColor(15);
+        for (int row = 1; row <= 3; ++row) printAt(device.display, row, 57, std::string(17, ' '));
+        drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f3)) {
+        readComputerTime(device, screen.hour, screen.minute);
+        drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f4)) {
+        stepHour(screen.direction, screen.hour);
+        drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f5)) {
+        stepMinutes(MinuteStep::one, screen.direction, screen.hour, screen.minute);
+        drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f6)) {
+        stepMinutes(MinuteStep::five, screen.direction, screen.hour, screen.minute);
+        drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f8)) {
+        runSetTheClockGame(device, clock);
+        return PassResult::restart;
+    } else if (key.isExtended(scan::f10)) {
+        runTimeQuiz(device, clock);
+        return PassResult::restart;
+    } else if (key.isCharacter('s')) {
+        clock.soundOff = 1 - clock.soundOff;
+    } else if (key.isCharacter('+')) {
+        screen.direction = Direction::forward;
+        writeDirectionSign(device, clock, screen.direction);
+    } else if (key.isCharacter('-')) {
+        screen.direction = Direction::backward;
+        writeDirectionSign(device, clock, screen.direction);
+    } else if (key.isCharacter(chars::escape)) {
+        return PassResult::leave;
+    } else if (key.isCharacter(chars::enter)) {
+        cuckooCall(device, clock, clock.soundOff, 1);
+    }
+    return PassResult::goOn;
+}
+
+PassResult runPass(Device& device, ClockState& clock, ClockScreen& screen) {
+    // 1. Puts back the clock picture over anything temporary.
+    device.display.copyPage(clock.sparePage, clock.activePage);
+    // 2.
+    swingPendulum(device, clock);
+    // 3.
+    if (!screen.creditsCleared && secondsBetween(screen.creditsShownSince, now(device)) > creditsSeconds) {
+        clearCreditPanels(device, clock);
+        screen.creditsCleared = true;
+    }
+    // 4.
+    makeMinuteMark(device, clock, screen);
+    // 5.
+    screen.lastKey = waitForPassKey(device, clock);
+    // 6.
+    return actOnKey(device, clock, screen);
+}
+
+// The field being set is shown in light cyan; Up counts down and Down counts up.
+void showTimeFields(Display& display, int hour, int minute, bool settingHour) {
+    display.locate(2, 63);
+    display.setColor(settingHour ? 11 : 15);
+    display.printText(clockdraw::twoColumns(hour), false);
+    display.setColor(15);
+    display.printText(".", false);
+    display.setColor(settingHour ? 15 : 11);
+    display.printText(clockdraw::twoDigits(minute), false);
+    display.setColor(15);
+}
+
+}  // namespace
+
+void stepHour(Direction direction, int& hour) {
+    if (direction == Direction::forward) {
+        hour = hour >= 23 ? 0 : hour + 1;
+    } else {
+        hour = hour <= 0 ? 23 : hour - 1;
+    }
+}
+
+void stepMinutes(MinuteStep step, Direction direction, int& hour, int& minute) {
+    const int minutes = step == MinuteStep::one ? 1 : 5;
+    if (direction == Direction::forward) {
+        minute += minutes;
+        if (minute >= 60) {
+            minute -= 60;
+            stepHour(Direction::forward, hour);
+        }
+    } else {
+        minute -= minutes;
+        if (minute < 0) {
+            minute += 60;
+            stepHour(Direction::backward, hour);
+        }
+    }
+}
+
+void swingPendulum(Device& device, ClockState& clock) {
+    Display& display = device.display;
+    // 1.-2.
+    std::swap(clock.activePage, clock.sparePage);
+    display.setPages(clock.activePage, clock.sparePage);
+    display.copyPage(clock.activePage, clock.sparePage);
+    // 3. On the hidden page
+    display.fillBox(250, 231, 350, 247, 0);
+    display.drawBox(25, 248, 615, 330, 14);
+    display.fillBox(235, 254, 365, 262, 15);
+    display.fillBox(250, 263, 350, 311, 0);
+    // 4. The rod
+    const PendulumPose& pose = pendulumPoses[static_cast<std::size_t>(clock.pendulumPosition - 1)];
+    if (pose.upright) {
+        display.fillBox(295, 232, 305, 275, 4);
+    } else {
+        for (const auto& s : pose.rod) display.drawLine(s[0], s[1], s[2], s[3], 4);
+        for (const auto& p : pose.rodFills) display.floodFill(p[0], p[1], 4, 4);
+    }
+    // 5. The bob
+    display.drawCircle(pose.bobX, pose.bobY, 20, 6);
+    display.floodFill(pose.bobX, pose.bobY - 9, 6, 6);
+    // 6.
+    display.setPages(std::nullopt, clock.activePage);
+    display.copyPage(clock.activePage, clock.sparePage);
+    // 7.
+    clock.pendulumPosition = clock.pendulumPosition % 4 + 1;
+}
+
+void setTimeDialog(Device& device, int& hour, int& minute) {
+    Display& display = device.display;
+    // 2. A dark field in a yellow box
+    display.fillBox(450, 10, 580, 31, 14);
+    display.setViewport(485, 12, 545, 29, std::nullopt, std::nullopt, false);
+    display.clearScreen();
+    // 3. Arrows on both sides
+    display.setColor(15);
+    printAt(display, 2, 58, " \x19 ");
+    printAt(display, 2, 70, " \x18 ");
+    // 4. The hour field, then the minute field
+    struct Field {
+        int& value;
+        int last;
+    };
+    const std::array<Field, 2> fields = {{{hour, 23}, {minute, 59}}};
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        int& value = fields[f].value;
+        const int last = fields[f].last;
+        for (;;) {
+            showTimeFields(display, hour, minute, f == 0);
+            const KeyPress key = device.keyboard.pollKey();
+            if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
+            // Wrapping from either end also brings an hour of 24 back in range.
+            if (key.isExtended(scan::up)) value = value <= 0 ? last : std::min(value, last + 1) - 1;
+            if (key.isExtended(scan::down)) value = value >= last ? 0 : value + 1;
+        }
+    }
+    // 5.
+    display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
+}
+
+void runClock(Device& device, int& soundOff) {
+    Display& display = device.display;
+    ClockState clock;
+    // 1.
+    clock.activePage = 0;
+    clock.sparePage = 1;
+    clock.level = 1;
+    clock.clockType = ClockType::twentyFourHour;
+    clock.pendulumPosition = 1;
+    clock.soundOff = 0;
+    soundOff = 0;
+    // 2. Both pages blank
+    display.setPages(0, 1);
+    display.clearScreen();
+    display.setPages(1, 0);
+    display.clearScreen();
+    display.setPages(0, 0);
+    display.clearScreen();
+    // 3.
+    display.setPages(0, 1);
+    ClockScreen screen;
+    for (bool running = true; running;) {
+        startScreen(device, clock, screen);
+        for (;;) {
+            const PassResult result = runPass(device, clock, screen);
+            soundOff = clock.soundOff;
+            if (result == PassResult::restart) break;
+            if (result == PassResult::leave) {
+                running = false;
+                break;
+            }
+        }
+    }
+    // 4.
+    display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+}
 
 }  // namespace quendolin

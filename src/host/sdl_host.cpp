@@ -11,6 +11,7 @@
 
 #include "host/cp437.h"
 #include "host/frame_render.h"
+#include "host/tone_generator.h"
 #include "host/host.h"
 #include "shell/display.h"
 #include "shell/keyboard.h"
@@ -19,74 +20,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr int sampleRate = 48000;
-constexpr float volume = 0.12f;
 constexpr double refreshSeconds = 1.0 / 60.0;
-// Edges ramp over this long so that tone starts and stops do not click.
-constexpr double rampSeconds = 0.002;
-
-// Plays queued entries back to back; runs on SDL's audio thread.
-class ToneGenerator {
-public:
-    void push(const SoundEntry& entry) { queue_.push_back(entry); }
-    void clear() { queue_.clear(); }
-
-    void render(float* out, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            float sample = 0.0f;
-            if (!queue_.empty()) {
-                const SoundEntry& e = queue_.front();
-                const double t = static_cast<double>(position_) / sampleRate;
-                if (t < e.soundSeconds && e.hz > 0) {
-                    sample = square(e.hz) * envelope(t, e.soundSeconds);
-                }
-                ++position_;
-                if (static_cast<double>(position_) / sampleRate >= e.soundSeconds + e.silenceSeconds) {
-                    queue_.pop_front();
-                    position_ = 0;
-                }
-            }
-            // A gentle low-pass takes the edge off the square wave.
-            filtered_ += 0.35f * (sample - filtered_);
-            out[i] = filtered_ * volume;
-        }
-    }
-
-private:
-    // A band-limited square (PolyBLEP at both edges of each period).
-    float square(int hz) {
-        const double increment = static_cast<double>(hz) / sampleRate;
-        phase_ += increment;
-        if (phase_ >= 1.0) phase_ -= 1.0;
-        double value = phase_ < 0.5 ? 1.0 : -1.0;
-        value += blep(phase_, increment);
-        double shifted = phase_ + 0.5;
-        if (shifted >= 1.0) shifted -= 1.0;
-        value -= blep(shifted, increment);
-        return static_cast<float>(value);
-    }
-    static double blep(double t, double dt) {
-        if (t < dt) {
-            t /= dt;
-            return t + t - t * t - 1.0;
-        }
-        if (t > 1.0 - dt) {
-            t = (t - 1.0) / dt;
-            return t * t + t + t + 1.0;
-        }
-        return 0.0;
-    }
-    static float envelope(double t, double length) {
-        const double ramp = std::min(rampSeconds, length / 2);
-        if (ramp <= 0) return 1.0f;
-        return static_cast<float>(std::clamp(std::min(t, length - t) / ramp, 0.0, 1.0));
-    }
-
-    std::deque<SoundEntry> queue_;
-    long position_ = 0;
-    double phase_ = 0.0;
-    float filtered_ = 0.0f;
-};
 
 void audioCallback(void* user, Uint8* stream, int bytes) {
     static_cast<ToneGenerator*>(user)->render(reinterpret_cast<float*>(stream),
@@ -272,7 +206,7 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
 
     if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec wanted{};
-        wanted.freq = sampleRate;
+        wanted.freq = ToneGenerator::sampleRate;
         wanted.format = AUDIO_F32SYS;
         wanted.channels = 1;
         wanted.samples = 512;

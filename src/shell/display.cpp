@@ -399,7 +399,9 @@ void Display::setWindow(double x1, double y1, double x2, double y2) {
     windowX2_ = std::max(x1, x2);
     windowY1_ = std::min(y1, y2);
     windowY2_ = std::max(y1, y2);
-    windowActive_ = true;
+    // The whole-screen window means plain pixels again, also in a smaller viewport.
+    windowActive_ = !(windowX1_ == 0 && windowY1_ == 0 && windowX2_ == screenWidth - 1 &&
+                      windowY2_ == screenHeight - 1);
 }
 
 int Display::cursorColumn() const {

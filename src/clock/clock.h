@@ -1,0 +1,93 @@
+// The cuckoo clock: its module state and the operations that the clock
+// screen, its help pages and the two clock games draw with.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quendolin {
+
+struct Device;
+
+// What runs on top of the clock; the shared operations write the digits and
+// the time-of-day name and let the cuckoo call only on the clock screen.
+enum class ClockMode { clockScreen = 0, game = 1, help = 2 };
+
+// How a game asks and writes hours; none outside the games (24-hour phrases).
+enum class ClockType { none = 0, twelveHour = 1, twentyFourHour = 2 };
+
+// Direction of the hand keys; also the index into directionSigns.
+enum class Direction { forward = 0, backward = 1 };
+
+enum class MinuteStep { one, five };
+
+// State of the clock program, alive while it runs and shared with the games.
+struct ClockState {
+    // German cardinal words 0-59, lower case, code page 437; [1] is "eins".
+    std::array<std::string, 60> numberWords{};
+    int soundOff = 0;  // 1: the cuckoo calls silently
+    int activePage = 0;  // drawn on, and in view once the screen is built
+    int sparePage = 1;   // a copy of the finished picture
+    ClockMode clockMode = ClockMode::clockScreen;
+    int pendulumPosition = 1;  // next position, 1-4
+    std::array<std::string, 2> directionSigns{"+", "-"};
+    int level = 1;  // game difficulty 0-5
+    ClockType clockType = ClockType::twentyFourHour;
+};
+
+struct PixelPoint {
+    int x;
+    int y;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+// Time phrases
+
+void buildNumberWords(ClockState& clock);
+// The two German sentences at column 56, rows 8-16, for hour 0-24 and minute
+// 0-59. On the 12-hour clock an hour of 13 or more is reduced by 12 in the
+// caller's variable. On the clock screen it also writes the digits and lets
+// the cuckoo call on full and quarter hours.
+void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute);
+// The time-of-day name of hour 0-24, blank-padded to 11 characters, at row 2,
+// column 5.
+void writeDayPart(Device& device, ClockState& clock, int hour);
+
+// Face and hands
+
+void drawClockCase(Device& device);
+// Erases the hands, draws them for hour 0-24 and minute 0-59 and, on the clock
+// screen, writes the day part and the sentences (which may reduce the hour).
+void drawClockHands(Device& device, ClockState& clock, int& hour, int& minute);
+PixelPoint minuteHandEnd(int minute);
+PixelPoint hourHandEnd(int hour, int minute);
+
+// Clock screen
+
+// The pendulum's next position, drawn out of sight and flipped into view.
+void swingPendulum(Device& device, ClockState& clock);
+// One hour on; 24 (midnight read at the last instant of a day) steps to 0 or 23.
+void stepHour(Direction direction, int& hour);
+void stepMinutes(MinuteStep step, Direction direction, int& hour, int& minute);
+// The f2 time box: Up and Down change the hour field, then the minute field.
+void setTimeDialog(Device& device, int& hour, int& minute);
+
+// Cuckoo
+
+// The doors open, the bird calls `count` times (aloud, or with a flashing
+// balloon when soundSetting is 1) and goes back. A key pressed meanwhile
+// shortens the pauses and stays unread.
+void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count);
+
+// Title page
+
+void drawTitlePage(Device& device, ClockState& clock);
+void drawKeyLegend(Device& device);
+void clearCreditPanels(Device& device, ClockState& clock);
+
+// Help pages
+
+// Runs the help until Esc; leaves its picture in view for the caller to undo.
+void showClockHelp(Device& device, ClockState& clock);
+
+}  // namespace quendolin

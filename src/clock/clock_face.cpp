@@ -1,0 +1,160 @@
+// The clock house with its dial and numerals, and the two hands.
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+
+#include "clock/clock.h"
+#include "clock/clock_drawing.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+constexpr int centreX = 300;
+constexpr int centreY = 146;
+constexpr float pi = 3.141593F;
+
+struct HandShape {
+    float halfWidth;
+    float halfHeight;
+};
+constexpr HandShape minuteHand = {68.0F, 51.0F};
+constexpr HandShape hourHand = {56.0F, 42.0F};
+
+// 8x8 digits, top row first, bit 7 the leftmost pixel.
+constexpr std::array<std::array<std::uint8_t, 8>, 10> digitGlyphs = {{
+    {124, 198, 198, 198, 198, 198, 124, 0},
+    {24, 56, 24, 24, 24, 24, 126, 0},
+    {124, 198, 6, 28, 112, 198, 254, 0},
+    {124, 196, 6, 28, 6, 198, 124, 0},
+    {28, 60, 108, 204, 254, 12, 12, 0},
+    {254, 192, 252, 6, 6, 198, 124, 0},
+    {60, 96, 192, 252, 198, 198, 124, 0},
+    {254, 198, 12, 24, 48, 48, 48, 0},
+    {124, 198, 198, 124, 198, 198, 124, 0},
+    {124, 198, 198, 126, 6, 12, 120, 0},
+}};
+
+// x is the glyph's rightmost column, y + 1 its top row.
+struct NumeralPlace {
+    int digit;
+    int x;
+    int y;
+};
+constexpr std::array<NumeralPlace, 15> numeralPlaces = {{
+    {1, 347, 92},
+    {2, 375, 112},
+    {3, 384, 142},
+    {4, 375, 172},
+    {5, 347, 192},
+    {6, 304, 200},
+    {7, 261, 192},
+    {8, 233, 172},
+    {9, 224, 142},
+    {1, 231, 112}, {0, 239, 112},
+    {1, 259, 92}, {1, 267, 92},
+    {1, 300, 84}, {2, 308, 84},
+}};
+
+struct Rect {
+    int x1, y1, x2, y2;
+};
+// Together they cover every point a hand can reach, clear of the numerals.
+constexpr std::array<Rect, 4> handEraseRects = {{
+    {268, 94, 337, 198},
+    {234, 120, 366, 175},
+    {240, 102, 360, 190},
+    {224, 130, 376, 160},
+}};
+
+// Nearest pixel, halves to the even neighbour, as the hands were laid out.
+int roundPixel(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+// Position p counts in minutes of the dial, 0 at the top; the angle starts at
+// nine o'clock, hence the quarter added.
+PixelPoint handEnd(int position, HandShape shape) {
+    const float angle = static_cast<float>(position + 15) * pi / 30.0F;
+    const float x = static_cast<float>(centreX) - shape.halfWidth * std::cos(angle);
+    const float y = static_cast<float>(centreY) - shape.halfHeight * std::sin(angle);
+    return {roundPixel(x), roundPixel(y)};
+}
+
+void drawHub(Display& display) {
+    display.drawCircle(centreX, centreY, 5, 12);
+    display.floodFill(centreX, centreY, 12, 12);
+}
+
+}  // namespace
+
+PixelPoint minuteHandEnd(int minute) { return handEnd(minute, minuteHand); }
+
+// The hour hand moves on by a fifth of an hour every 12 minutes.
+PixelPoint hourHandEnd(int hour, int minute) { return handEnd(hour * 5 + minute / 12, hourHand); }
+
+void drawClockCase(Device& device) {
+    Display& display = device.display;
+
+    // 1. Dial
+    display.drawCircle(centreX, centreY, 100, 14);
+    display.drawCircle(centreX, centreY, 105, 6);
+    display.drawCircle(centreX, centreY, 90, 14);
+    display.drawCircle(centreX, centreY, 5, 12);
+    // 2. The yellow rim between the radii 90 and 100
+    display.floodFill(300, 76, 14, 14);
+    // 3. The red hub
+    display.floodFill(centreX, centreY, 12, 12);
+    // 4. House body
+    display.drawBox(180, 30, 420, 230, 6);
+    display.floodFill(190, 100, 6, 6);
+    // 5. Roof
+    display.drawLine(180, 30, 300, 2, 6);
+    display.drawLine(420, 30, 300, 2, 6);
+    display.floodFill(300, 10, 6, 6);
+    // 6. Eaves
+    display.drawLine(150, 35, 300, 0, 10);
+    display.drawLine(450, 35, 300, 0, 10);
+    // 7. Closed doors
+    clockdraw::drawClosedDoors(display);
+    // 8. Chains, running off the bottom of the screen
+    for (int i = 0; i <= 12; ++i) {
+        display.drawCircle(240, 235 + 10 * i, 5, 14);
+        display.drawCircle(360, 235 + 10 * i, 5, 14);
+    }
+    // 9. Numerals
+    for (const NumeralPlace& place : numeralPlaces) {
+        const auto& glyph = digitGlyphs[static_cast<std::size_t>(place.digit)];
+        for (int r = 1; r <= 8; ++r) {
+            const std::uint8_t bits = glyph[static_cast<std::size_t>(r - 1)];
+            for (int v = 7; v >= 0; --v) {
+                if ((bits >> v) & 1) display.setPixel(place.x - v, place.y + r, 15);
+            }
+        }
+    }
+}
+
+void drawClockHands(Device& device, ClockState& clock, int& hour, int& minute) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    Display& display = device.display;
+    const bool onClockScreen = clock.clockMode == ClockMode::clockScreen;
+
+    // 1.
+    if (onClockScreen) writeDayPart(device, clock, hour);
+    // 2. Erase the old hands
+    for (const Rect& r : handEraseRects) display.fillBox(r.x1, r.y1, r.x2, r.y2, 0);
+    // 3. Minute hand
+    const PixelPoint minuteEnd = minuteHandEnd(minute);
+    display.drawLine(centreX, centreY, minuteEnd.x, minuteEnd.y, useForeground);
+    // 4. Hour hand
+    const PixelPoint hourEnd = hourHandEnd(hour, minute);
+    display.drawLine(centreX, centreY, hourEnd.x, hourEnd.y, useForeground);
+    // 5. The hub over the hands' inner ends
+    drawHub(display);
+    // 6.
+    if (onClockScreen) writeTimePhrases(device, clock, hour, minute);
+    // 7.
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+}  // namespace quendolin

@@ -1,0 +1,350 @@
+// The clock's ten help pages, opened with f1 over the clock screen.
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "clock/clock.h"
+#include "clock/clock_drawing.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int helpLineCount = 160;
+constexpr int helpLinesPerPage = 16;
+constexpr std::size_t helpLineWidth = 49;
+
+// Sixteen lines a page; " " is a blank line, "" an empty one.
+constexpr std::string_view helpLines[] = {
+    // Page 1
+    "Welcome to Tickolino, the cuckoo clock that",
+    "teaches you to tell the time in German. Watch",
+    "the clock, read the time in German words, move",
+    "the hands with the keys and listen to the",
+    "cuckoo call the full and the quarter hours.",
+    " ",
+    "The Cuckoo Clock",
+    " ",
+    "Cuckoo clocks are popular in Germany and all",
+    "around the world. They are traditionally made",
+    "in the Black Forest (Schwarzwald) in the south",
+    "of Germany. A cuckoo clock is shaped like a",
+    "small house and is run by weights and a",
+    "pendulum. Every 15 minutes a little bird comes",
+    "out of a door above the clock face and calls",
+    "to announce the time.",
+    // Page 2
+    "The clocks are often elaborate, decorated with",
+    "fine woodcarvings of leaves, birds and deer.",
+    "Some even have little figures that come out",
+    "and dance every hour to the music of a famous",
+    "German tune.",
+    " ",
+    "The Title page",
+    " ",
+    "The title page that you see after choosing",
+    "this program is not just a picture: it is a",
+    "fully working clock. Try out the keys listed",
+    "on the left at once, or press f1 at any time",
+    "to read these help pages again.",
+    "",
+    "",
+    "",
+    // Page 3
+    "The following keys run the clock:",
+    " ",
+    "f1 -  transfers to this help screen",
+    "      (Hilfe = help)",
+    "   ",
+    "f2 -  quickly set the clock to any time",
+    " ",
+    "f3 -  resets the clock back to the time",
+    "      the computer currently has on its",
+    "      internal clock. (Zur\x81" "ckstellen = reset)",
+    " ",
+    "f4 -  moves the hour hand ahead or back",
+    "      one hour.  (Stunden = hours)",
+    " ",
+    "f5 -  moves the minute hand ahead or back",
+    "      one minute.  (Minuten = minutes)",
+    // Page 4
+    "f6 -  moves the minute hand ahead or back",
+    "      five minutes.",
+    " ",
+    "f8 -  to start the game 'Stell die Uhr!",
+    "      (Stell die Uhr! = set the clock)",
+    " ",
+    "f10 - to start the game 'Tickolino'",
+    "      (Tickolino - What time is it?)",
+    " ",
+    "+/-  controls the direction the hands move.",
+    " ",
+    "  +  makes the hands move clockwise.",
+    "     (vorw\x84rts = forward)",
+    " ",
+    "  -  makes the hands move counter-",
+    "     clockwise. (r\x81" "ckw\x84rts = backward)",
+    // Page 5
+    " ",
+    "The hands continue in one direction until the",
+    "key for the opposite direction is pressed.",
+    " ",
+    "Press {Enter} to cause the cuckoo to cuckoo.",
+    "During the two games, 'Stell die Uhr!' and",
+    "'Tickolino', {Enter} makes the program check",
+    "your answer. If it is right, the cuckoo calls;",
+    "if it is wrong, the program shows you the",
+    "correct answer.",
+    " ",
+    "Press {ESC} to end the program or to return to",
+    "the title page.  (Aufh\x94ren = stop/end)",
+    " ",
+    "To turn off the sound of the cuckoo,",
+    "press the letter s.",
+    // Page 6
+    "When the program starts, the clock is set to",
+    "the time of the computer's internal clock.",
+    "To the right of the clock the time is written",
+    "in German words, in two versions.",
+    " ",
+    "The upper version is the official one. It is",
+    "used for schedules, radio and television and",
+    "is based on a 24-hour clock.",
+    " ",
+    "The lower version is the everyday, colloquial",
+    "way of telling the time, on a 12-hour clock.",
+    "",
+    "",
+    "",
+    "",
+    "",
+    // Page 7
+    "To tell the time in German you should know the",
+    "German numbers from 0 (null) to 59",
+    "(neunundf\x81nfzig) and the following words:",
+    " ",
+    "",
+    "vor - before (to)",
+    "nach - after (past)",
+    "",
+    "Viertel (quarter)",
+    "halb    (half)",
+    "Minuten (minutes)",
+    "Uhr     (hour)",
+    "",
+    "",
+    "",
+    "",
+    // Page 8
+    "The official clock is based on 24-hours",
+    "It is always done the same way.",
+    " ",
+    "Es ist {Stunde} Uhr {Minute}.",
+    " ",
+    "",
+    "Here are some sample times:",
+    " ",
+    "    4.10  - Es ist vier Uhr zehn.",
+    "    23.57 - Es ist 23 Uhr 57.",
+    "    9.30  - Es ist neun Uhr drei\xE1ig.",
+    "    17.OO - Es ist siebzehn Uhr.",
+    " ",
+    "",
+    "",
+    "",
+    // Page 9
+    "The colloquial way of telling the time is a",
+    "little more difficult, but it is easy once you",
+    "see that it is simply the English way of",
+    "telling the time, with German words. It is",
+    "based on a 12-hour clock.",
+    " ",
+    "On the hour:   Es ist sieben Uhr.",
+    "Quarter past:  Es ist Viertel nach vier.",
+    "Quarter to:    Es ist Viertel vor zwei.",
+    "Minutes past:  Es ist 10 Minuten nach eins.",
+    "Minutes to:    Es ist 21 Minuten vor elf.",
+    " ",
+    "BUT:  halb past become half to the next hour.",
+    "",
+    "     Es ist halb drei (\xAB 3)  =  2:30.",
+    "     Es ist halb neun (\xAB 9)  =  8:30.",
+    // Page 10
+    "",
+    "The time of day is shown in the upper left",
+    "corner of the screen. In German the day is",
+    "divided as follows:",
+    "",
+    "Morgen          (morning)     6.00-8.59",
+    "Vormittag       (forenoon)    9.01-11.59",
+    "Mittag          (noon)        12.00     ",
+    "Nachmittag      (afternoon)   12.01-17.00",
+    "Abend           (evening)     17.01-23.59",
+    "Mitternacht     (midnight)    0.00      ",
+    "Nacht           (night)       0.01-5.59 ",
+    "",
+    "END OF HELP SCREENS:",
+    "Please see manual for additional help.",
+    "Press {ESC} to return to program.",
+};
+
+constexpr bool helpLinesFit() {
+    for (std::string_view line : helpLines) {
+        if (line.size() > helpLineWidth) return false;
+    }
+    return true;
+}
+static_assert(std::size(helpLines) == helpLineCount, "ten pages of sixteen lines");
+static_assert(helpLinesFit(), "a help line is wider than the help page");
+
+constexpr int lastTopLine = helpLineCount - helpLinesPerPage + 1;  // 145
+constexpr int pageCount = helpLineCount / helpLinesPerPage;
+
+struct HelpView {
+    int helpTop = 1;
+    int helpPage = 1;
+    std::array<std::string, helpLineCount> lines;
+};
+
+// Each line is padded to the page width so it covers what stood there; an
+// empty line stays one short.
+std::string paddedLine(std::string_view line) {
+    std::string text(line);
+    const std::size_t width = line.empty() ? helpLineWidth - 1 : helpLineWidth;
+    text.resize(width, ' ');
+    return text;
+}
+
+void setHelpViewport(Display& display) { display.setViewport(10, 28, 590, 271, std::nullopt, std::nullopt, true); }
+
+void drawZoom(Display& display) {
+    for (int i = 1; i <= 291; i += 10) {
+        const int v = std::min(i, 135);
+        display.fillBox(300 + i, 146 + v, 300 - i, 146 - v, 0);
+        display.drawBox(300 + i, 146 + v, 300 - i, 146 - v, 4);
+    }
+}
+
+void drawFooter(Display& display) {
+    display.fillBox(31, 280, 570, 340, 0);
+    display.drawBox(31, 280, 570, 340, 4);
+    display.drawLine(190, 280, 190, 340, 4);
+    display.drawLine(380, 280, 380, 340, 4);
+    display.setColor(15);
+    printAt(display, 22, 8, "PgUp =");
+    printAt(display, 23, 8, "Previous page");
+    printAt(display, 22, 28, "PgDown =");
+    printAt(display, 23, 28, "Next Page");
+    printAt(display, 22, 55, "{ESC} = Exit ");
+}
+
+// The present computer time in German words, whatever the clock shows.
+void drawTimeBox(Device& device, ClockState& clock) {
+    Display& display = device.display;
+    const std::string time = device.clock.timeOfDay();
+    int hour = std::stoi(time.substr(0, 2));
+    const int minute = std::stoi(time.substr(3, 2));
+    display.setViewport(10, 28, 639, 271, std::nullopt, std::nullopt, true);
+    display.fillBox(430, 45, 640, 235, 4);
+    display.fillBox(425, 50, 635, 240, 0);
+    display.drawBox(425, 50, 635, 240, 12);
+    display.setColor(15);
+    printAt(display, 6, 70, Display::formatNumber(hour) + "." + time.substr(3, 2) + "    ");
+    writeTimePhrases(device, clock, hour, minute);
+    setHelpViewport(display);
+}
+
+void drawDayPartSample(Display& display) {
+    display.setViewport(0, 0, 590, 271, std::nullopt, std::nullopt, true);
+    display.fillBox(5, 0, 155, 35, 4);
+    display.fillBox(0, 5, 150, 40, 0);
+    display.drawBox(0, 5, 150, 40, 12);
+    display.setColor(15);
+    printAt(display, 2, 5, "Morgen");
+    setHelpViewport(display);
+}
+
+void showHelpPage(Device& device, ClockState& clock, const HelpView& view) {
+    Display& display = device.display;
+    const int top = view.helpTop;
+    // 1. Only the viewport turns black.
+    display.clearScreen();
+    display.setColor(15);
+    // 2.
+    printAt(display, 2, 5, "                          Help Screen");
+    // 3. The pages on keys show the key legend beside them.
+    int column = 7;
+    if (top > 30 && top < 76) {
+        column = 23;
+        drawKeyLegend(device);
+    }
+    // 4.
+    if (top > 76 && top < 90) {
+        column = 4;
+        drawTimeBox(device, clock);
+    }
+    // 5.
+    display.setColor(15);
+    for (int k = 0; k < helpLinesPerPage; ++k) {
+        printAt(display, 4 + k, column, view.lines[static_cast<std::size_t>(top - 1 + k)]);
+    }
+    // 6. The ranges of the two forms, over two of the empty lines.
+    if (top > 76 && top < 90) {
+        printAt(display, 16, 7, "Official (24 hour):    O.OO - 23.59");
+        printAt(display, 18, 7, "Colloquial (12 hour):  midnight - noon - midnight");
+    }
+    // 7.
+    if (top > 144 && top < 160) drawDayPartSample(display);
+}
+
+void showPageNumber(Display& display, int page) {
+    display.setColor(15);
+    display.locate(2, 70);
+    display.printNumber(page, NumberEnding::none);
+    display.printText(" ", false);
+}
+
+}  // namespace
+
+void showClockHelp(Device& device, ClockState& clock) {
+    Display& display = device.display;
+    HelpView view;
+    // 1.
+    clock.clockMode = ClockMode::help;
+    // 2.
+    for (std::size_t i = 0; i < std::size(helpLines); ++i) view.lines[i] = paddedLine(helpLines[i]);
+    // 3. The spare page keeps the clock while the help draws over the page in view.
+    display.copyPage(clock.activePage, clock.sparePage);
+    // 4.-6.
+    drawZoom(display);
+    drawFooter(display);
+    setHelpViewport(display);
+    showHelpPage(device, clock, view);
+
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        if (key.isCharacter(chars::escape)) {
+            display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+            clock.clockMode = ClockMode::clockScreen;
+            return;
+        }
+        if (key.isExtended(scan::pageUp)) {
+            view.helpTop = std::max(view.helpTop - helpLinesPerPage, 1);
+            view.helpPage = std::max(view.helpPage - 1, 1);
+        } else if (key.isExtended(scan::pageDown)) {
+            view.helpTop = std::min(view.helpTop + helpLinesPerPage, lastTopLine);
+            view.helpPage = std::min(view.helpPage + 1, pageCount);
+        } else {
+            continue;
+        }
+        showPageNumber(display, view.helpPage);
+        showHelpPage(device, clock, view);
+    }
+}
+
+}  // namespace quendolin

@@ -1,0 +1,109 @@
+// The cuckoo: doors open, the bird calls aloud or in a flashing balloon, and
+// goes back into the house.
+#include <array>
+#include <string_view>
+
+#include "clock/clock.h"
+#include "clock/clock_drawing.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+struct Segment {
+    int x1, y1, x2, y2;
+};
+
+constexpr int leafColour = 10;
+constexpr std::array<Segment, 4> leftLeaf = {{{265, 22, 280, 15}, {265, 22, 265, 57}, {265, 57, 280, 50}, {280, 15, 280, 50}}};
+constexpr std::array<Segment, 4> rightLeaf = {{{335, 22, 320, 15}, {335, 22, 335, 57}, {335, 57, 320, 50}, {320, 15, 320, 50}}};
+constexpr std::array<Segment, 3> beak = {{{298, 40, 302, 40}, {298, 40, 300, 44}, {302, 40, 300, 44}}};
+
+// A quarter note D of octave 4, then A of octave 3, both staccato at tempo 240.
+constexpr std::array<std::string_view, 6> callMusic = {"T240", "O4", "ms", "d", "O3", "a"};
+constexpr double pauseAfterCallTicks = 10;
+
+void drawSegments(Display& display, const auto& segments, int colour) {
+    for (const Segment& s : segments) display.drawLine(s.x1, s.y1, s.x2, s.y2, colour);
+}
+
+// Seeded well inside the leaf: (270, 20) lies on its slanted top edge.
+void drawLeftLeaf(Display& display) {
+    drawSegments(display, leftLeaf, leafColour);
+    display.floodFill(270, 30, leafColour, leafColour);
+}
+
+void drawOpenDoors(Display& display) {
+    display.fillBox(280, 15, 320, 50, 0);
+    drawLeftLeaf(display);
+    drawSegments(display, rightLeaf, leafColour);
+    display.floodFill(330, 40, leafColour, leafColour);
+}
+
+void drawBird(Display& display) {
+    display.drawCircle(300, 40, 10, 1);  // body
+    display.floodFill(300, 40, 1, 1);
+    display.fillBox(284, 38, 316, 42, 1);  // wings
+    display.drawCircle(300, 35, 7, 9);  // head
+    display.floodFill(300, 35, 9, 9);
+    display.setPixel(298, 37, 15);  // eyes
+    display.setPixel(302, 37, 15);
+    drawSegments(display, beak, 14);
+    display.floodFill(300, 42, 14, 14);
+}
+
+void callAloud(Device& device, int count) {
+    for (int call = 0; call < count; ++call) {
+        for (std::string_view music : callMusic) device.speaker.playMusic(music);
+        device.speaker.playTone(0, pauseAfterCallTicks);
+    }
+    device.keyboard.waitForKey(1);
+}
+
+// The balloon is drawn on the hidden page; flipping between the two pages
+// makes it flash once per call.
+void callSilently(Device& device, ClockState& clock, int count) {
+    Display& display = device.display;
+    display.setPages(clock.activePage, clock.sparePage);
+    display.drawCircle(230, 48, 50, 15, 0.4);
+    display.floodFill(230, 48, 15, 15);
+    clockdraw::printAt(display, 4, 25, " Kuckuck!");
+    for (int i = 1; i <= 2 * count; ++i) {
+        display.setPages(std::nullopt, clock.sparePage);
+        clock.sparePage = 1 - clock.sparePage;
+        if (i >= 2) device.keyboard.waitForKey(2);
+    }
+    display.fillBox(180, 28, 280, 70, 6);
+    drawLeftLeaf(display);
+    display.floodFill(270, 45, leafColour, leafColour);
+}
+
+}  // namespace
+
+void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) {
+    Display& display = device.display;
+    // 1.-2.
+    clockdraw::drawClosedDoors(display);
+    device.keyboard.waitForKey(1);
+    // 3.-5.
+    drawOpenDoors(display);
+    drawBird(display);
+    // 6.
+    display.copyPage(clock.activePage, clock.sparePage);
+    // 7.-8.
+    if (soundSetting == 0) {
+        callAloud(device, count);
+    } else {
+        callSilently(device, clock, count);
+    }
+    // 9.
+    device.keyboard.waitForKey(1);
+    // 10. Doors and bird vanish into the house front; the doors shut.
+    display.fillBox(265, 15, 335, 57, 6);
+    clockdraw::drawClosedDoors(display);
+    // 11.
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+}  // namespace quendolin

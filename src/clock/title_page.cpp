@@ -1,0 +1,134 @@
+// The clock's title page: banner, key legend, the lower band with the credits
+// panels and the pendulum window.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "clock/clock.h"
+#include "clock/clock_drawing.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int textColour = 15;
+
+// Left panel: three lines of at most 21 characters from column 7; right
+// panel: at most 25 from column 50.
+constexpr int leftCreditsColumn = 7;
+constexpr int rightCreditsColumn = 50;
+constexpr std::size_t leftCreditsWidth = 21;
+constexpr std::size_t rightCreditsWidth = 25;
+constexpr int firstCreditsRow = 20;
+constexpr std::array<std::string_view, 3> leftCredits = {"Quendolin:", "learning German", "for English speakers"};
+constexpr std::array<std::string_view, 3> rightCredits = {"Tickolino teaches you", "to tell the time in",
+                                                          "German, 24 and 12 hours"};
+
+constexpr bool fitsWidth(const std::array<std::string_view, 3>& lines, std::size_t width) {
+    for (std::string_view line : lines) {
+        if (line.size() > width) return false;
+    }
+    return true;
+}
+static_assert(fitsWidth(leftCredits, leftCreditsWidth) && fitsWidth(rightCredits, rightCreditsWidth),
+              "credits wider than their panels");
+
+struct LegendRow {
+    int row;
+    std::string_view text;
+};
+constexpr std::array<LegendRow, 13> legendRows = {{
+    {5, "f1 = Hilfe"},
+    {6, "f2 = Was ist?"},
+    {7, "f3 = Zur\x81" "ckstellen"},
+    {8, "f4 = Stunden"},
+    {9, "f5 = Minuten"},
+    {10, "f6 = Minuten +/- 5"},
+    {11, "f8 = Stell die Uhr!"},
+    {12, "f10 = Tickolino"},
+    {13, "{ESC} = Aufh\x94ren"},
+    {14, "                   "},
+    {15, " +  = vorw\x84rts"},
+    {16, " -  = r\x81" "ckw\x84rts"},
+    {17, "\x1B\xD9 Enter = Kuckuck"},
+}};
+
+void writeCredits(Display& display, int column, const std::array<std::string_view, 3>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        printAt(display, firstCreditsRow + static_cast<int>(i), column, lines[i]);
+    }
+}
+
+void blankCredits(Display& display, int column, std::size_t width) {
+    const std::string blanks(width, ' ');
+    for (int row = firstCreditsRow; row < firstCreditsRow + 3; ++row) printAt(display, row, column, blanks);
+}
+
+}  // namespace
+
+void drawKeyLegend(Device& device) {
+    Display& display = device.display;
+    display.fillBox(5, 45, 170, 235, 4);
+    display.fillBox(0, 50, 165, 240, 0);
+    display.drawBox(0, 50, 165, 240, 12);
+    display.setColor(textColour);
+    for (const LegendRow& line : legendRows) printAt(display, line.row, 2, line.text);
+}
+
+void drawTitlePage(Device& device, ClockState& clock) {
+    Display& display = device.display;
+
+    // 1. Banner
+    display.fillBox(445, 43, 595, 70, 4);
+    display.fillBox(440, 48, 590, 75, 0);
+    display.drawBox(440, 48, 590, 75, 12);
+    display.setColor(textColour);
+    printAt(display, 5, 58, "Tickolino");
+    // 2. Lower band
+    display.fillBox(25, 248, 615, 330, 4);
+    display.drawBox(25, 248, 615, 330, 14);
+    display.fillBox(30, 253, 610, 325, 15);
+    display.drawBox(30, 253, 610, 325, 0);
+    display.setColor(textColour);
+    // 3. Left credits panel
+    display.fillBox(40, 263, 220, 311, 0);
+    writeCredits(display, leftCreditsColumn, leftCredits);
+    display.drawBox(40, 263, 220, 311, 8);
+    display.setColor(textColour);
+    // 4. Right credits panel
+    display.fillBox(390, 263, 600, 311, 0);
+    display.setColor(textColour);
+    writeCredits(display, rightCreditsColumn, rightCredits);
+    display.drawBox(390, 263, 600, 311, 8);
+    // 5. Pendulum window
+    display.fillBox(235, 263, 365, 311, 0);
+    // 6. The pendulum hanging straight
+    display.drawCircle(300, 290, 20, 6);
+    display.floodFill(300, 290, 6, 6);
+    display.fillBox(295, 232, 305, 275, 4);
+    // 7.
+    drawKeyLegend(device);
+    // 8. A fresh screen always steps forward.
+    printAt(display, 2, 76, clock.directionSigns[static_cast<std::size_t>(Direction::forward)]);
+}
+
+void clearCreditPanels(Device& device, ClockState& clock) {
+    Display& display = device.display;
+    // 1.
+    blankCredits(display, leftCreditsColumn, leftCreditsWidth);
+    display.drawBox(40, 263, 220, 311, 8);
+    // 2.
+    display.setColor(textColour);
+    display.fillBox(390, 263, 600, 311, 0);
+    display.setColor(textColour);
+    // 3.
+    blankCredits(display, rightCreditsColumn, rightCreditsWidth);
+    display.drawBox(390, 263, 600, 311, 8);
+    // 4.
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+}  // namespace quendolin

@@ -1,0 +1,158 @@
+// The real program, headless, from the main menu into the clock.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+namespace {
+
+constexpr int cuckooHz = 1175;
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string textAt(const Shot& shot, int row, int column, int length) {
+    return trimmed(shotText(shot, row, column, length));
+}
+
+int callsFrom(const std::vector<ToneRow>& tones, double fromSeconds) {
+    int calls = 0;
+    for (const ToneRow& tone : tones) calls += tone.kind == "note" && tone.hz == cuckooHz && tone.start >= fromSeconds;
+    return calls;
+}
+
+TEST(HeadlessClock, EnterInTheMenuBuildsTheClockAtTheComputersTime) {
+    const HeadlessRun run = runHeadless("key Enter\nwait 5\nshot built\nwait 7\nshot later\n", "2026-12-20 10:15:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot built = loadShot(run.directory / "built.png");
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(textAt(built, 2, 5, 11), "Vormittag");
+    EXPECT_EQ(textAt(built, 2, 62, 8), " 10.15");
+    EXPECT_EQ(textAt(built, 2, 76, 1), "+");
+    EXPECT_EQ(textAt(built, 5, 58, 9), "Tickolino");
+    const std::array<std::pair<int, std::string>, 5> sentences = {{
+        {8, "Es ist zehn"}, {10, "Uhr f\x81nfzehn."}, {12, "oder"}, {14, "Viertel nach"}, {16, "zehn."}}};
+    for (const auto& [row, text] : sentences) EXPECT_EQ(textAt(built, row, 56, 24), text) << row;
+    const std::array<std::pair<int, std::string>, 5> legend = {{
+        {5, "f1 = Hilfe"}, {7, "f3 = Zur\x81" "ckstellen"}, {13, "{ESC} = Aufh\x94ren"}, {14, ""},
+        {17, "\x1B\xD9 Enter = Kuckuck"}}};
+    for (const auto& [row, text] : legend) EXPECT_EQ(textAt(built, row, 2, 19), text) << row;
+    EXPECT_NE(textAt(built, 20, 7, 21), "") << "credits while the screen is new";
+    EXPECT_EQ(callsFrom(readTones(run.directory), 0.0), 2) << "the menu's call and one for the quarter";
+
+    const Shot later = loadShot(run.directory / "later.png");
+    EXPECT_EQ(textAt(later, 20, 7, 21), "");
+    EXPECT_EQ(textAt(later, 21, 50, 25), "");
+}
+
+TEST(HeadlessClock, FiveStepOntoTheFullHourCallsTenTimes) {
+    const HeadlessRun run = runHeadless("key Enter\nwait 5\nkey F5\nwait 16\nshot ten\n", "2026-12-20 09:59:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot ten = loadShot(run.directory / "ten.png");
+    EXPECT_EQ(textAt(ten, 2, 62, 8), " 10.00");
+    EXPECT_EQ(textAt(ten, 8, 56, 24), "Es ist zehn");
+    EXPECT_EQ(textAt(ten, 10, 56, 24), "Uhr.");
+    EXPECT_EQ(textAt(ten, 14, 56, 24), "zehn Uhr.");
+    const auto tones = readTones(run.directory);
+    EXPECT_EQ(callsFrom(tones, 5.0), 10);
+    std::vector<double> starts;
+    for (const ToneRow& tone : tones) {
+        if (tone.hz == cuckooHz && tone.start >= 5.0) starts.push_back(tone.start);
+    }
+    ASSERT_EQ(starts.size(), 10u);
+    EXPECT_NEAR(starts[9] - starts[0], 9 * (0.5 + 10 / 18.2), 0.01);
+}
+
+TEST(HeadlessClock, MinusStepsBackUntilAGameRebuildsTheScreen) {
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 4\nkey -\nwait 0.5\nshot minus\nkey F4\nwait 1\nshot back\nkey F8\nwait 2\nshot rebuilt\n",
+        "2026-12-20 10:16:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot minus = loadShot(run.directory / "minus.png");
+    EXPECT_EQ(textAt(minus, 2, 76, 1), "-");
+    const Shot back = loadShot(run.directory / "back.png");
+    EXPECT_EQ(textAt(back, 2, 62, 8), " 9.16");
+    EXPECT_EQ(textAt(back, 2, 76, 1), "-");
+    const Shot rebuilt = loadShot(run.directory / "rebuilt.png");
+    EXPECT_EQ(textAt(rebuilt, 2, 62, 8), " 10.16") << "back at the computer's time";
+    EXPECT_EQ(textAt(rebuilt, 2, 76, 1), "+");
+    EXPECT_NE(textAt(rebuilt, 20, 7, 21), "") << "the credits of a fresh screen";
+}
+
+TEST(HeadlessClock, TimeBoxWrapsBothFieldsAndSetsTheClock) {
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 4\nkey F2\nwait 0.5\nkey Up\nwait 0.5\nshot hour\nkey Esc Down\nwait 0.5\nshot minute\n"
+        "key Enter\nwait 16\nshot set\n",
+        "2026-12-20 00:59:10.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot hour = loadShot(run.directory / "hour.png");
+    EXPECT_EQ(textAt(hour, 2, 63, 5), "23.59");
+    const Shot minute = loadShot(run.directory / "minute.png");
+    EXPECT_EQ(textAt(minute, 2, 63, 5), "23.00") << "Esc ends the hour field like Enter";
+    const Shot set = loadShot(run.directory / "set.png");
+    EXPECT_EQ(textAt(set, 1, 57, 17), "");
+    EXPECT_EQ(textAt(set, 2, 57, 17), "      23.00");
+    EXPECT_EQ(textAt(set, 3, 57, 17), "");
+    EXPECT_EQ(textAt(set, 8, 56, 24), "Es ist dreiundzwanzig");
+    EXPECT_EQ(textAt(set, 2, 5, 11), "Abend");
+    EXPECT_EQ(callsFrom(readTones(run.directory), 5.0), 11);
+}
+
+TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 3\nkey F4\nwait 6\nshot before\nkey F1\nwait 0.5\nshot page1\nkey PgDn PgDn\nwait 0.5\n"
+        "shot page3\nkey PgDn PgDn PgDn\nwait 0.5\nshot page6\nkey PgDn PgDn PgDn PgDn\nwait 0.5\nshot page10\n"
+        "key PgDn\nwait 0.5\nshot still10\nkey Esc\nwait 0.1\nshot after\n",
+        "2026-12-20 10:16:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+
+    const Shot page1 = loadShot(run.directory / "page1.png");
+    EXPECT_EQ(textAt(page1, 2, 31, 11), "Help Screen");
+    EXPECT_EQ(textAt(page1, 2, 70, 3), "") << "no page number before paging";
+    EXPECT_EQ(textAt(page1, 10, 7, 20), "The Cuckoo Clock");
+    EXPECT_EQ(textAt(page1, 22, 55, 13), "{ESC} = Exit");
+
+    const Shot page3 = loadShot(run.directory / "page3.png");
+    EXPECT_EQ(textAt(page3, 2, 70, 3), " 3");
+    EXPECT_EQ(textAt(page3, 4, 23, 40), "The following keys run the clock:");
+    EXPECT_EQ(textAt(page3, 5, 2, 19), "f1 = Hilfe");
+
+    // The computer's time in the box, although the clock shows an hour later.
+    const Shot page6 = loadShot(run.directory / "page6.png");
+    EXPECT_EQ(textAt(page6, 2, 70, 3), " 6");
+    EXPECT_EQ(textAt(page6, 6, 70, 10), " 10.16");
+    EXPECT_EQ(textAt(page6, 8, 56, 24), "Es ist zehn");
+    EXPECT_EQ(textAt(page6, 16, 56, 24), "nach zehn.");
+    EXPECT_EQ(textAt(page6, 2, 57, 12), "") << "no digits of the clock";
+    EXPECT_EQ(textAt(page6, 16, 7, 40), "Official (24 hour):    O.OO - 23.59");
+    EXPECT_EQ(textAt(page6, 4, 4, 23), "When the program starts") << "text from column 4";
+
+    for (const char* name : {"page10", "still10"}) {
+        const Shot page10 = loadShot(run.directory / (std::string(name) + ".png"));
+        EXPECT_EQ(textAt(page10, 2, 70, 3), " 10") << name;
+        EXPECT_EQ(textAt(page10, 17, 7, 30), "END OF HELP SCREENS:") << name;
+        EXPECT_EQ(textAt(page10, 2, 5, 11), "Morgen") << name;
+    }
+    EXPECT_EQ(callsFrom(readTones(run.directory), 3.5), 0);
+
+    // Back on the clock exactly as before, but for the swinging pendulum.
+    const Shot before = loadShot(run.directory / "before.png");
+    const Shot after = loadShot(run.directory / "after.png");
+    EXPECT_EQ(textAt(after, 2, 62, 8), " 11.16");
+    int differing = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool pendulum = x >= 235 && x <= 365 && y >= 231 && y <= 311;
+            differing += !pendulum && before.at(x, y) != after.at(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace quendolin::testing
