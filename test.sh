@@ -19,11 +19,3 @@ else
 fi
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
 
-# The page in a real browser, in the plain run only.
-if [ "${1:-}" != "--sanitize" ]; then
-    if command -v chromium > /dev/null && command -v emcmake > /dev/null && command -v npm > /dev/null; then
-        tests/web/run.sh
-    else
-        echo "SKIPPED the browser test: it needs chromium, emscripten and npm (.ci/run installs them)"
-    fi
-fi

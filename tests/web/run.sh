@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # The browser test: builds the page, installs playwright-core (which
 # downloads no browser: the test drives the chromium on PATH) and runs it.
+# Exits 77 (skipped) where chromium, emscripten or npm is missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+if ! command -v chromium > /dev/null || ! command -v emcmake > /dev/null || ! command -v npm > /dev/null; then
+    echo "SKIPPED the browser test: it needs chromium, emscripten and npm (.ci/run installs them)"
+    exit 77
+fi
 source tools/setup.sh
 quendolin_build_web build-web -DQUENDOLIN_WERROR=ON
 cd tests/web
