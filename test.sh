@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     dir=build-sanitize
     CXX=clang++ quendolin_build "$dir" Debug -DQUENDOLIN_WERROR=ON -DQUENDOLIN_SANITIZE=address,undefined
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 else
     dir=build-test
     quendolin_build "$dir" Release -DQUENDOLIN_WERROR=ON

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace quendolin {
 
@@ -50,12 +49,9 @@ void buildNumberWords(ClockState& clock);
 // caller's variable. On the clock screen it also writes the digits and lets
 // the cuckoo call on full and quarter hours.
 void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute);
-// The time-of-day name (11 characters, blank-padded) at row 2, column 5.
+// The time-of-day name of hour 0-24, blank-padded to 11 characters, at row 2,
+// column 5.
 void writeDayPart(Device& device, ClockState& clock, int hour);
-std::string_view dayPartName(int hour);
-// Cuckoo calls for a time shown on the clock screen: h12 on the hour, 1, 2
-// and 3 on the quarters, otherwise none.
-int cuckooCountFor(int hour, int minute);
 
 // Face and hands
 

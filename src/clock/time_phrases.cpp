@@ -77,6 +77,26 @@ ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
     return {word(60 - minute) + " Minuten", "vor " + word(next) + "."};
 }
 
+std::string_view dayPartName(int hour) {
+    for (const DayPart& part : dayParts) {
+        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
+    }
+    assert(false && "hour out of range");
+    return dayParts.front().name;
+}
+
+// Calls on the hour as the 12-hour dial counts, once, twice and three times
+// on the quarters.
+int cuckooCountFor(int hour, int minute) {
+    switch (minute) {
+    case 0: return dialHour(hour);
+    case 15: return 1;
+    case 30: return 2;
+    case 45: return 3;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 void buildNumberWords(ClockState& clock) {
@@ -90,24 +110,6 @@ void buildNumberWords(ClockState& clock) {
         }
     }
     words[1] = "eins";
-}
-
-std::string_view dayPartName(int hour) {
-    for (const DayPart& part : dayParts) {
-        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
-    }
-    assert(false && "hour out of range");
-    return dayParts.front().name;
-}
-
-int cuckooCountFor(int hour, int minute) {
-    switch (minute) {
-    case 0: return dialHour(hour);
-    case 15: return 1;
-    case 30: return 2;
-    case 45: return 3;
-    default: return 0;
-    }
 }
 
 void writeDayPart(Device& device, ClockState& clock, int hour) {

@@ -150,7 +150,6 @@ TEST_F(TimePhrases, DayPartNamesCoverTheLongerNameBefore) {
     for (int hour = 0; hour <= 24; ++hour) {
         writeDayPart(device, clock, hour);
         EXPECT_EQ(pageText(0, 2, 5, 12), names[static_cast<std::size_t>(hour)]) << hour;
-        EXPECT_EQ(dayPartName(hour).size(), 11u) << hour;
     }
     EXPECT_EQ(pageText(1, 2, 5, 12), "Mitternacht") << "copied to the spare page";
 }

@@ -1,0 +1,65 @@
+# Installing the suite as a desktop program (cmake --install) and packing it
+# as a Debian package (cpack). Paths follow the freedesktop and FHS layouts:
+# bin/, share/applications/, share/icons/hicolor/, share/man/man6/, share/doc/.
+if(NOT TARGET quendolin)
+  message(STATUS "No window host is built: nothing to install")
+  return()
+endif()
+
+include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS quendolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/assets/quendolin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/quendolin-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME quendolin.png)
+endforeach()
+
+# Manual pages are kept compressed (gzip -9n: no name or time inside, so the
+# package is reproducible); without gzip the plain page is installed.
+find_program(QUENDOLIN_GZIP gzip)
+set(MANUAL_SOURCE ${CMAKE_SOURCE_DIR}/docs/quendolin.6)
+if(QUENDOLIN_GZIP)
+  set(MANUAL ${CMAKE_BINARY_DIR}/manual/quendolin.6)
+  add_custom_command(
+    OUTPUT ${MANUAL}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${MANUAL_SOURCE} ${MANUAL}
+    COMMAND ${QUENDOLIN_GZIP} -9nf ${MANUAL}
+    DEPENDS ${MANUAL_SOURCE}
+    COMMENT "Compressing the manual page")
+  add_custom_target(quendolin_manual ALL DEPENDS ${MANUAL}.gz)
+  install(FILES ${MANUAL}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+else()
+  install(FILES ${MANUAL_SOURCE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/assets/LICENSE-font.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
+# libraries the program links, SDL2 among them.
+set(QUENDOLIN_PACKAGE_CONTACT "Quendolin developers" CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quendolin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${QUENDOLIN_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tell the time, read dates and use metric measures in German")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A teaching suite for English-speaking learners of German. From a picture\n"
+  "menu the learner picks a cuckoo clock that says the time in German words,\n"
+  "with two games; a perpetual calendar in German; or tables between\n"
+  "American and metric measures.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)

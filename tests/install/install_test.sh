@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Checks the installed suite the way a desktop finds it.
+#   install_test.sh install BUILD_DIR SOURCE_DIR [CONFIG]
+#       cmake --install into a temporary prefix, then check that prefix.
+#   install_test.sh package BUILD_DIR SOURCE_DIR
+#       cpack the Debian package, check its fields, unpack it and check /usr.
+set -uo pipefail
+
+mode=$1 build=$2 source=$3 config=${4:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+icon_sizes=(16 22 24 32 48 64 128 256)
+
+# Every file the suite installs, relative to the prefix.
+expected_files() {
+    echo bin/quendolin
+    echo share/applications/quendolin.desktop
+    for size in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${size}x${size}/apps/quendolin.png"; done
+    echo share/man/man6/quendolin.6.gz
+    echo share/doc/quendolin/LICENSE-font.txt
+    [ -f "$source/LICENSE" ] && echo share/doc/quendolin/LICENSE
+    return 0
+}
+
+# Width and height from a PNG's header, or nothing when it is no PNG.
+png_size() {
+    [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || return 0
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+desktop_value() {  # desktop_value FILE KEY: the value in the [Desktop Entry] group
+    awk -v key="$2" '/^\[/ { group = $0 } group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
+}
+
+check_prefix() {
+    local prefix=$1
+    local listed found
+    listed=$(expected_files | sort)
+    found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+    if [ "$listed" != "$found" ]; then
+        fail "installed files differ from the expected ones:"
+        diff <(echo "$listed") <(echo "$found") | sed -n 's/^[<>]/  &/p'
+    fi
+
+    [ -x "$prefix/bin/quendolin" ] || fail "bin/quendolin is not executable"
+
+    # The menu entry.
+    local entry=$prefix/share/applications/quendolin.desktop
+    if [ -f "$entry" ]; then
+        local complaints
+        complaints=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate refuses the entry"
+        [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
+        local key want
+        while IFS='|' read -r key want; do
+            [ "$(desktop_value "$entry" "$key")" = "$want" ] || fail "$key is '$(desktop_value "$entry" "$key")', not '$want'"
+        done <<'EOF'
+Type|Application
+Name|Quendolin
+Exec|quendolin
+Icon|quendolin
+Terminal|false
+Categories|Education;Languages;
+EOF
+        [ -n "$(desktop_value "$entry" Comment)" ] || fail "the entry has no Comment"
+        [ -n "$(desktop_value "$entry" 'Comment[de]')" ] || fail "the entry has no German Comment"
+    fi
+
+    # The icons: one per size, each a PNG of that size.
+    local size icon
+    for size in "${icon_sizes[@]}"; do
+        icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quendolin.png
+        [ -f "$icon" ] || continue
+        [ "$(png_size "$icon")" = "$size $size" ] || fail "$icon is '$(png_size "$icon")', not a ${size}x${size} PNG"
+    done
+
+    # The manual page: it renders without warnings and names every option of --help.
+    local manual=$prefix/share/man/man6/quendolin.6.gz
+    if [ -f "$manual" ]; then
+        local roff warnings
+        roff=$(gzip -dc "$manual") || fail "the manual page is no gzip file"
+        warnings=$(printf '%s\n' "$roff" | groff -man -ww -z 2>&1)
+        [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+        grep -q '^\.TH QUENDOLIN 6 ' <<<"$roff" || fail "the manual page is not quendolin(6)"
+        local options plain
+        plain=$(sed 's/\\-/-/g' <<<"$roff")
+        options=$("$prefix/bin/quendolin" --help | grep -o -- '--[a-z]\+' | sort -u)
+        [ -n "$options" ] || fail "quendolin --help names no options"
+        for option in $options; do
+            grep -q -- "$option" <<<"$plain" || fail "the manual page does not mention $option"
+        done
+    fi
+
+    # The licences, unchanged.
+    cmp -s "$source/assets/LICENSE-font.txt" "$prefix/share/doc/quendolin/LICENSE-font.txt" ||
+        fail "share/doc/quendolin/LICENSE-font.txt is not the font's licence"
+
+    # The entry's command runs the suite from the prefix alone: a headless
+    # run of the menu, whose cuckoo calls, then Esc.
+    local run=$work/run
+    mkdir -p "$run"
+    printf 'wait 3\nshot menu\nkey Esc\n' > "$run/menu.script"
+    local output
+    if output=$(cd "$run" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" \
+        $(desktop_value "$entry" Exec) --headless --script menu.script --out shots \
+        --start "2026-12-20 10:15:00.00" 2>&1); then
+        [ "$(png_size "$run/shots/menu.png")" = "640 350" ] || fail "the headless run left no 640x350 shot"
+        grep -q $'\tnote\t' "$run/shots/tones.tsv" 2>/dev/null || fail "the headless run played no cuckoo call"
+    else
+        fail "the installed quendolin failed a headless run: $output"
+    fi
+}
+
+for tool in desktop-file-validate groff gzip; do
+    command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (tools/setup.sh installs it)"; exit 1; }
+done
+
+case $mode in
+install)
+    prefix=$work/prefix
+    cmake --install "$build" --prefix "$prefix" ${config:+--config "$config"} > "$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+    check_prefix "$prefix"
+    ;;
+package)
+    command -v dpkg-shlibdeps > /dev/null || { echo "FAIL: dpkg-shlibdeps is missing (package dpkg-dev)"; exit 1; }
+    cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" > "$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
+    debs=("$work"/cpack/quendolin_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { ls "$work/cpack"; echo "FAIL: cpack made no single .deb"; exit 1; }
+    deb=${debs[0]}
+    [ "$(dpkg-deb -f "$deb" Package)" = quendolin ] || fail "Package is not quendolin"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong Architecture"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    # The package names alone, one a line (alternatives count too).
+    depended=$(sed 's/([^)]*)//g' <<<"$depends" | tr ',|' '\n\n' | tr -d ' ')
+    # Every library the program links must come from a package it depends on.
+    needed=$(readelf -d "$build/quendolin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    [ -n "$needed" ] || fail "readelf finds no libraries in quendolin"
+    for library in $needed; do
+        path=$(ldd "$build/quendolin" | awk -v lib="$library" '$1 == lib { print $3 }')
+        owner=""
+        for candidate in "$path" "$(readlink -f "$path")"; do
+            [ -n "$owner" ] || owner=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1)
+        done
+        [ -n "$owner" ] || { fail "no Debian package holds $library ($path)"; continue; }
+        grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner (for $library): $depends"
+    done
+    grep -q 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks Debian's SDL2 runtime: $depends"
+    control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+    ! grep -qE '(pre|post)(inst|rm)$' <<<"$control" || fail "the package has maintainer scripts: $control"
+    dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
+    [ "$(ls -A "$work/root")" = usr ] || fail "the package installs outside /usr: $(ls -A "$work/root")"
+    check_prefix "$work/root/usr"
+    ;;
+*)
+    echo "usage: install_test.sh install|package BUILD_DIR SOURCE_DIR [CONFIG]"
+    exit 2
+    ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "the $mode checks passed"
