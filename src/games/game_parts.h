@@ -33,6 +33,10 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
 // previous question's minute.
 int randomMinuteForLevel(RandomGenerator& random, int level, int previousMinute);
 
+// "Stell die Uhr!": the hour of the hands as shown and judged. On the
+// 12-hour clock it reads 1-12, so 0 (stepped back from 1) is twelve.
+int setHourInRange(ClockType clockType, int hour);
+
 // Report card
 
 struct Verdict {

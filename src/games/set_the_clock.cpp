@@ -76,14 +76,6 @@ void writePanel(Display& display, const SetClockGame& game) {
     printNumberAt(display, 22, 21, game.wrongCount);
 }
 
-// On the 12-hour clock the hands read 1-12: thirteen and later lose twelve,
-// and 0 (stepped back from 1) is twelve, as the face shows it.
-void keepSetHourInRange(const ClockState& clock, int& hour) {
-    if (twelveHour(clock) && hour >= 13) hour -= 12;
-    if (hour > 23) hour = 0;
-    if (twelveHour(clock) && hour == 0) hour = 12;
-}
-
 void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
     device.display.setColor(textColour);
     printAt(device.display, 2, 62,
@@ -163,7 +155,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
     // 8. The pendulum swings while the learner thinks.
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
-        keepSetHourInRange(clock, game.setHour);
+        game.setHour = setHourInRange(clock.clockType, game.setHour);
         showSetTime(device, clock, game);
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) break;
@@ -179,6 +171,15 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
 }
 
 }  // namespace
+
+// Thirteen and later lose twelve; 0 is twelve o'clock, as the face shows it.
+int setHourInRange(ClockType clockType, int hour) {
+    const bool twelve = clockType == ClockType::twelveHour;
+    if (twelve && hour >= 13) hour -= 12;
+    if (hour > 23) hour = 0;
+    if (twelve && hour == 0) hour = 12;
+    return hour;
+}
 
 void runSetTheClockGame(Device& device, ClockState& clock) {
     SetClockGame game;
