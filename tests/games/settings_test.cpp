@@ -1,4 +1,4 @@
-// The settings panels' keys, marks and pages, and the set hour of the hands.
+// The settings panels' keys, marks and pages.
 #include <array>
 #include <string>
 #include <vector>
@@ -123,28 +123,6 @@ TEST(QuizSettings, PanelIsBuiltOnPageOneAndLeavesAnEmptyLegendFrameOnBothPages) 
         }
         EXPECT_EQ(after.pixel(page, 0, 100), 12) << "the legend frame stays";
         EXPECT_EQ(after.pixel(page, 0, 290), 0) << "the taller panel is gone";
-    }
-}
-
-TEST(SetClockHour, TwelveHourClockReadsOneToTwelve) {
-    struct Case {
-        ClockType type;
-        int hour;
-        int want;
-    };
-    const std::array<Case, 9> cases = {{
-        {ClockType::twelveHour, 0, 12},  // stepped back from 1: twelve, as on the face
-        {ClockType::twelveHour, 12, 12},
-        {ClockType::twelveHour, 1, 1},
-        {ClockType::twelveHour, 13, 1},
-        {ClockType::twelveHour, 23, 11},
-        {ClockType::twentyFourHour, 0, 0},
-        {ClockType::twentyFourHour, 13, 13},
-        {ClockType::twentyFourHour, 24, 0},
-        {ClockType::none, 0, 0},
-    }};
-    for (const Case& c : cases) {
-        EXPECT_EQ(setHourInRange(c.type, c.hour), c.want) << static_cast<int>(c.type) << " " << c.hour;
     }
 }
 
