@@ -41,6 +41,17 @@ int count(const std::vector<ToneRow>& tones, const std::string& kind, int hz = -
     return n;
 }
 
+// A numbered name such as q7; built in steps, which GCC 12 does not misread.
+std::string numbered(const char* stem, int n) {
+    std::string name(stem);
+    name += std::to_string(n);
+    return name;
+}
+
+Shot shotOf(const HeadlessRun& run, const char* stem, int n) {
+    return loadShot(run.directory / (numbered(stem, n) + ".png"));
+}
+
 struct Time {
     int hour;
     int minute;
@@ -81,7 +92,7 @@ const std::string setClockPrefix =
 TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
     // Blind: Enter at once; a key ends the pause of a wrong answer.
     std::string blind = setClockPrefix;
-    for (int q = 1; q <= questionsPerGame; ++q) blind += "shot q" + std::to_string(q) + "\nkey Enter\nwait 1\nkey x\nwait 4\n";
+    for (int q = 1; q <= questionsPerGame; ++q) blind += "shot " + numbered("q", q) + "\nkey Enter\nwait 1\nkey x\nwait 4\n";
     blind += "shot card\n";
     const HeadlessRun first = runHeadless(blind, startTime);
     ASSERT_EQ(first.exitStatus, 0) << first.output;
@@ -89,7 +100,7 @@ TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
     std::vector<Time> asked;
     int rightByChance = 0;
     for (int q = 1; q <= questionsPerGame; ++q) {
-        const Shot shot = loadShot(first.directory / ("q" + std::to_string(q) + ".png"));
+        const Shot shot = shotOf(first, "q", q);
         ASSERT_EQ(textAt(shot, 7, 2, 12), "Frage: " + Display::formatNumber(q));
         EXPECT_EQ(textAt(shot, 2, 62, 8), " 12.00") << "the hands start at twelve o'clock";
         const std::optional<Time> time = officialTime(shot);
@@ -114,7 +125,7 @@ TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
     for (int q = 1; q <= questionsPerGame; ++q) {
         const Time time = asked[static_cast<std::size_t>(q - 1)];
         if (wrongOnPurpose.contains(q)) {
-            knowing += keys({"F5", "Enter"}) + "wait 1\nshot wrong" + std::to_string(q) + "\n" + keys({"x"}, 1);
+            knowing += keys({"F5", "Enter"}) + "wait 1\nshot " + numbered("wrong", q) + "\n" + keys({"x"}, 1);
             continue;
         }
         knowing += keys({"+", "F4", "-", "F4"});
@@ -132,7 +143,7 @@ TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
         << "stepped back from one o'clock the hands read twelve";
     std::set<std::vector<std::uint32_t>> pendulum;
     for (int i = 0; i < 4; ++i) {
-        const Shot shot = loadShot(second.directory / ("swing" + std::to_string(i) + ".png"));
+        const Shot shot = shotOf(second, "swing", i);
         std::vector<std::uint32_t> window;
         for (int y = 231; y <= 311; ++y) {
             for (int x = 250; x <= 350; ++x) window.push_back(shot.at(x, y));
@@ -141,7 +152,7 @@ TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
     }
     EXPECT_GT(pendulum.size(), 1u) << "the pendulum swings while the learner thinks";
     for (int q : wrongOnPurpose) {
-        const Shot wrong = loadShot(second.directory / ("wrong" + std::to_string(q) + ".png"));
+        const Shot wrong = shotOf(second, "wrong", q);
         EXPECT_EQ(textAt(wrong, 25, 2, 28), "Dr\x81" "ck auf eine Taste, bitte!") << q;
         const Time time = asked[static_cast<std::size_t>(q - 1)];
         const PixelPoint end = minuteHandEnd(time.minute);
@@ -189,13 +200,13 @@ TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
     constexpr int turnsPerShot = 8;
     std::string blind = quizPrefix;
     for (int i = 1; i <= turns; ++i) {
-        blind += keys({"Enter", "x"}, 0.15) + (i % turnsPerShot == 0 ? "shot s" + std::to_string(i) + "\n" : "");
+        blind += keys({"Enter", "x"}, 0.15) + (i % turnsPerShot == 0 ? "shot " + numbered("s", i) + "\n" : "");
     }
     const HeadlessRun first = runHeadless(blind, startTime);
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     std::vector<QuizQuestion> questions;
     for (int i = turnsPerShot; i <= turns; i += turnsPerShot) {
-        const auto question = quizQuestion(loadShot(first.directory / ("s" + std::to_string(i) + ".png")));
+        const auto question = quizQuestion(shotOf(first, "s", i));
         if (question && (questions.empty() || !(questions.back() == *question))) questions.push_back(*question);
     }
     ASSERT_EQ(questions.size(), static_cast<std::size_t>(questionsPerGame)) << "every question seen once";
