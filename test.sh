@@ -19,3 +19,4 @@ else
     quendolin_build "$dir" Release -DQUENDOLIN_WERROR=ON
 fi
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
+

@@ -31,3 +31,28 @@ quendolin_build() {
     }
     cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# The web page: Debian's emscripten, whose tools run on the machine's node
+# and find their modules in /usr/share/nodejs.
+quendolin_web_packages=(cmake make emscripten)
+
+# What the browser test needs besides: chromium, and node with npm (the
+# machine's own when it has them).
+quendolin_install_browser_test() {
+    quendolin_install_missing "${quendolin_web_packages[@]}" chromium
+    command -v node > /dev/null || quendolin_install_missing nodejs
+    command -v npm > /dev/null || quendolin_install_missing npm
+}
+
+# quendolin_build_web DIR [cmake options...]: the page into DIR/page
+# (Release; the web build uses -O2 there).
+quendolin_build_web() {
+    local dir=$1
+    shift
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQUENDOLIN_WEB=ON "$@" > "$dir.configure.log" 2>&1 || {
+        cat "$dir.configure.log"
+        return 1
+    }
+    cmake --build "$dir" --parallel "$(nproc)"
+}

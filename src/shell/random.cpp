@@ -1,6 +1,5 @@
 #include "shell/random.h"
 
-#include <bit>
 #include <cstring>
 
 namespace quendolin {
@@ -17,7 +16,9 @@ double RandomGenerator::randomUnit() {
 
 void RandomGenerator::seedRandom(double value) {
     // Bytes 4-5 and 6-7 of the IEEE double, little-endian words, XORed into bits 8-23.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    // memcpy rather than std::bit_cast: the web toolchain's library lacks it.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     const auto low = static_cast<std::uint16_t>((bits >> 32) & 0xFFFF);
     const auto high = static_cast<std::uint16_t>((bits >> 48) & 0xFFFF);
     const std::uint32_t mixed = static_cast<std::uint16_t>(low ^ high);

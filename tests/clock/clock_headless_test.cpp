@@ -70,7 +70,7 @@ TEST(HeadlessClock, FiveStepOntoTheFullHourCallsTenTimes) {
 
 TEST(HeadlessClock, MinusStepsBackUntilAGameRebuildsTheScreen) {
     const HeadlessRun run = runHeadless(
-        "key Enter\nwait 4\nkey -\nwait 0.5\nshot minus\nkey F4\nwait 1\nshot back\nkey F8\nwait 2\nshot rebuilt\n",
+        "key Enter\nwait 4\nkey -\nwait 0.5\nshot minus\nkey F4\nwait 1\nshot back\nkey F8\nwait 1\nkey Esc\nwait 2\nshot rebuilt\n",
         "2026-12-20 10:16:00.00");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const Shot minus = loadShot(run.directory / "minus.png");

@@ -140,8 +140,9 @@ TEST(ClockScreen, CreditsAreBlankedAfterSixAndAQuarterSeconds) {
 
 TEST(ClockScreen, SoundKeySilencesTheCuckooUntilTheScreenIsRebuilt) {
     ClockRun run(at(10, 16, 0));
-    run.key(2, 's').key(3, chars::enter).extended(10, scan::f8).key(12, chars::enter).escapeAt(20);
-    EXPECT_EQ(run.calls(), 1) << "only the Enter after the game stub is heard";
+    run.key(2, 's').key(3, chars::enter).extended(10, scan::f8).key(11, chars::escape);
+    run.key(12, chars::enter).escapeAt(20);
+    EXPECT_EQ(run.calls(), 1) << "only the Enter after leaving the game's panel is heard";
     EXPECT_EQ(run.soundOff, 0);
 
     ClockRun silenced(at(10, 16, 0));

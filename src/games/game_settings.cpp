@@ -1,0 +1,277 @@
+// The settings panels before each game: difficulty level, 12- or 24-hour
+// clock and, for the quiz, the answer mode; and what a level means for the
+// minutes asked.
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "clock/clock_drawing.h"
+#include "games/game_parts.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int textColour = 15;
+constexpr int boxColour = 15;
+constexpr int markColour = 10;
+constexpr int boxLeft = 10;
+constexpr int boxRight = 20;
+constexpr int boxHeight = 8;
+constexpr int optionSpacing = 14;
+
+// The boxes of one question: option i (from 1) has its top at
+// firstTop + 14 i, in the text row of that option.
+struct PanelQuestion {
+    int firstTop;
+    int options;
+};
+
+constexpr PanelQuestion setClockLevels = {100, levelCount};
+constexpr PanelQuestion setClockTypes = {198, 2};
+constexpr PanelQuestion quizLevels = {86, levelCount};
+constexpr PanelQuestion quizTypes = {184, 2};
+constexpr PanelQuestion quizAnswers = {240, 2};
+
+struct PanelText {
+    int row;
+    int column;
+    std::string_view text;
+};
+
+constexpr std::string_view enterSign = "\x1B\xD9";
+
+constexpr std::array<PanelText, 12> setClockTexts = {{
+    {5, 2, "Stell die Uhr! "},
+    {7, 2, "Schwierigkeitsgrad:"},
+    {9, 5, "Stunden"},
+    {10, 5, "Halbe Stunden"},
+    {11, 5, "Viertel Stunden"},
+    {12, 5, "Alle f\x81nf Minuten"},
+    {13, 5, "Alle Minuten"},
+    {15, 2, "Welche Art von Uhr?"},
+    {16, 5, "12-Stunden Uhr"},
+    {17, 5, "24-Stunden Uhr"},
+    {21, 52, enterSign},
+    {21, 54, " Enter = Deine Wahl"},
+}};
+
+constexpr std::array<PanelText, 15> quizTexts = {{
+    {5, 2, "Tickolino   "},
+    {7, 2, "Schwierigkeitsgrad:"},
+    {8, 5, "Stunden"},
+    {9, 5, "Halbe Stunden"},
+    {10, 5, "Viertel Stunden"},
+    {11, 5, "Alle f\x81nf Minuten"},
+    {12, 5, "Alle Minuten"},
+    {14, 2, "Welche Art von Uhr?"},
+    {15, 5, "12-Stunden Uhr"},
+    {16, 5, "24-Stunden Uhr"},
+    {18, 2, "Antwort?"},
+    {19, 5, "Schreiben"},
+    {20, 5, "W\x84hlen   "},
+    {21, 52, enterSign},
+    {21, 54, " Enter = Deine Wahl"},
+}};
+
+// The rows of the clock's key legend, blanked so the quiz can use the frame.
+constexpr int legendFirstRow = 5;
+constexpr int legendLastRow = 17;
+constexpr int legendWidth = 19;
+
+// Minutes by level: `choices` equally likely multiples of `step`.
+struct LevelMinutes {
+    int choices;
+    int step;
+};
+constexpr std::array<LevelMinutes, levelCount + 1> levelMinutes = {{
+    {1, 0},   // none chosen: not drawn
+    {1, 0},   // "Stunden"
+    {2, 30},  // "Halbe Stunden"
+    {4, 15},  // "Viertel Stunden"
+    {12, 5},  // "Alle fuenf Minuten"
+    {60, 1},  // "Alle Minuten"
+}};
+
+int boxTop(PanelQuestion question, int option) { return question.firstTop + optionSpacing * option; }
+
+void drawBoxes(Display& display, PanelQuestion question) {
+    for (int option = 1; option <= question.options; ++option) {
+        const int top = boxTop(question, option);
+        display.drawBox(boxLeft, top, boxRight, top + boxHeight, boxColour);
+    }
+}
+
+// Empties every box of the question, then fills the one of `option` (none for 0).
+void markOption(Display& display, PanelQuestion question, int option) {
+    for (int other = 1; other <= question.options; ++other) {
+        const int top = boxTop(question, other);
+        display.fillBox(boxLeft, top, boxRight, top + boxHeight, 0);
+        display.drawBox(boxLeft, top, boxRight, top + boxHeight, boxColour);
+    }
+    if (option >= 1) {
+        const int top = boxTop(question, option);
+        display.fillBox(boxLeft, top, boxRight, top + boxHeight, markColour);
+    }
+}
+
+void writeTexts(Display& display, const auto& texts) {
+    display.setColor(textColour);
+    for (const PanelText& text : texts) printAt(display, text.row, text.column, text.text);
+}
+
+void blankLegendRows(Display& display) {
+    display.setColor(textColour);
+    const std::string blanks(legendWidth, ' ');
+    for (int row = legendFirstRow; row <= legendLastRow; ++row) printAt(display, row, 2, blanks);
+}
+
+KeyPress nextKey(Device& device) {
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        if (!key.isNone()) return key;
+    }
+}
+
+bool isEnter(KeyPress key) { return key.isCharacter(chars::enter); }
+bool isEscape(KeyPress key) { return key.isCharacter(chars::escape); }
+
+int nextLevel(int level) { return level % levelCount + 1; }
+
+ClockType nextClockType(ClockType type) {
+    return type == ClockType::twelveHour ? ClockType::twentyFourHour : ClockType::twelveHour;
+}
+
+void drawSetClockPanel(Display& display) {
+    // 1. The credits panels of the lower band, frames included
+    display.fillBox(40, 263, 220, 311, 0);
+    display.fillBox(390, 263, 600, 311, 0);
+    // 2.
+    display.fillBox(5, 45, 170, 235, 4);
+    display.fillBox(0, 50, 165, 240, 0);
+    display.drawBox(0, 50, 165, 240, 12);
+    // 3.
+    drawBoxes(display, setClockLevels);
+    drawBoxes(display, setClockTypes);
+    // 4.
+    writeTexts(display, setClockTexts);
+}
+
+// Built on page 1 while page 0 stays in view, then shown.
+void drawQuizPanel(Display& display) {
+    // 1.
+    display.copyPage(1, 0);
+    display.setPages(1, 0);
+    // 2.
+    blankLegendRows(display);
+    // 3. Taller than the legend frame
+    display.fillBox(5, 45, 170, 295, 4);
+    display.fillBox(0, 50, 165, 300, 0);
+    display.drawBox(0, 50, 165, 300, 12);
+    // 4.
+    drawBoxes(display, quizLevels);
+    drawBoxes(display, quizTypes);
+    drawBoxes(display, quizAnswers);
+    // 5.
+    writeTexts(display, quizTexts);
+    // 6.
+    display.setPages(1, 1);
+}
+
+// Back to the clock screen with an empty legend frame on both pages; the
+// taller panel lived only on page 1.
+void leaveQuizPanel(Display& display, ClockState& clock) {
+    display.setPages(0, 1);
+    blankLegendRows(display);
+    clock.activePage = 0;
+    clock.sparePage = 1;
+    display.copyPage(0, 1);
+    display.setPages(0, 0);
+}
+
+// The answer-mode boxes are options 1 and 2 for modes 0 and 1.
+int answerOption(AnswerMode mode) { return static_cast<int>(mode) + 1; }
+
+}  // namespace
+
+int randomMinuteForLevel(RandomGenerator& random, int level, int previousMinute) {
+    if (level < 1 || level > levelCount) return previousMinute;
+    const LevelMinutes& minutes = levelMinutes[static_cast<std::size_t>(level)];
+    if (minutes.choices == 1) return 0;
+    return static_cast<int>(std::floor(random.randomUnit() * minutes.choices)) * minutes.step;
+}
+
+void chooseSetClockSettings(Device& device, ClockState& clock) {
+    Display& display = device.display;
+    drawSetClockPanel(display);
+    clock.level = 0;
+    clock.clockType = ClockType::none;
+
+    // The level: Enter goes on, ESC leaves at once, any other key marks the next.
+    for (;;) {
+        const KeyPress key = nextKey(device);
+        if (isEnter(key)) break;
+        if (isEscape(key)) return;
+        clock.level = nextLevel(clock.level);
+        markOption(display, setClockLevels, clock.level);
+    }
+    // The clock type: Enter or ESC leaves.
+    for (;;) {
+        const KeyPress key = nextKey(device);
+        if (isEnter(key) || isEscape(key)) return;
+        clock.clockType = nextClockType(clock.clockType);
+        markOption(display, setClockTypes, static_cast<int>(clock.clockType));
+    }
+}
+
+void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMode) {
+    Display& display = device.display;
+    drawQuizPanel(display);
+    clock.level = 0;
+    clock.clockType = ClockType::none;
+    answerMode = AnswerMode::none;
+
+    const auto cancel = [&] {
+        clock.level = 0;
+        clock.clockType = ClockType::none;
+        answerMode = AnswerMode::none;
+        leaveQuizPanel(display, clock);
+    };
+
+    // The level: Enter with nothing marked marks the first.
+    for (;;) {
+        const KeyPress key = nextKey(device);
+        if (isEscape(key)) return cancel();
+        if (isEnter(key) && clock.level != 0) break;
+        clock.level = nextLevel(clock.level);
+        markOption(display, quizLevels, clock.level);
+    }
+    // The clock type, then the answer mode: Enter counts only once one is marked.
+    for (;;) {
+        const KeyPress key = nextKey(device);
+        if (isEscape(key)) return cancel();
+        if (isEnter(key)) {
+            if (clock.clockType != ClockType::none) break;
+            continue;
+        }
+        clock.clockType = nextClockType(clock.clockType);
+        markOption(display, quizTypes, static_cast<int>(clock.clockType));
+    }
+    for (;;) {
+        const KeyPress key = nextKey(device);
+        if (isEscape(key)) return cancel();
+        if (isEnter(key)) {
+            if (answerMode != AnswerMode::none) break;
+            continue;
+        }
+        answerMode = answerMode == AnswerMode::typing ? AnswerMode::choosing : AnswerMode::typing;
+        markOption(display, quizAnswers, answerOption(answerMode));
+    }
+    leaveQuizPanel(display, clock);
+}
+
+}  // namespace quendolin

@@ -1,0 +1,150 @@
+// The report card both games end with: the result as a percentage, a German
+// verdict, a little bird, and the English meanings on f1.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "clock/clock_drawing.h"
+#include "games/game_parts.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int textColour = 15;
+constexpr int dimColour = 8;
+constexpr int fewAnswersBelow = 10;
+
+struct VerdictText {
+    std::string_view german;
+    std::string_view english;
+};
+
+// By grade 1-5; the sixth English line belongs to the few-answers line.
+constexpr std::array<VerdictText, 5> verdictTexts = {{
+    {"Ausgezeichnet!", "Excellent!"},
+    {"Sehr Gut!", "Very good!"},
+    {"Gut!", "Good!"},
+    {"Es kommt noch!", "You're getting there!"},
+    {"\x9A" "bung macht den Meister!", "Practice makes perfect!"},
+}};
+constexpr std::string_view tryAgainGerman = "Versuch's noch    einmal!";
+constexpr std::string_view tryAgainEnglish = "Try again!";
+constexpr int lowestGrade = 5;
+
+struct Segment {
+    int x1, y1, x2, y2;
+};
+
+// The cuckoo standing on its perch: no wing bar, two legs.
+constexpr int birdX = 140;
+constexpr int birdY = 100;
+constexpr std::array<Segment, 2> birdLegs = {{{300, 40, 295, 58}, {300, 40, 305, 58}}};
+constexpr std::array<Segment, 3> birdBeak = {{{298, 40, 302, 40}, {298, 40, 300, 44}, {302, 40, 300, 44}}};
+
+void drawSegments(Display& display, const auto& segments, int colour) {
+    for (const Segment& s : segments) {
+        display.drawLine(birdX + s.x1, birdY + s.y1, birdX + s.x2, birdY + s.y2, colour);
+    }
+}
+
+void drawBird(Display& display) {
+    drawSegments(display, birdLegs, 14);
+    display.drawCircle(birdX + 300, birdY + 40, 10, 1);  // body
+    display.floodFill(birdX + 300, birdY + 40, 1, 1);
+    display.drawCircle(birdX + 300, birdY + 35, 7, 9);  // head
+    display.floodFill(birdX + 300, birdY + 35, 9, 9);
+    display.setPixel(birdX + 298, birdY + 37, 15);  // eyes
+    display.setPixel(birdX + 302, birdY + 37, 15);
+    drawSegments(display, birdBeak, 14);
+    display.floodFill(birdX + 300, birdY + 42, 14, 14);
+}
+
+void printNumberAt(Display& display, int row, int column, std::string_view label, int value) {
+    printAt(display, row, column, label);
+    display.printNumber(value, NumberEnding::none);
+}
+
+void discardPendingKeys(Device& device) {
+    while (!device.keyboard.pollKey().isNone()) {
+    }
+}
+
+KeyPress nextKey(Device& device) {
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        if (!key.isNone()) return key;
+    }
+}
+
+}  // namespace
+
+Verdict verdictFor(int cardPercent, int answerTotal) {
+    const bool few = answerTotal < fewAnswersBelow;
+    int grade = lowestGrade;
+    if (cardPercent == 100 && !few) {
+        grade = 1;
+    } else if (cardPercent >= 90) {
+        grade = 2;
+    } else if (cardPercent >= 80) {
+        grade = 3;
+    } else if (cardPercent >= 70) {
+        grade = 4;
+    }
+    return {grade, few};
+}
+
+void showEnglishGrades(Device& device, bool fewAnswers, int grade) {
+    Display& display = device.display;
+    display.fillBox(325, 193, 539, 293, 6);
+    display.fillBox(330, 188, 534, 288, 0);
+    for (int m = 1; m <= lowestGrade + 1; ++m) {
+        const bool lit = m == grade || (m == lowestGrade + 1 && fewAnswers);
+        display.setColor(lit ? textColour : dimColour);
+        const std::string_view text =
+            m <= lowestGrade ? verdictTexts[static_cast<std::size_t>(m - 1)].english : tryAgainEnglish;
+        printAt(display, 14 + m, 43, text);
+    }
+    display.setColor(textColour);
+}
+
+void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWrong, int& cardPercent) {
+    Display& display = device.display;
+    // 1.-2.
+    display.copyPage(clock.activePage, clock.sparePage);
+    if (cardRight == 0 && cardWrong == 0 && cardPercent == 0) return;
+    const int answerTotal = cardRight + cardWrong;
+    // 3. Shadow, card, its dark face and the perch under the bird
+    display.fillBox(110, 95, 559, 195, 8);
+    display.fillBox(100, 100, 549, 200, 14);
+    display.fillBox(110, 107, 539, 193, 0);
+    display.fillBox(325, 158, 539, 193, 6);
+    display.setColor(textColour);
+    // 4. Counts are shown, and graded, only when no percentage was handed over.
+    if (cardPercent == 0) {
+        printNumberAt(display, 9, 20, "Richtig: ", cardRight);
+        printNumberAt(display, 11, 20, "Falsch:  ", cardWrong);
+        cardPercent = 100 * cardRight / answerTotal;
+    }
+    // 5.
+    printNumberAt(display, 13, 20, "Zeugnis: ", cardPercent);
+    display.printText("%", false);
+    printAt(display, 13, 44, " f1 = Hilfe ");
+    // 6.
+    const Verdict verdict = verdictFor(cardPercent, answerTotal);
+    printAt(display, 9, 40, verdictTexts[static_cast<std::size_t>(verdict.grade - 1)].german);
+    if (verdict.grade == lowestGrade || verdict.fewAnswers) printAt(display, 10, 40, tryAgainGerman);
+    // 7.
+    drawBird(display);
+    // 8. Keys from the last question must not close the card.
+    discardPendingKeys(device);
+    while (nextKey(device).isExtended(scan::f1)) {
+        showEnglishGrades(device, verdict.fewAnswers, verdict.grade);
+        discardPendingKeys(device);
+    }
+}
+
+}  // namespace quendolin

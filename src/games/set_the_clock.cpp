@@ -1,0 +1,201 @@
+// "Stell die Uhr!": the time is given in German words and the learner sets
+// the hands to it with the clock's own keys.
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "clock/clock_drawing.h"
+#include "games/game_parts.h"
+#include "games/games.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int textColour = 15;
+constexpr double swingSeconds = 0.25;
+constexpr std::string_view pressAKey = "Dr\x81" "ck auf eine Taste, bitte!";
+
+struct PanelText {
+    int row;
+    int column;
+    std::string_view text;
+};
+
+constexpr std::array<PanelText, 10> panelTexts = {{
+    {5, 2, "Stell die Uhr! "},
+    {9, 2, "f4 = Stunden"},
+    {10, 2, "f5 = Minuten"},
+    {11, 2, "f6 = Minuten +/- 5"},
+    {13, 2, " +  = vorw\x84rts"},
+    {14, 2, " -  = r\x81" "ckw\x84rts"},
+    {16, 2, "{ESC} = Aufh\x94ren"},
+    {21, 52, "\x1B\xD9"},
+    {21, 54, " Enter = Antwort"},
+    {20, 9, "Richtig    Falsch"},
+}};
+
+struct SetClockGame {
+    int rightCount = 0;
+    int wrongCount = 0;
+    int questionNumber = 0;
+    int askedHour = 0;
+    int askedMinute = 0;
+    int setHour = 0;
+    int setMinute = 0;
+    Direction direction = Direction::forward;
+    double lastSwing = 0.0;  // seconds since midnight
+};
+
+enum class QuestionEnd { answered, quit };
+
+bool twelveHour(const ClockState& clock) { return clock.clockType == ClockType::twelveHour; }
+
+void printNumberAt(Display& display, int row, int column, int value) {
+    display.locate(row, column);
+    display.printNumber(value, NumberEnding::none);
+}
+
+void writePanel(Display& display, const SetClockGame& game) {
+    display.setColor(textColour);
+    if (game.rightCount == 0 && game.wrongCount == 0) {
+        display.fillBox(40, 263, 220, 311, 0);
+        display.fillBox(390, 263, 600, 311, 0);
+        display.fillBox(5, 45, 170, 235, 4);
+        display.fillBox(0, 50, 165, 240, 0);
+        display.drawBox(0, 50, 165, 240, 12);
+        for (const PanelText& text : panelTexts) printAt(display, text.row, text.column, text.text);
+    }
+    printAt(display, 7, 2, "Frage: ");
+    display.printNumber(game.questionNumber, NumberEnding::none);
+    printNumberAt(display, 22, 10, game.rightCount);
+    printNumberAt(display, 22, 21, game.wrongCount);
+}
+
+void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
+    device.display.setColor(textColour);
+    printAt(device.display, 2, 62,
+            Display::formatNumber(game.setHour) + "." + clockdraw::twoDigits(game.setMinute) + "  ");
+    device.display.copyPage(clock.activePage, clock.sparePage);
+}
+
+void setDirection(Device& device, ClockState& clock, SetClockGame& game, Direction direction) {
+    game.direction = direction;
+    device.display.setColor(textColour);
+    printAt(device.display, 2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
+    device.display.copyPage(clock.activePage, clock.sparePage);
+}
+
+void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress key) {
+    if (key.isExtended(scan::f4)) {
+        stepHour(game.direction, game.setHour);
+        drawClockHands(device, clock, game.setHour, game.setMinute);
+    } else if (key.isExtended(scan::f5)) {
+        stepMinutes(MinuteStep::one, game.direction, game.setHour, game.setMinute);
+        drawClockHands(device, clock, game.setHour, game.setMinute);
+    } else if (key.isExtended(scan::f6)) {
+        stepMinutes(MinuteStep::five, game.direction, game.setHour, game.setMinute);
+        drawClockHands(device, clock, game.setHour, game.setMinute);
+    } else if (key.isCharacter('+')) {
+        setDirection(device, clock, game, Direction::forward);
+    } else if (key.isCharacter('-')) {
+        setDirection(device, clock, game, Direction::backward);
+    }
+}
+
+// Right: the cuckoo calls. Wrong: the hands jump to the asked time until a
+// key is pressed; ESC there ends the game as everywhere else.
+QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
+    Display& display = device.display;
+    QuestionEnd end = QuestionEnd::answered;
+    if (game.setHour == game.askedHour && game.setMinute == game.askedMinute) {
+        cuckooCall(device, clock, clock.soundOff, 1);
+        ++game.rightCount;
+    } else {
+        ++game.wrongCount;
+        game.setHour = game.askedHour;
+        game.setMinute = game.askedMinute;
+        drawClockHands(device, clock, game.setHour, game.setMinute);
+        display.setColor(textColour);
+        printAt(display, 25, 2, pressAKey);
+        device.keyboard.waitForKey(0);
+        // The next question starts with no key pending.
+        for (KeyPress key = device.keyboard.pollKey(); !key.isNone(); key = device.keyboard.pollKey()) {
+            if (key.isCharacter(chars::escape)) end = QuestionEnd::quit;
+        }
+        printAt(display, 25, 2, std::string(pressAKey.size(), ' '));
+    }
+    display.copyPage(clock.activePage, clock.sparePage);
+    return end;
+}
+
+QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
+    // 1.
+    clock.clockMode = ClockMode::game;
+    writePanel(device.display, game);
+    // 2. The 12-hour clock asks 1-24, the others 0-23.
+    game.askedHour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
+    if (twelveHour(clock)) game.askedHour += 1;
+    // 3. Hands to the start
+    game.setMinute = 0;
+    game.setHour = twelveHour(clock) && game.askedHour >= 12 ? 12 : 0;
+    drawClockHands(device, clock, game.setHour, game.setMinute);
+    // 4.
+    game.askedMinute = randomMinuteForLevel(device.random, clock.level, game.askedMinute);
+    // 5. Hour 24 of the 12-hour clock is midnight here.
+    writeDayPart(device, clock, game.askedHour);
+    // 6. This leaves the hour that is judged: 1-12 on the 12-hour clock.
+    writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
+    // 7.
+    game.lastSwing = device.clock.secondsSinceMidnight();
+    // 8. The pendulum swings while the learner thinks.
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        game.setHour = setHourInRange(clock.clockType, game.setHour);
+        showSetTime(device, clock, game);
+        if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
+        if (key.isCharacter(chars::enter)) break;
+        actOnKey(device, clock, game, key);
+        const double now = device.clock.secondsSinceMidnight();
+        if (secondsBetween(game.lastSwing, now) > swingSeconds) {
+            swingPendulum(device, clock);
+            game.lastSwing = now;
+        }
+    }
+    // 9.
+    return judgeAnswer(device, clock, game);
+}
+
+}  // namespace
+
+// Thirteen and later lose twelve; 0 is twelve o'clock, as the face shows it.
+int setHourInRange(ClockType clockType, int hour) {
+    const bool twelve = clockType == ClockType::twelveHour;
+    if (twelve && hour >= 13) hour -= 12;
+    if (hour > 23) hour = 0;
+    if (twelve && hour == 0) hour = 12;
+    return hour;
+}
+
+void runSetTheClockGame(Device& device, ClockState& clock) {
+    SetClockGame game;
+    // 1. Nothing chosen at all: no game and no card.
+    chooseSetClockSettings(device, clock);
+    if (clock.level != 0 || clock.clockType != ClockType::none) {
+        // 2.
+        device.random.seedRandom(device.clock.secondsSinceMidnight());
+        // 3.
+        for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
+            if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
+        }
+    }
+    // 4. The card works the percentage out from the counts.
+    int percent = 0;
+    showReportCard(device, clock, game.rightCount, game.wrongCount, percent);
+}
+
+}  // namespace quendolin

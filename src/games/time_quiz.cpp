@@ -1,0 +1,315 @@
+// The time quiz: the clock shows a time and the learner writes it in German
+// words, typed letter by letter or chosen from a word list.
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "clock/clock_drawing.h"
+#include "games/game_parts.h"
+#include "games/games.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int textColour = 15;
+constexpr int cursorColour = 11;
+constexpr int oderColour = 12;
+constexpr int unavailableColour = 7;
+
+// The German letters typed with Alt or Ctrl, in code page 437.
+struct KeyLetter {
+    KeyPress key;
+    std::uint8_t letter;
+};
+constexpr std::array<KeyLetter, 7> keyLetters = {{
+    {KeyPress::extended(scan::altU), 0x81},  // ü
+    {KeyPress::extended(scan::altO), 0x94},  // ö
+    {KeyPress::extended(scan::altA), 0x84},  // ä
+    {KeyPress::extended(scan::altS), 0xE1},  // ß
+    {KeyPress::character(21), 0x9A},         // Ctrl+U: Ü
+    {KeyPress::character(1), 0x8E},          // Ctrl+A: Ä
+    {KeyPress::character(15), 0x99},         // Ctrl+O: Ö
+}};
+
+constexpr int firstAnswerColumn = 56;
+constexpr std::array<TextPlace, slotCount + 1> fixedFields = {{
+    {0, 0},
+    {8, 56},   // "Es ist"
+    {8, 63},   // official hour
+    {10, 56},  // "Uhr"
+    {10, 60},  // official minute
+    {14, 56},
+    {14, 0},   // after slot 5
+    {16, 56},
+    {16, 0},   // after slot 7
+}};
+
+// The row and first column of a typed line, and where its typing begins:
+// line 1 starts after the given "Es ist ".
+struct TypedLine {
+    std::string target;
+    int row;
+    std::size_t firstPosition;
+};
+
+TypedLine typedLine(const AnswerSlots& slots, int line) {
+    const auto first = static_cast<std::size_t>(2 * line - 1);
+    const std::string& word = slots.word[first];
+    const std::string& second = slots.word[first + 1];
+    const bool alone = (line == 2 && !slots.hasMinuteWord()) || (line == 4 && slots.phraseKind == PhraseKind::quarter);
+    return {alone ? word : word + " " + second, slots.field[first].row, line == 1 ? slots.word[1].size() + 2 : 1};
+}
+
+KeyPress nextTypedKey(Device& device) {
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        if (!key.isNone() && !key.isCharacter(chars::space)) return key;
+    }
+}
+
+void writeHelpState(Display& display, bool helpOn) {
+    display.setColor(textColour);
+    printAt(display, 21, 52, helpOn ? "f10 = Hilfe: an " : "f10 = Hilfe: aus");
+}
+
+void toggleHelp(Device& device, ClockState& clock, QuizState& quiz) {
+    quiz.helpOn = !quiz.helpOn;
+    device.display.fillBox(1, 51, 164, 239, 0);
+    if (quiz.helpOn) showWordList(device, clock, quiz);
+    writeHelpState(device.display, quiz.helpOn);
+}
+
+void writeRunningPercent(Display& display, const QuizState& quiz, std::string_view ending) {
+    display.setColor(textColour);
+    display.locate(21, 17);
+    display.printNumber(quiz.scorePercent, NumberEnding::none);
+    display.printText(ending, false);
+}
+
+void writeAnswerLines(Display& display, const QuizState& quiz) {
+    display.setColor(textColour);
+    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  w\x84hlen   ");
+    if (quiz.answerMode == AnswerMode::typing) {
+        writeHelpState(display, quiz.helpOn);
+    } else {
+        display.setColor(unavailableColour);
+        printAt(display, 21, 52, "f10 = Hilfe:    aus");
+        display.setColor(textColour);
+    }
+    printAt(display, 22, 52, "ESC = Aufh\x94ren");
+}
+
+// Placeholders where the learner answers; "Es ist" is given.
+void writeAnswerFields(Display& display, const QuizState& quiz) {
+    const AnswerSlots& slots = quiz.slots;
+    display.setColor(textColour);
+    printAt(display, slots.field[1].row, slots.field[1].column, slots.word[1]);
+    for (int slot = 2; slot <= slotCount; ++slot) {
+        const bool asked = (slot != 4 || slots.hasMinuteWord()) &&
+                           (slot != 7 || slots.phraseKind != PhraseKind::oneLine) &&
+                           (slot != 8 || slots.phraseKind == PhraseKind::pastOrTo);
+        if (!asked) continue;
+        const auto index = static_cast<std::size_t>(slot);
+        printAt(display, slots.field[index].row, slots.field[index].column,
+                std::string(slots.word[index].size(), quiz.placeholder()));
+    }
+}
+
+enum class QuestionEnd { answered, quit };
+
+QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int& minute) {
+    Display& display = device.display;
+    // 1.
+    quiz.questionHadError = false;
+    // 2. The digits keep the 24-hour hour on both clocks.
+    int hour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
+    const int shownHour = hour;
+    minute = randomMinuteForLevel(device.random, clock.level, minute);
+    // 3.
+    writeDayPart(device, clock, hour);
+    // 4.
+    if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
+    // 5.
+    display.fillBox(425, 90, 630, 245, 0);
+    clock.clockMode = ClockMode::game;
+    drawClockHands(device, clock, hour, minute);
+    // 6.
+    quiz.slots = buildAnswerWords(clock, hour, minute);
+    // 7.
+    display.setColor(oderColour);
+    printAt(display, 12, firstAnswerColumn, "oder");
+    display.setColor(textColour);
+    // 8.
+    display.fillBox(1, 51, 164, 239, 0);
+    if (quiz.helpOn) showWordList(device, clock, quiz);
+    // 9.
+    display.setColor(textColour);
+    printAt(display, 2, 62, Display::formatNumber(shownHour) + "." + clockdraw::twoDigits(minute) + "  ");
+    // 10.-11.
+    writeAnswerFields(display, quiz);
+    // 12.
+    const AnswerEnd end = quiz.answerMode == AnswerMode::typing ? typeAnswerWords(device, clock, quiz)
+                                                                 : chooseAnswerWords(device, clock, quiz);
+    if (end == AnswerEnd::quit) return QuestionEnd::quit;
+    // 13.
+    if (quiz.questionHadError) {
+        ++quiz.flawedQuestions;
+    } else {
+        ++quiz.cleanQuestions;
+        cuckooCall(device, clock, clock.soundOff, 1);
+    }
+    // 14. A key ends the pause early and stays for the next question.
+    device.keyboard.waitForKey(1);
+    return QuestionEnd::answered;
+}
+
+}  // namespace
+
+AnswerSlots buildAnswerWords(const ClockState& clock, int hour, int minute) {
+    assert(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && "time out of range");
+    const auto word = [&clock](int n) { return clock.numberWords[static_cast<std::size_t>(n)]; };
+    AnswerSlots slots;
+    slots.minute = minute;
+    auto& w = slots.word;
+    w[1] = "Es ist";
+    w[2] = hour == 1 ? std::string("ein") : word(hour);
+    w[3] = "Uhr";
+    w[4] = word(minute);
+
+    const int h12 = hour >= 13 ? hour - 12 : hour;
+    const int next = h12 + 1 == 13 ? 1 : h12 + 1;
+    const bool midnight = w[2] == "null";
+    // The hour said after "nach" or "vor": midnight is twelve.
+    const auto dialWord = [&word](int h) {
+        if (h == 0) h = 12;
+        return word(h >= 13 ? h - 12 : h);
+    };
+
+    switch (minute) {
+    case 0:
+        w[5] = midnight ? std::string("zw\x94lf") : (h12 == 1 ? std::string("ein") : word(h12));
+        w[6] = "Uhr";
+        slots.phraseKind = PhraseKind::oneLine;
+        break;
+    case 15:
+        w[5] = "Viertel";
+        w[6] = "nach";
+        w[7] = midnight ? std::string("zw\x94lf") : word(h12);
+        slots.phraseKind = PhraseKind::quarter;
+        break;
+    case 30:
+        w[5] = "halb";
+        w[6] = word(next);
+        slots.phraseKind = PhraseKind::oneLine;
+        break;
+    case 45:
+        w[5] = "Viertel";
+        w[6] = "vor";
+        w[7] = word(next);
+        slots.phraseKind = PhraseKind::quarter;
+        break;
+    default: {
+        const bool past = minute < 30;
+        const int counted = past ? minute : 60 - minute;
+        w[5] = counted == 1 ? std::string("eine") : word(counted);
+        w[6] = counted == 1 ? "Minute" : "Minuten";
+        w[7] = past ? "nach" : "vor";
+        w[8] = dialWord(past ? hour : hour + 1);
+        slots.phraseKind = PhraseKind::pastOrTo;
+        break;
+    }
+    }
+
+    slots.field = fixedFields;
+    slots.field[6].column = firstAnswerColumn + 1 + static_cast<int>(w[5].size());
+    slots.field[8].column = firstAnswerColumn + 1 + static_cast<int>(w[7].size());
+    return slots;
+}
+
+void countJudgement(QuizState& quiz, bool right) {
+    if (right) ++quiz.goodCount;
+    ++quiz.tryCount;
+    quiz.scorePercent = 100 * quiz.goodCount / quiz.tryCount;
+    if (!right) quiz.questionHadError = true;
+}
+
+std::optional<std::uint8_t> typedCharacter(KeyPress key) {
+    for (const KeyLetter& mapped : keyLetters) {
+        if (key == mapped.key) return mapped.letter;
+    }
+    if (key.kind == KeyPress::Kind::character) return key.code;
+    return std::nullopt;
+}
+
+bool typedKeyMatches(KeyPress key, std::uint8_t expected) {
+    const std::optional<std::uint8_t> typed = typedCharacter(key);
+    if (!typed) return false;
+    return *typed == expected || (expected + 32 <= 255 && *typed == expected + 32);
+}
+
+AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
+    Display& display = device.display;
+    quiz.listCursor = noListEntry;
+    for (int line = 1; line <= quiz.slots.lineCount(); ++line) {
+        const TypedLine typed = typedLine(quiz.slots, line);
+        for (std::size_t position = typed.firstPosition; position <= typed.target.size(); ++position) {
+            const auto expected = static_cast<std::uint8_t>(typed.target[position - 1]);
+            if (expected == ' ') continue;  // blanks are never typed
+            const int column = firstAnswerColumn + static_cast<int>(position) - 1;
+            for (;;) {
+                display.setColor(cursorColour);
+                printAt(display, typed.row, column, std::string(1, quiz.placeholder()));
+                display.setColor(textColour);
+                const KeyPress key = nextTypedKey(device);
+                if (key.isCharacter(chars::escape)) return AnswerEnd::quit;
+                if (key.isExtended(scan::f10)) {
+                    toggleHelp(device, clock, quiz);
+                    continue;
+                }
+                const bool right = typedKeyMatches(key, expected);
+                countJudgement(quiz, right);
+                if (right) {
+                    writeRunningPercent(display, quiz, "%");
+                    display.setColor(textColour);
+                    printAt(display, typed.row, column, std::string(1, static_cast<char>(expected)));
+                    display.copyPage(clock.activePage, clock.sparePage);
+                    break;
+                }
+                writeRunningPercent(display, quiz, "%  ");
+                device.speaker.beep();
+            }
+        }
+    }
+    return AnswerEnd::done;
+}
+
+void runTimeQuiz(Device& device, ClockState& clock) {
+    QuizState quiz;
+    // 1. The pendulum hangs still through the quiz.
+    clock.pendulumPosition = 1;
+    swingPendulum(device, clock);
+    clearCreditPanels(device, clock);
+    // 2. From here on all drawing goes to the page in view.
+    chooseQuizSettings(device, clock, quiz.answerMode);
+    if (clock.level != 0 && clock.clockType != ClockType::none && quiz.answerMode != AnswerMode::none) {
+        // 3.
+        writeAnswerLines(device.display, quiz);
+        // 4.
+        device.random.seedRandom(device.clock.secondsSinceMidnight());
+        // 5.
+        int minute = 0;
+        for (int question = 1; question <= questionsPerGame; ++question) {
+            if (playQuestion(device, clock, quiz, minute) == QuestionEnd::quit) break;
+        }
+    }
+    // 6. Counts are of questions completed without and with a wrong key, so few answers means few questions.
+    showReportCard(device, clock, quiz.cleanQuestions, quiz.flawedQuestions, quiz.scorePercent);
+}
+
+}  // namespace quendolin

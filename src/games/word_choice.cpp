@@ -1,0 +1,205 @@
+// The quiz's word list: six fixed words and the question's number words in
+// random order, shown as help while typing and chosen from in the other mode.
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "clock/clock_drawing.h"
+#include "games/game_parts.h"
+#include "shell/device.h"
+
+namespace quendolin {
+
+namespace {
+
+using clockdraw::printAt;
+
+constexpr int textColour = 15;
+constexpr int cursorColour = 11;
+constexpr int highlightColour = 14;
+constexpr int underlineColour = 12;
+constexpr char underline = '\xDF';
+constexpr int lowestUnderlinedRow = 16;  // the row under the last entry is off the frame
+constexpr std::size_t comparedLetters = 3;
+
+struct ListPlace {
+    int row;
+    int column;
+    std::string_view fixedWord;  // empty: a number word of the question
+};
+
+constexpr std::array<ListPlace, lastListEntry + 1> listPlaces = {{
+    {0, 0, ""},
+    {0, 0, ""},
+    {5, 3, "Uhr"},
+    {5, 13, "Minuten"},
+    {7, 3, "halb"},
+    {7, 13, "Viertel"},
+    {9, 3, "vor"},
+    {9, 13, "nach"},
+    {11, 3, ""},
+    {13, 3, ""},
+    {15, 3, ""},
+    {17, 3, ""},
+}};
+constexpr int firstNumberEntry = 8;
+constexpr int candidateCount = 4;
+
+const ListPlace& placeOf(int entry) { return listPlaces[static_cast<std::size_t>(entry)]; }
+
+// The number words a question needs: the official hour, the colloquial hour
+// unless it is the same word, the minute and, past the half hour, the
+// minutes still to go.
+std::array<std::string, candidateCount> candidateWords(const ClockState& clock, const AnswerSlots& slots) {
+    const auto& w = slots.word;
+    std::string colloquialHour = w[8];
+    if (colloquialHour.empty()) colloquialHour = w[7];
+    if (slots.minute == 30) colloquialHour = w[6];
+    if (slots.minute == 0) colloquialHour = w[5];
+    if (colloquialHour == w[2]) colloquialHour.clear();
+    const auto word = [&clock](int n) { return clock.numberWords[static_cast<std::size_t>(n)]; };
+    return {w[2], colloquialHour, word(slots.minute), slots.minute > 30 ? word(60 - slots.minute) : std::string()};
+}
+
+KeyPress nextKey(Device& device) {
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        if (!key.isNone()) return key;
+    }
+}
+
+// The next entry that holds a word, from the last back to the first.
+int nextListEntry(const QuizState& quiz, int entry) {
+    do {
+        entry = entry >= lastListEntry ? firstListEntry : entry + 1;
+    } while (quiz.wordList[static_cast<std::size_t>(entry)].empty());
+    return entry;
+}
+
+void writeScoreLine(Display& display, const QuizState& quiz) {
+    display.setColor(textColour);
+    printAt(display, 21, 8, "Zeugnis: ");
+    display.printNumber(quiz.scorePercent, NumberEnding::none);
+    display.printText("%  ", false);
+}
+
+// Line 1 begins after the given "Es ist"; line 2 on the full hour and the
+// quarter hours' line 4 have one word.
+int wordsOfLine(const AnswerSlots& slots, int line) {
+    if (line == 4 && slots.phraseKind == PhraseKind::quarter) return 1;
+    if (line == 2 && !slots.hasMinuteWord()) return 1;
+    return 2;
+}
+
+}  // namespace
+
+void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizState& quiz) {
+    auto& list = quiz.wordList;
+    // 1.
+    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
+        list[static_cast<std::size_t>(entry)] = placeOf(entry).fixedWord;
+    }
+    const std::array<std::string, candidateCount> candidates = candidateWords(clock, quiz.slots);
+    // 2. A random order of the four candidates, empty ones included.
+    std::array<bool, candidateCount> used{};
+    for (int i = 0; i < candidateCount; ++i) {
+        std::size_t k = 0;
+        do {
+            k = static_cast<std::size_t>(std::floor(random.randomUnit() * candidateCount));
+        } while (used[k]);
+        used[k] = true;
+        list[static_cast<std::size_t>(firstNumberEntry + i)] = candidates[k];
+    }
+    // 3. At most two are empty: two passes move them to the end.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int entry = firstNumberEntry; entry < lastListEntry; ++entry) {
+            const auto at = static_cast<std::size_t>(entry);
+            if (list[at].empty()) std::swap(list[at], list[at + 1]);
+        }
+    }
+}
+
+void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
+    Display& display = device.display;
+    // Typing shuffles at every showing; choosing keeps one order per question.
+    if (quiz.answerMode != AnswerMode::choosing || !quiz.listBuilt) {
+        makeWordListEntries(device.random, clock, quiz);
+        quiz.listBuilt = quiz.answerMode == AnswerMode::choosing;
+    }
+    // 1. The old underline goes.
+    display.setColor(textColour);
+    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
+        const ListPlace& place = placeOf(entry);
+        const std::string& word = quiz.wordList[static_cast<std::size_t>(entry)];
+        if (place.row <= lowestUnderlinedRow && !word.empty()) {
+            printAt(display, place.row + 1, place.column, std::string(word.size(), ' '));
+        }
+    }
+    // 2.
+    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
+        const ListPlace& place = placeOf(entry);
+        const std::string& word = quiz.wordList[static_cast<std::size_t>(entry)];
+        if (word.empty()) continue;
+        const bool highlighted = entry == quiz.listCursor;
+        if (highlighted && place.row <= lowestUnderlinedRow) {
+            display.setColor(underlineColour);
+            printAt(display, place.row + 1, place.column, std::string(word.size(), underline));
+        }
+        display.setColor(highlighted ? highlightColour : textColour);
+        printAt(display, place.row, place.column, word);
+    }
+    display.setColor(textColour);
+    // 3.
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+bool choiceMatches(std::string_view entry, std::string_view word) {
+    return entry.substr(0, comparedLetters) == word.substr(0, comparedLetters);
+}
+
+AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
+    Display& display = device.display;
+    // 1.
+    quiz.listCursor = firstListEntry;
+    quiz.questionHadError = false;
+    quiz.listBuilt = false;
+    display.fillBox(1, 51, 164, 239, 0);
+    // 2.-3.
+    const AnswerSlots& slots = quiz.slots;
+    for (int line = 1; line <= slots.lineCount(); ++line) {
+        for (int w = line == 1 ? 2 : 1; w <= wordsOfLine(slots, line); ++w) {
+            const auto slot = static_cast<std::size_t>(2 * line + w - 2);
+            const std::string& word = slots.word[slot];
+            const TextPlace field = slots.field[slot];
+            for (;;) {
+                // a.-b.
+                display.setColor(cursorColour);
+                printAt(display, field.row, field.column, std::string(word.size(), '_'));
+                display.setColor(textColour);
+                showWordList(device, clock, quiz);
+                // c.
+                const KeyPress key = nextKey(device);
+                if (key.isCharacter(chars::escape)) return AnswerEnd::quit;
+                if (!key.isCharacter(chars::enter)) {
+                    quiz.listCursor = nextListEntry(quiz, quiz.listCursor);
+                    continue;
+                }
+                // d.
+                const bool right = choiceMatches(quiz.wordList[static_cast<std::size_t>(quiz.listCursor)], word);
+                countJudgement(quiz, right);
+                writeScoreLine(display, quiz);
+                if (right) {
+                    display.setColor(textColour);
+                    printAt(display, field.row, field.column, word);
+                    break;
+                }
+                device.speaker.beep();
+            }
+        }
+    }
+    return AnswerEnd::done;
+}
+
+}  // namespace quendolin

@@ -1,0 +1,336 @@
+#include "host/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "host/frame_render.h"
+#include "host/web_keys.h"
+
+namespace quendolin {
+
+namespace {
+
+constexpr double refreshSeconds = 1.0 / 60.0;
+// Work longer than this without a pause would hold up the page's events and
+// painting, so the host then gives the browser a turn.
+constexpr double yieldSeconds = 0.008;
+// Every timer wakeup costs the browser a task. While the picture stands
+// still, no sleep is shorter than this: the quick empty polls of an idle
+// screen would otherwise wake the page 100 times a second. It is still finer
+// than the suite's clock tick (1/18.2 s). Animations (the picture changed
+// since the last sleep) keep their exact pauses, and keys end a sleep at once.
+constexpr double idleSleepSeconds = 1.0 / 30.0;
+// Keys the page keeps for the suite while it is busy; more are dropped.
+constexpr std::size_t pendingCapacity = 64;
+
+}  // namespace
+
+}  // namespace quendolin
+
+// The page side. Module.quendolinHost holds the host's JavaScript state;
+// the page may set Module.onFrame(count), Module.onSuiteEnded() and
+// Module.toggleFullScreen().
+
+EM_JS(void, quendolinPageStart, (), {
+    var host = {wake: null, onMessage: null, channel: new MessageChannel(), frames: 0,
+                context: null, image: null, audio: null, played: []};
+    host.channel.port1.onmessage = function() {
+        var f = host.onMessage;
+        host.onMessage = null;
+        if (f) f();
+    };
+    /* Browsers allow sound only after a gesture: the first key or click starts it. */
+    host.unlockAudio = function() {
+        var AudioContextType = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContextType) return;
+        if (!host.audio) {
+            var context = new AudioContextType();
+            var master = context.createGain();
+            master.gain.value = 0.12;
+            /* A gentle low-pass takes the edge off the square wave. */
+            var filter = context.createBiquadFilter();
+            filter.type = "lowpass";
+            filter.frequency.value = 3500;
+            master.connect(filter);
+            filter.connect(context.destination);
+            host.audio = {context: context, master: master, offset: null, end: 0, live: new Set()};
+        }
+        if (host.audio.context.state === "suspended") host.audio.context.resume();
+    };
+    window.addEventListener("keydown", host.unlockAudio, true);
+    window.addEventListener("pointerdown", host.unlockAudio, true);
+    Module.quendolinHost = host;
+});
+
+EM_JS(void, quendolinPageStop, (), {
+    var host = Module.quendolinHost;
+    window.removeEventListener("keydown", host.unlockAudio, true);
+    window.removeEventListener("pointerdown", host.unlockAudio, true);
+});
+
+// Sleeps up to `milliseconds`, ended early by quendolinWakeSoon. 0 gives the
+// browser one turn (a message to itself, which no timer clamping delays).
+EM_JS(void, quendolinSleep, (double milliseconds), {
+    Asyncify.handleSleep(function(wakeUp) {
+        var host = Module.quendolinHost;
+        var done = false;
+        var timer = 0;
+        var finish = function() {
+            if (done) return;
+            done = true;
+            clearTimeout(timer);
+            host.wake = null;
+            host.onMessage = null;
+            wakeUp();
+        };
+        host.wake = finish;
+        if (milliseconds > 0) {
+            timer = setTimeout(finish, milliseconds);
+        } else {
+            host.onMessage = finish;
+            host.channel.port2.postMessage(0);
+        }
+    });
+});
+
+// Called inside a key handler: the sleeper resumes once the handler is done.
+EM_JS(void, quendolinWakeSoon, (), {
+    var host = Module.quendolinHost;
+    if (host.wake) Promise.resolve().then(host.wake);
+});
+
+EM_JS(double, quendolinNowMilliseconds, (), { return performance.now(); });
+
+// Local date and time into seven ints: year, month, day, hour, minute,
+// second, hundredths.
+EM_JS(void, quendolinLocalTime, (int* fields), {
+    var d = new Date();
+    var values = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(),
+                  d.getSeconds(), Math.floor(d.getMilliseconds() / 10)];
+    for (var i = 0; i < 7; i++) HEAP32[(fields >> 2) + i] = values[i];
+});
+
+// Copies the rows top to bottom (of width x height) of the RGBA picture to
+// the canvas, only the columns left to right changed.
+EM_JS(void, quendolinShowFrame, (const std::uint8_t* rgba, int width, int height, int left, int top,
+                                 int right, int bottom), {
+    var host = Module.quendolinHost;
+    var canvas = Module.canvas;
+    if (!canvas) return;
+    if (!host.context) {
+        host.context = canvas.getContext("2d", {alpha: false});
+        host.image = host.context.createImageData(width, height);
+    }
+    var start = top * width * 4;
+    var end = (bottom + 1) * width * 4;
+    host.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
+    host.context.putImageData(host.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
+    host.frames++;
+    if (Module.onFrame) Module.onFrame(host.frames);
+});
+
+// Schedules one tone on the audio clock. Entries that follow each other on
+// the host clock keep one offset to the audio clock, so they play back to
+// back; after a pause, or when the page fell behind, the offset is set anew.
+EM_JS(void, quendolinQueueTone, (int hz, double startSeconds, double soundSeconds,
+                                 double silenceSeconds, double nowSeconds), {
+    var audio = Module.quendolinHost.audio;
+    if (!audio || audio.context.state !== "running") return;
+    var context = audio.context;
+    var earliest = context.currentTime + 0.03;
+    if (audio.offset === null || audio.end < context.currentTime - 0.5)
+        audio.offset = earliest - nowSeconds;
+    var when = startSeconds + audio.offset;
+    if (when < earliest) {
+        audio.offset += earliest - when;
+        when = earliest;
+    }
+    var end = when + soundSeconds;
+    audio.end = end + silenceSeconds;
+    if (hz <= 0 || soundSeconds <= 0) return;
+    /* The last tones, for the page's test and for a look from the console. */
+    var played = Module.quendolinHost.played;
+    played.push({hz: hz, when: when, seconds: soundSeconds});
+    if (played.length > 64) played.shift();
+    var oscillator = context.createOscillator();
+    oscillator.type = "square";
+    oscillator.frequency.value = hz;
+    /* Edges ramp over 2 ms so that starts and stops do not click. */
+    var ramp = Math.min(0.002, soundSeconds / 2);
+    var gain = context.createGain();
+    gain.gain.setValueAtTime(0, when);
+    gain.gain.linearRampToValueAtTime(1, when + ramp);
+    gain.gain.setValueAtTime(1, end - ramp);
+    gain.gain.linearRampToValueAtTime(0, end);
+    oscillator.connect(gain);
+    gain.connect(audio.master);
+    oscillator.onended = function() {
+        audio.live.delete(oscillator);
+        gain.disconnect();
+    };
+    audio.live.add(oscillator);
+    oscillator.start(when);
+    oscillator.stop(end);
+});
+
+EM_JS(void, quendolinStopSound, (), {
+    var audio = Module.quendolinHost.audio;
+    if (!audio) return;
+    audio.live.forEach(function(oscillator) {
+        try { oscillator.stop(); } catch (e) {}
+    });
+    audio.live.clear();
+    audio.offset = null;
+    audio.end = 0;
+});
+
+EM_JS(void, quendolinToggleFullScreen, (), {
+    if (Module.toggleFullScreen) Module.toggleFullScreen();
+});
+
+EM_JS(void, quendolinSuiteEnded, (), {
+    var canvas = Module.canvas;
+    var context = Module.quendolinHost.context;
+    if (canvas && context) {
+        context.fillStyle = "#000";
+        context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    if (Module.onSuiteEnded) Module.onSuiteEnded();
+});
+
+namespace quendolin {
+
+struct WebHost::Impl {
+    std::deque<HostKey> pending;
+    const Display* display = nullptr;
+    bool frameDirty = false;
+    bool pictureChanged = false;  // since the last sleep
+    double lastPresent = -1.0;
+    double lastYield = 0.0;
+    bool shownOnce = false;
+    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
+    std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(frameWidth * frameHeight);
+
+    static double now() { return quendolinNowMilliseconds() / 1000.0; }
+
+    void present() {
+        frameDirty = false;
+        if (display == nullptr) return;  // nothing drawn yet
+        renderFrame(*display, frame);
+        // 0xRRGGBB to the bytes R, G, B, A of ImageData (little-endian words),
+        // noting the rectangle that changed: the page copies only that.
+        int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
+        const std::uint32_t* from = frame.data();
+        std::uint32_t* to = rgba.data();
+        for (int y = 0; y < frameHeight; ++y) {
+            for (int x = 0; x < frameWidth; ++x, ++from, ++to) {
+                const std::uint32_t c = *from;
+                const std::uint32_t pixel = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+                if (pixel == *to) continue;
+                *to = pixel;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+        lastPresent = now();
+        if (right < 0 && shownOnce) return;  // the same picture again
+        if (right < 0) left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
+        shownOnce = true;
+        quendolinShowFrame(reinterpret_cast<const std::uint8_t*>(rgba.data()), frameWidth, frameHeight, left,
+                           top, right, bottom);
+    }
+
+    void sleep(double seconds) {
+        quendolinSleep(std::max(0.0, seconds * 1000.0));
+        lastYield = now();
+    }
+
+    bool deliverPending(KeySink& sink) {
+        const bool any = !pending.empty();
+        while (!pending.empty()) {
+            const HostKey key = pending.front();
+            pending.pop_front();
+            sink.keyDown(key);
+        }
+        return any;
+    }
+
+    static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
+        Impl& impl = *static_cast<Impl*>(user);
+        const BrowserKeyAction action =
+            mapBrowserKey({event->key, event->code, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0});
+        if (action.toggleFullScreen) quendolinToggleFullScreen();
+        if (action.key) {
+            if (impl.pending.size() < pendingCapacity) impl.pending.push_back(*action.key);
+            quendolinWakeSoon();
+        }
+        return action.cancelDefault ? EM_TRUE : EM_FALSE;
+    }
+};
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {
+    quendolinPageStart();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl_.get(), EM_TRUE, &Impl::onKeyDown);
+    impl_->lastYield = Impl::now();
+}
+
+WebHost::~WebHost() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    quendolinPageStop();
+}
+
+double WebHost::monotonicSeconds() { return Impl::now(); }
+
+CivilTime WebHost::civilTime() {
+    int fields[7] = {};
+    quendolinLocalTime(fields);
+    return {fields[0], fields[1], fields[2], fields[3], fields[4], std::min(fields[5], 59), std::clamp(fields[6], 0, 99)};
+}
+
+void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
+    Impl& s = *impl_;
+    for (;;) {
+        const bool keyDown = s.deliverPending(sink);
+        const double now = Impl::now();
+        if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
+        if (keyDown || now >= deadlineSeconds) {
+            // A caller that never waits still lets the page breathe.
+            if (now - s.lastYield >= yieldSeconds) {
+                s.sleep(0);
+                s.deliverPending(sink);
+            }
+            return;
+        }
+        double timeout = deadlineSeconds - now;
+        if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
+        if (!s.pictureChanged) timeout = std::max(timeout, idleSleepSeconds);
+        s.pictureChanged = false;
+        s.sleep(timeout);
+    }
+}
+
+void WebHost::frameChanged(const Display& display) {
+    impl_->display = &display;
+    impl_->frameDirty = true;
+    impl_->pictureChanged = true;
+}
+
+void WebHost::queueSound(const SoundEntry& entry) {
+    quendolinQueueTone(entry.hz, entry.startSeconds, entry.soundSeconds, entry.silenceSeconds, Impl::now());
+}
+
+void WebHost::stopSound() { quendolinStopSound(); }
+
+void WebHost::showEnded() {
+    stopSound();
+    quendolinSuiteEnded();
+}
+
+}  // namespace quendolin

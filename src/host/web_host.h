@@ -1,0 +1,37 @@
+// The suite in a web page: the picture on a <canvas>, keys from the page,
+// square-wave tones through Web Audio. The suite's blocking loops give the
+// browser its turn inside waitForEvents (the build uses ASYNCIFY).
+#pragma once
+
+#include <memory>
+
+#include "host/host.h"
+
+namespace quendolin {
+
+class WebHost : public Host {
+public:
+    // Takes the page's keys and draws on Module.canvas.
+    WebHost();
+    // Hands the keys back to the page.
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    double monotonicSeconds() override;
+    CivilTime civilTime() override;
+    void waitForEvents(double deadlineSeconds, KeySink& sink) override;
+    void frameChanged(const Display& display) override;
+    void queueSound(const SoundEntry& entry) override;
+    void stopSound() override;
+
+    // The suite has ended: the page blanks the picture and says so.
+    void showEnded();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quendolin

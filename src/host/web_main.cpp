@@ -1,0 +1,16 @@
+// The suite in a web page: the browser host under the device layer. When the
+// suite ends the page says so and offers to start it again.
+#include "host/web_host.h"
+#include "shell/device.h"
+#include "shell/main_menu.h"
+
+int main() {
+    using namespace quendolin;
+    WebHost host;
+    {
+        Device device(host);
+        runMainMenu(device);
+    }
+    host.showEnded();
+    return 0;
+}

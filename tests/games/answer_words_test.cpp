@@ -1,0 +1,181 @@
+// The quiz's expected answers, the minutes of each level and the word list.
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/game_parts.h"
+#include "games/games_fixture.h"
+
+namespace quendolin::testing {
+namespace {
+
+// The official words after "Es ist" and the colloquial line as one text.
+std::string officialWords(const AnswerSlots& slots) {
+    return slots.hasMinuteWord() ? slots.word[2] + " Uhr " + slots.word[4] : slots.word[2] + " Uhr";
+}
+std::string colloquialWords(const AnswerSlots& slots) {
+    std::string text;
+    for (int slot = 5; slot <= slotCount; ++slot) {
+        const std::string& word = slots.word[static_cast<std::size_t>(slot)];
+        if (word.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    return text;
+}
+
+using AnswerWordsTest = GamesFixture;
+
+TEST_F(AnswerWordsTest, OfficialAndColloquialWordsForEveryKindOfTime) {
+    struct Case {
+        int hour;  // as the quiz hands it over: reduced on the 12-hour clock
+        int minute;
+        std::string official;
+        std::string colloquial;
+        PhraseKind kind;
+    };
+    const std::array<Case, 19> cases = {{
+        {15, 20, "f\x81nfzehn Uhr zwanzig", "zwanzig Minuten nach drei", PhraseKind::pastOrTo},
+        {3, 20, "drei Uhr zwanzig", "zwanzig Minuten nach drei", PhraseKind::pastOrTo},  // 15:20, 12-hour
+        {0, 15, "null Uhr f\x81nfzehn", "Viertel nach zw\x94lf", PhraseKind::quarter},
+        {13, 15, "dreizehn Uhr f\x81nfzehn", "Viertel nach eins", PhraseKind::quarter},
+        {0, 45, "null Uhr f\x81nfundvierzig", "Viertel vor eins", PhraseKind::quarter},
+        {12, 45, "zw\x94lf Uhr f\x81nfundvierzig", "Viertel vor eins", PhraseKind::quarter},
+        {11, 30, "elf Uhr drei\xE1ig", "halb zw\x94lf", PhraseKind::oneLine},
+        {12, 30, "zw\x94lf Uhr drei\xE1ig", "halb eins", PhraseKind::oneLine},
+        {1, 0, "ein Uhr", "ein Uhr", PhraseKind::oneLine},
+        {13, 0, "dreizehn Uhr", "ein Uhr", PhraseKind::oneLine},
+        {0, 0, "null Uhr", "zw\x94lf Uhr", PhraseKind::oneLine},
+        {12, 0, "zw\x94lf Uhr", "zw\x94lf Uhr", PhraseKind::oneLine},
+        {6, 59, "sechs Uhr neunundf\x81nfzig", "eine Minute vor sieben", PhraseKind::pastOrTo},
+        {1, 1, "ein Uhr eins", "eine Minute nach eins", PhraseKind::pastOrTo},
+        {0, 10, "null Uhr zehn", "zehn Minuten nach zw\x94lf", PhraseKind::pastOrTo},
+        {23, 40, "dreiundzwanzig Uhr vierzig", "zwanzig Minuten vor zw\x94lf", PhraseKind::pastOrTo},
+        {13, 5, "dreizehn Uhr f\x81nf", "f\x81nf Minuten nach eins", PhraseKind::pastOrTo},
+        {11, 31, "elf Uhr einunddrei\xE1ig", "neunundzwanzig Minuten vor zw\x94lf", PhraseKind::pastOrTo},
+        {12, 35, "zw\x94lf Uhr f\x81nfunddrei\xE1ig", "f\x81nfundzwanzig Minuten vor eins", PhraseKind::pastOrTo},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        const AnswerSlots slots = buildAnswerWords(clock, c.hour, c.minute);
+        EXPECT_EQ(slots.word[1], "Es ist");
+        EXPECT_EQ(slots.word[3], "Uhr");
+        EXPECT_EQ(officialWords(slots), c.official);
+        EXPECT_EQ(colloquialWords(slots), c.colloquial);
+        EXPECT_EQ(slots.phraseKind, c.kind);
+        EXPECT_EQ(slots.lineCount(), c.kind == PhraseKind::oneLine ? 3 : 4);
+    }
+    EXPECT_EQ(clock.numberWords[1], "eins") << "the short form never goes into the table";
+}
+
+TEST_F(AnswerWordsTest, SecondWordsOfTheColloquialLinesFollowTheFirstWithOneBlank) {
+    const AnswerSlots past = buildAnswerWords(clock, 15, 20);
+    const std::array<TextPlace, 9> want = {{{0, 0}, {8, 56}, {8, 63}, {10, 56}, {10, 60}, {14, 56}, {14, 64},
+                                            {16, 56}, {16, 61}}};
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        EXPECT_EQ(past.field[static_cast<std::size_t>(slot)], want[static_cast<std::size_t>(slot)]) << slot;
+    }
+    EXPECT_EQ(buildAnswerWords(clock, 12, 30).field[6], (TextPlace{14, 61})) << "after \"halb\"";
+    EXPECT_EQ(buildAnswerWords(clock, 9, 15).field[6], (TextPlace{14, 64})) << "after \"Viertel\"";
+}
+
+TEST(LevelMinutes, EachLevelDrawsOnlyItsMinutesWithAtMostOneDraw) {
+    struct Case {
+        int level;
+        std::set<int> minutes;
+        int draws;
+    };
+    std::set<int> fives;
+    std::set<int> all;
+    for (int m = 0; m < 60; ++m) {
+        all.insert(m);
+        if (m % 5 == 0) fives.insert(m);
+    }
+    const std::array<Case, 6> cases = {{
+        {0, {7}, 0},  // none chosen: the previous minute stays
+        {1, {0}, 0},
+        {2, {0, 30}, 1},
+        {3, {0, 15, 30, 45}, 1},
+        {4, fives, 1},
+        {5, all, 1},
+    }};
+    for (const Case& c : cases) {
+        RandomGenerator random;
+        random.seedRandom(37000.25);
+        std::set<int> seen;
+        for (int i = 0; i < 3000; ++i) {
+            RandomGenerator oneDrawOn = random;
+            for (int d = 0; d < c.draws; ++d) oneDrawOn.randomUnit();
+            seen.insert(randomMinuteForLevel(random, c.level, 7));
+            ASSERT_EQ(random.state(), oneDrawOn.state()) << "level " << c.level;
+        }
+        EXPECT_EQ(seen, c.minutes) << "level " << c.level;
+    }
+}
+
+// The number words of entries 8-11, in list order.
+std::vector<std::string> numberEntries(const QuizState& quiz) {
+    return {quiz.wordList.begin() + 8, quiz.wordList.end()};
+}
+
+TEST_F(AnswerWordsTest, WordListHoldsTheQuestionsNumberWordsInRandomOrderEmptiesLast) {
+    struct Case {
+        int hour;
+        int minute;
+        std::vector<std::string> words;  // sorted; "" for an empty place
+    };
+    const std::array<Case, 4> cases = {{
+        {9, 45, {"f\x81nfundvierzig", "f\x81nfzehn", "neun", "zehn"}},
+        {21, 15, {"", "einundzwanzig", "f\x81nfzehn", "neun"}},
+        {3, 0, {"", "", "drei", "null"}},  // both hour words are "drei"
+        {0, 30, {"drei\xE1ig", "eins", "null", ""}},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        std::vector<std::string> want = c.words;
+        std::sort(want.begin(), want.end());
+        std::set<std::vector<std::string>> orders;
+        RandomGenerator random;
+        for (int showing = 0; showing < 30; ++showing) {
+            QuizState quiz;
+            quiz.slots = buildAnswerWords(clock, c.hour, c.minute);
+            makeWordListEntries(random, clock, quiz);
+            const std::vector<std::string> entries = numberEntries(quiz);
+            std::vector<std::string> sorted = entries;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, want);
+            const auto firstEmpty = std::find(entries.begin(), entries.end(), std::string());
+            EXPECT_TRUE(std::all_of(firstEmpty, entries.end(), [](const std::string& w) { return w.empty(); }))
+                << "an empty place before a word";
+            const std::array<std::string, 6> fixed = {"Uhr", "Minuten", "halb", "Viertel", "vor", "nach"};
+            EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), quiz.wordList.begin() + 2));
+            orders.insert(entries);
+        }
+        EXPECT_GT(orders.size(), 1u) << "the words are shuffled";
+    }
+}
+
+TEST(WordChoice, TheFirstThreeLettersDecide) {
+    struct Case {
+        std::string entry;
+        std::string word;
+        bool right;
+    };
+    const std::array<Case, 9> cases = {{
+        {"Minuten", "Minute", true},
+        {"eins", "ein", true},
+        {"eins", "eine", true},
+        {"eins", "einundzwanzig", true},
+        {"vier", "vierzehn", true},
+        {"zwei", "zw\x94lf", false},
+        {"Uhr", "Uhr", true},
+        {"Viertel", "vier", false},  // case counts
+        {"vor", "vierzig", false},
+    }};
+    for (const Case& c : cases) EXPECT_EQ(choiceMatches(c.entry, c.word), c.right) << c.entry << " for " << c.word;
+}
+
+}  // namespace
+}  // namespace quendolin::testing

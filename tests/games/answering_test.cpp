@@ -1,0 +1,141 @@
+// Answering a quiz question: typing judged key by key, and choosing words
+// from the list.
+#include <array>
+#include <string>
+
+#include "games/game_parts.h"
+#include "games/games_fixture.h"
+
+namespace quendolin::testing {
+namespace {
+
+TEST(TypedKeys, LowerCaseCountsForCapitalsAndAltOrCtrlTypeGermanLetters) {
+    struct Case {
+        KeyPress key;
+        std::uint8_t expected;
+        bool right;
+    };
+    const std::array<Case, 13> cases = {{
+        {ch('u'), 'U', true},
+        {ch('U'), 'U', true},
+        {ch('E'), 'e', false},
+        {ch('e'), 'e', true},
+        {ext(scan::altU), 0x81, true},  // ü
+        {ch(0x81), 0x81, true},
+        {ext(scan::altO), 0x94, true},  // ö
+        {ext(scan::altS), 0xE1, true},  // ß
+        {ch(21), 0x9A, true},           // Ctrl+U: Ü
+        {ch(21), 0x81, false},
+        {ch(chars::enter), 'e', false},
+        {ext(scan::up), 'H', false},  // scan code 72 is no letter
+        {ch(0x10), 0xF0, false},      // no lower case above 255
+    }};
+    for (const Case& c : cases) {
+        EXPECT_EQ(typedKeyMatches(c.key, c.expected), c.right)
+            << int(c.key.kind) << "/" << int(c.key.code) << " for " << int(c.expected);
+    }
+}
+
+class AnsweringTest : public GamesFixture {
+protected:
+    QuizState quizFor(AnswerMode mode, int hour, int minute) {
+        QuizState quiz;
+        quiz.answerMode = mode;
+        quiz.slots = buildAnswerWords(clock, hour, minute);
+        return quiz;
+    }
+};
+
+TEST_F(AnsweringTest, TypingJudgesEveryKeyAndIgnoresTheSpaceBar) {
+    QuizState quiz = quizFor(AnswerMode::typing, 5, 0);  // "Es ist fünf" / "Uhr" / "fünf Uhr"
+    press({ch('F'), ch('f'), ext(scan::altU), ch('n'), ch(' '), ch('f'),  // line 1, one wrong key
+           ch('u'), enterKey, ch('h'), ch('r'),                          // line 2: Enter mid-word
+           ext(scan::f10),                                               // help on, not judged
+           ch('f'), ch(0x81), ch('n'), ch('f'), ch(' '), ch('U'), ch('h'), ch('r')});
+    EXPECT_EQ(typeAnswerWords(device, clock, quiz), AnswerEnd::done);
+
+    EXPECT_EQ(quiz.goodCount, 14);
+    EXPECT_EQ(quiz.tryCount, 16);
+    EXPECT_EQ(quiz.scorePercent, 87);
+    EXPECT_TRUE(quiz.questionHadError);
+    EXPECT_EQ(sounds(SoundKind::beep), 2);
+    EXPECT_EQ(text(8, 63), "f\x81nf");
+    EXPECT_EQ(text(10, 56), "Uhr") << "typed u shows as U";
+    EXPECT_EQ(text(14, 56), "f\x81nf Uhr");
+    EXPECT_EQ(text(21, 17, 8), " 87 %");
+    EXPECT_TRUE(quiz.helpOn);
+    EXPECT_EQ(text(21, 52, 16), "f10 = Hilfe: an");
+    EXPECT_EQ(text(5, 3, 3), "Uhr") << "the word list is shown as help";
+    EXPECT_EQ(quiz.listCursor, noListEntry);
+}
+
+TEST_F(AnsweringTest, TypingAQuestionWithoutAWrongKeyAndEndingOnEscape) {
+    QuizState clean = quizFor(AnswerMode::typing, 13, 0);  // "Es ist dreizehn" / "Uhr" / "ein Uhr"
+    for (char c : std::string("dreizehn uhr ein uhr")) press({ch(static_cast<std::uint8_t>(c))});
+    EXPECT_EQ(typeAnswerWords(device, clock, clean), AnswerEnd::done);
+    EXPECT_FALSE(clean.questionHadError);
+    EXPECT_EQ(clean.scorePercent, 100);
+    EXPECT_EQ(text(14, 56), "ein Uhr");
+
+    QuizState left = quizFor(AnswerMode::typing, 13, 0);
+    press({ch('x'), escapeKey});
+    EXPECT_EQ(typeAnswerWords(device, clock, left), AnswerEnd::quit);
+    EXPECT_EQ(left.tryCount, 1);
+}
+
+TEST_F(AnsweringTest, ChoosingJudgesTheEntryUnderTheCursor) {
+    QuizState quiz = quizFor(AnswerMode::choosing, 9, 45);
+    // The list the question will draw, from a copy of the generator.
+    RandomGenerator copy = device.random;
+    QuizState preview = quiz;
+    makeWordListEntries(copy, clock, preview);
+
+    // Slots asked in order: neun, Uhr, fünfundvierzig, Viertel, vor, zehn.
+    const std::array<int, 6> askedSlots = {2, 3, 4, 5, 6, 7};
+    int cursor = firstListEntry;
+    press({enterKey});  // "Uhr" for "neun": wrong
+    for (int slot : askedSlots) {
+        const std::string& word = quiz.slots.word[static_cast<std::size_t>(slot)];
+        while (!choiceMatches(preview.wordList[static_cast<std::size_t>(cursor)], word)) {
+            press({cursor % 2 ? ext(scan::f10) : ch('x')});  // f10 moves like any key
+            do {
+                cursor = cursor == lastListEntry ? firstListEntry : cursor + 1;
+            } while (preview.wordList[static_cast<std::size_t>(cursor)].empty());
+        }
+        press({enterKey});
+    }
+    EXPECT_EQ(chooseAnswerWords(device, clock, quiz), AnswerEnd::done);
+
+    EXPECT_EQ(quiz.wordList, preview.wordList) << "one order for the whole question";
+    EXPECT_EQ(quiz.goodCount, 6);
+    EXPECT_EQ(quiz.tryCount, 7);
+    EXPECT_TRUE(quiz.questionHadError);
+    EXPECT_EQ(sounds(SoundKind::beep), 1);
+    EXPECT_EQ(text(21, 8, 16), "Zeugnis:  85 %");
+    EXPECT_EQ(text(8, 63), "neun");
+    EXPECT_EQ(text(10, 56), "Uhr f\x81nfundvierzig");
+    EXPECT_EQ(text(14, 56), "Viertel vor");
+    EXPECT_EQ(text(16, 56), "zehn");
+
+    // The cursor's entry is yellow over a red underline, the others white.
+    ASSERT_GE(quiz.listCursor, 8);
+    const int row = 11 + 2 * (quiz.listCursor - 8);
+    const std::string& chosen = quiz.wordList[static_cast<std::size_t>(quiz.listCursor)];
+    const int length = static_cast<int>(chosen.size());
+    EXPECT_EQ(inkColours(row, 3, length), std::set<int>{14});
+    if (row < 17) {
+        EXPECT_EQ(inkColours(row + 1, 3, length), std::set<int>{12});
+    }
+    EXPECT_EQ(inkColours(5, 3, 3), std::set<int>{15});
+}
+
+TEST_F(AnsweringTest, ChoosingEndsOnEscapeAndSkipsEmptyEntries) {
+    QuizState quiz = quizFor(AnswerMode::choosing, 3, 0);  // list: drei, null and two empty places
+    press({ch('x'), ch('x'), ch('x'), ch('x'), ch('x'), ch('x'), ch('x'), ch('x'), escapeKey});
+    EXPECT_EQ(chooseAnswerWords(device, clock, quiz), AnswerEnd::quit);
+    EXPECT_EQ(quiz.listCursor, firstListEntry) << "eight moves through the eight words come back to the first";
+    EXPECT_EQ(quiz.tryCount, 0);
+}
+
+}  // namespace
+}  // namespace quendolin::testing

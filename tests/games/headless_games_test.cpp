@@ -1,0 +1,271 @@
+// Whole games from the clock screen, run by the real program headless.
+// The times a game asks are random, so each test first plays the game
+// blindly to read its questions off the shots, then plays the same game
+// again (same keys up to the seed, so the same questions) knowing them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clock/clock.h"
+#include "games/game_parts.h"
+#include "shell/display.h"
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+namespace {
+
+constexpr const char* startTime = "2026-12-20 10:16:00.00";
+constexpr int cuckooHz = 1175;
+constexpr double gameStartSeconds = 6.0;  // after the menu and the clock's build
+constexpr std::uint32_t white = 0xFFFFFF;
+
+std::string textAt(const Shot& shot, int row, int column, int length) {
+    std::string text = shotText(shot, row, column, length);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string keys(const std::vector<std::string>& names, double waitSeconds = 0.3) {
+    std::string script;
+    for (const std::string& name : names) script += "key " + name + "\nwait " + std::to_string(waitSeconds) + "\n";
+    return script;
+}
+
+int count(const std::vector<ToneRow>& tones, const std::string& kind, int hz = -1) {
+    int n = 0;
+    for (const ToneRow& t : tones) n += t.start > gameStartSeconds && t.kind == kind && (hz < 0 || t.hz == hz);
+    return n;
+}
+
+// A numbered name such as q7; built in steps, which GCC 12 does not misread.
+std::string numbered(const char* stem, int n) {
+    std::string name(stem);
+    name += std::to_string(n);
+    return name;
+}
+
+Shot shotOf(const HeadlessRun& run, const char* stem, int n) {
+    return loadShot(run.directory / (numbered(stem, n) + ".png"));
+}
+
+struct Time {
+    int hour;
+    int minute;
+    bool operator==(const Time&) const = default;
+};
+
+class HeadlessGames : public ::testing::Test {
+protected:
+    HeadlessGames() { buildNumberWords(clock); }
+
+    // The number a German word stands for; "ein" is one.
+    std::optional<int> number(const std::string& word) const {
+        if (word == "ein") return 1;
+        for (int n = 0; n < 60; ++n) {
+            if (clock.numberWords[static_cast<std::size_t>(n)] == word) return n;
+        }
+        return std::nullopt;
+    }
+
+    // The asked time from the official sentence: "Es ist drei" / "Uhr zehn.".
+    std::optional<Time> officialTime(const Shot& shot) const {
+        const std::string first = textAt(shot, 8, 56, 24);
+        const std::string second = textAt(shot, 10, 56, 24);
+        if (!first.starts_with("Es ist ") || !second.starts_with("Uhr") || !second.ends_with(".")) return {};
+        const auto hour = number(first.substr(7));
+        const auto minute = second == "Uhr." ? std::optional<int>(0) : number(second.substr(4, second.size() - 5));
+        if (!hour || !minute) return {};
+        return Time{*hour, *minute};
+    }
+
+    ClockState clock;
+};
+
+// Menu, clock screen, f8; level "Alle fünf Minuten", 12-hour clock.
+const std::string setClockPrefix =
+    "key Enter\nwait 5\nkey F8\nwait 1\n" + keys({"x", "x", "x", "x", "Enter", "x", "Enter"}, 0.2) + "wait 1\n";
+
+TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
+    // Blind: Enter at once; a key ends the pause of a wrong answer.
+    std::string blind = setClockPrefix;
+    for (int q = 1; q <= questionsPerGame; ++q) blind += "shot " + numbered("q", q) + "\nkey Enter\nwait 1\nkey x\nwait 4\n";
+    blind += "shot card\n";
+    const HeadlessRun first = runHeadless(blind, startTime);
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+
+    std::vector<Time> asked;
+    int rightByChance = 0;
+    for (int q = 1; q <= questionsPerGame; ++q) {
+        const Shot shot = shotOf(first, "q", q);
+        ASSERT_EQ(textAt(shot, 7, 2, 12), "Frage: " + Display::formatNumber(q));
+        EXPECT_EQ(textAt(shot, 2, 62, 8), " 12.00") << "the hands start at twelve o'clock";
+        const std::optional<Time> time = officialTime(shot);
+        ASSERT_TRUE(time) << "question " << q << ": " << textAt(shot, 8, 56, 24) << " / " << textAt(shot, 10, 56, 24);
+        EXPECT_TRUE(time->hour >= 1 && time->hour <= 12 && time->minute % 5 == 0) << q;
+        asked.push_back(*time);
+        rightByChance += *time == Time{12, 0};
+    }
+    const Shot q1 = loadShot(first.directory / "q1.png");
+    EXPECT_EQ(textAt(q1, 5, 2, 19), "Stell die Uhr!");
+    EXPECT_EQ(textAt(q1, 9, 2, 19), "f4 = Stunden");
+    EXPECT_EQ(textAt(q1, 20, 9, 17), "Richtig    Falsch");
+    EXPECT_EQ(textAt(q1, 21, 52, 18), "\x1B\xD9 Enter = Antwort");
+    const Shot blindCard = loadShot(first.directory / "card.png");
+    EXPECT_EQ(textAt(blindCard, 9, 20, 12), "Richtig: " + Display::formatNumber(rightByChance));
+    EXPECT_EQ(textAt(blindCard, 11, 20, 12), "Falsch:  " + Display::formatNumber(20 - rightByChance));
+
+    // Knowing the questions: every hour is reached through 1 and back past
+    // twelve (where the hands read 0 before), three answers are left wrong.
+    const std::set<int> wrongOnPurpose = {2, 7, 13};
+    std::string knowing = setClockPrefix;
+    for (int q = 1; q <= questionsPerGame; ++q) {
+        const Time time = asked[static_cast<std::size_t>(q - 1)];
+        if (wrongOnPurpose.contains(q)) {
+            knowing += keys({"F5", "Enter"}) + "wait 1\nshot " + numbered("wrong", q) + "\n" + keys({"x"}, 1);
+            continue;
+        }
+        knowing += keys({"+", "F4", "-", "F4"});
+        if (q == 1) knowing += "shot twelve\nshot swing0\nwait 0.1\nshot swing1\nwait 0.1\nshot swing2\nwait 0.1\nshot swing3\n";
+        for (int h = 12; h > time.hour; --h) knowing += keys({"F4"});
+        knowing += keys({"+"});
+        for (int m = 0; m < time.minute; m += 5) knowing += keys({"F6"});
+        knowing += keys({"Enter"}, 4.5);
+    }
+    knowing += "shot card\nkey F1\nwait 0.5\nshot english\nkey x\nwait 8\nshot back\n";
+    const HeadlessRun second = runHeadless(knowing, startTime);
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+
+    EXPECT_EQ(textAt(loadShot(second.directory / "twelve.png"), 2, 62, 8), " 12.00")
+        << "stepped back from one o'clock the hands read twelve";
+    std::set<std::vector<std::uint32_t>> pendulum;
+    for (int i = 0; i < 4; ++i) {
+        const Shot shot = shotOf(second, "swing", i);
+        std::vector<std::uint32_t> window;
+        for (int y = 231; y <= 311; ++y) {
+            for (int x = 250; x <= 350; ++x) window.push_back(shot.at(x, y));
+        }
+        pendulum.insert(window);
+    }
+    EXPECT_GT(pendulum.size(), 1u) << "the pendulum swings while the learner thinks";
+    for (int q : wrongOnPurpose) {
+        const Shot wrong = shotOf(second, "wrong", q);
+        EXPECT_EQ(textAt(wrong, 25, 2, 28), "Dr\x81" "ck auf eine Taste, bitte!") << q;
+        const Time time = asked[static_cast<std::size_t>(q - 1)];
+        const PixelPoint end = minuteHandEnd(time.minute);
+        EXPECT_EQ(wrong.at(end.x, end.y), white) << "the hands jump to the asked time, question " << q;
+    }
+    const Shot card = loadShot(second.directory / "card.png");
+    EXPECT_EQ(textAt(card, 9, 20, 12), "Richtig:  17");
+    EXPECT_EQ(textAt(card, 11, 20, 12), "Falsch:   3");
+    EXPECT_EQ(textAt(card, 13, 20, 16), "Zeugnis:  85 %");
+    EXPECT_EQ(textAt(card, 9, 40, 14), "Gut!");
+    EXPECT_EQ(textAt(loadShot(second.directory / "english.png"), 17, 43, 10), "Good!");
+    const Shot back = loadShot(second.directory / "back.png");
+    EXPECT_EQ(textAt(back, 5, 2, 19), "f1 = Hilfe") << "the clock screen is built again";
+    EXPECT_EQ(textAt(back, 2, 76, 1), "+");
+    const auto tones = readTones(second.directory);
+    EXPECT_EQ(count(tones, "note", cuckooHz), 17) << "one call for each right answer";
+}
+
+// Menu, clock screen, f10; level "Alle Minuten", 24-hour clock, choosing.
+const std::string quizPrefix = "key Enter\nwait 5\nkey F10\nwait 1\n" +
+                               keys({"x", "x", "x", "x", "x", "Enter", "x", "x", "Enter", "x", "x", "Enter"}, 0.2) +
+                               "wait 0.5\n";
+
+// What a question shows: the digits and the four number entries of the list.
+struct QuizQuestion {
+    Time time;
+    std::array<std::string, 4> numbers;
+    bool operator==(const QuizQuestion&) const = default;
+};
+
+std::optional<QuizQuestion> quizQuestion(const Shot& shot) {
+    if (textAt(shot, 20, 52, 16) != "Antwort:  w\x84hlen") return {};
+    const std::string digits = textAt(shot, 2, 62, 8);
+    const std::size_t dot = digits.find('.');
+    if (dot == std::string::npos) return {};
+    QuizQuestion question{{std::stoi(digits.substr(0, dot)), std::stoi(digits.substr(dot + 1))}, {}};
+    for (int i = 0; i < 4; ++i) question.numbers[static_cast<std::size_t>(i)] = textAt(shot, 11 + 2 * i, 3, 17);
+    return question;
+}
+
+TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
+    // Blind: Enter on every entry in turn until the word is right; a
+    // question takes some 30 of these turns, the game about 660.
+    constexpr int turns = 760;
+    constexpr int turnsPerShot = 8;
+    std::string blind = quizPrefix;
+    for (int i = 1; i <= turns; ++i) {
+        blind += keys({"Enter", "x"}, 0.15) + (i % turnsPerShot == 0 ? "shot " + numbered("s", i) + "\n" : "");
+    }
+    const HeadlessRun first = runHeadless(blind, startTime);
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    std::vector<QuizQuestion> questions;
+    for (int i = turnsPerShot; i <= turns; i += turnsPerShot) {
+        const auto question = quizQuestion(shotOf(first, "s", i));
+        if (question && (questions.empty() || !(questions.back() == *question))) questions.push_back(*question);
+    }
+    ASSERT_EQ(questions.size(), static_cast<std::size_t>(questionsPerGame)) << "every question seen once";
+
+    // Knowing the lists: move to the entry that fits and choose it; three
+    // questions start with a wrong choice ("Uhr" for the hour).
+    const std::set<int> flawedOnPurpose = {3, 8, 16};
+    std::string knowing = quizPrefix;
+    int asked = 0;
+    for (int q = 1; q <= questionsPerGame; ++q) {
+        const QuizQuestion& question = questions[static_cast<std::size_t>(q - 1)];
+        std::array<std::string, lastListEntry + 1> list{};
+        const std::array<std::string, 6> fixed = {"Uhr", "Minuten", "halb", "Viertel", "vor", "nach"};
+        std::copy(fixed.begin(), fixed.end(), list.begin() + firstListEntry);
+        std::copy(question.numbers.begin(), question.numbers.end(), list.begin() + 8);
+        const AnswerSlots slots = buildAnswerWords(clock, question.time.hour, question.time.minute);
+        std::vector<int> order = {2, 3};
+        if (slots.hasMinuteWord()) order.push_back(4);
+        order.insert(order.end(), {5, 6});
+        if (slots.phraseKind != PhraseKind::oneLine) order.push_back(7);
+        if (slots.phraseKind == PhraseKind::pastOrTo) order.push_back(8);
+        if (flawedOnPurpose.contains(q)) knowing += keys({"Enter"});
+        int cursor = firstListEntry;
+        for (int slot : order) {
+            std::string line = "key";
+            while (!choiceMatches(list[static_cast<std::size_t>(cursor)], slots.word[static_cast<std::size_t>(slot)])) {
+                do {
+                    cursor = cursor == lastListEntry ? firstListEntry : cursor + 1;
+                } while (list[static_cast<std::size_t>(cursor)].empty());
+                line += " x";
+            }
+            knowing += line + " Enter\nwait 0.1\n";
+            ++asked;
+            if (q == 1 && slot == 2) knowing += "shot first\n";
+        }
+        knowing += flawedOnPurpose.contains(q) ? "wait 1.5\n" : "wait 4.5\n";
+    }
+    knowing += "shot card\nkey x\nwait 8\nshot back\n";
+    const HeadlessRun second = runHeadless(knowing, startTime);
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+
+    const Shot firstSlot = loadShot(second.directory / "first.png");
+    EXPECT_EQ(quizQuestion(firstSlot), questions.front()) << "the same questions as the blind game";
+    EXPECT_EQ(textAt(firstSlot, 8, 56, 7), "Es ist");
+    EXPECT_EQ(textAt(firstSlot, 10, 56, 3), "___");
+    EXPECT_EQ(textAt(firstSlot, 21, 8, 16), "Zeugnis:  100 %");
+    EXPECT_EQ(textAt(firstSlot, 22, 52, 16), "ESC = Aufh\x94ren");
+    EXPECT_EQ(textAt(firstSlot, 5, 3, 3), "Uhr");
+    const Shot card = loadShot(second.directory / "card.png");
+    const int percent = 100 * asked / (asked + 3);
+    EXPECT_EQ(textAt(card, 13, 20, 16), "Zeugnis: " + Display::formatNumber(percent) + " %");
+    EXPECT_EQ(textAt(card, 9, 40, 14), percent >= 90 ? "Sehr Gut!" : "Gut!");
+    EXPECT_EQ(textAt(card, 10, 40, 14), "") << "twenty questions are not few";
+    EXPECT_EQ(textAt(card, 9, 20, 12), "") << "the quiz hands over its percentage";
+    EXPECT_EQ(textAt(loadShot(second.directory / "back.png"), 5, 2, 19), "f1 = Hilfe");
+    const auto tones = readTones(second.directory);
+    EXPECT_EQ(count(tones, "note", cuckooHz), 17) << "a call for each question without a wrong choice";
+    EXPECT_EQ(count(tones, "beep"), 3);
+}
+
+}  // namespace
+}  // namespace quendolin::testing

@@ -1,0 +1,97 @@
+// The report card: percentage, verdict rows, the English panel and its keys.
+#include <array>
+#include <set>
+#include <string>
+
+#include "games/game_parts.h"
+#include "games/games_fixture.h"
+
+namespace quendolin::testing {
+namespace {
+
+TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
+    struct Case {
+        int right;
+        int wrong;
+        int percentIn;  // 0: worked out from the counts
+        int percent;
+        std::string verdict;
+        bool tryAgainRow;
+        std::set<int> litEnglish;  // 1-5 by grade, 6 "Try again!"
+    };
+    const std::array<Case, 8> cases = {{
+        {20, 0, 0, 100, "Ausgezeichnet!", false, {1}},
+        {9, 0, 0, 100, "Sehr Gut!", true, {2, 6}},
+        {17, 3, 0, 85, "Gut!", false, {3}},
+        {14, 6, 0, 70, "Es kommt noch!", false, {4}},
+        {2, 1, 0, 66, "\x9A" "bung macht den Meister!", true, {5, 6}},
+        {0, 5, 0, 0, "\x9A" "bung macht den Meister!", true, {5, 6}},
+        {12, 3, 89, 89, "Gut!", false, {3}},        // a handed percentage is graded as it is
+        {10, 0, 100, 100, "Ausgezeichnet!", false, {1}},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.right) + "/" + std::to_string(c.wrong) + "/" + std::to_string(c.percentIn));
+        GameBench bench(60);
+        bench.press({ext(scan::f1), ext(scan::f1), ch('x')});
+        int percent = c.percentIn;
+        showReportCard(bench.device, bench.clock, c.right, c.wrong, percent);
+        EXPECT_EQ(percent, c.percent);
+        EXPECT_EQ(bench.text(9, 40, 26), c.verdict);
+        // The bird's head covers the blanks in the middle of the second row.
+        EXPECT_EQ(bench.text(10, 40, 14) + bench.text(10, 58, 7), c.tryAgainRow ? "Versuch's noch" "einmal!" : "");
+        EXPECT_EQ(bench.text(13, 20, 16), "Zeugnis: " + Display::formatNumber(c.percent) + " %");
+        if (c.percentIn == 0) {
+            EXPECT_EQ(bench.text(9, 20, 12), "Richtig: " + Display::formatNumber(c.right));
+            EXPECT_EQ(bench.text(11, 20, 12), "Falsch:  " + Display::formatNumber(c.wrong));
+        } else {
+            EXPECT_EQ(bench.text(9, 20, 12), "") << "no counts beside a handed percentage";
+        }
+        const std::array<std::string, 6> english = {"Excellent!", "Very good!", "Good!", "You're getting there!",
+                                                    "Practice makes perfect!", "Try again!"};
+        for (int m = 1; m <= 6; ++m) {
+            const std::string& line = english[static_cast<std::size_t>(m - 1)];
+            EXPECT_EQ(bench.text(14 + m, 43, 23), line);
+            EXPECT_EQ(bench.inkColours(14 + m, 43, static_cast<int>(line.size())),
+                      std::set<int>{c.litEnglish.contains(m) ? 15 : 8})
+                << line;
+        }
+    }
+}
+
+TEST(ReportCard, BirdStandsOnItsPerch) {
+    GameBench bench(60);
+    bench.press({ch('x')});
+    int percent = 0;
+    showReportCard(bench.device, bench.clock, 17, 3, percent);
+    const Display& display = bench.device.display;
+    EXPECT_EQ(display.pixel(0, 434, 143), 1) << "body";
+    EXPECT_EQ(display.pixel(0, 440, 133), 9) << "head";
+    EXPECT_EQ(display.pixel(0, 438, 137), 15) << "eye";
+    EXPECT_EQ(display.pixel(0, 440, 142), 14) << "beak";
+    EXPECT_EQ(display.pixel(0, 435, 158), 14) << "left foot on the perch";
+    EXPECT_EQ(display.pixel(0, 445, 158), 14) << "right foot";
+    EXPECT_EQ(display.pixel(0, 426, 140), 0) << "no wing bar";
+    EXPECT_EQ(display.pixel(0, 500, 180), 6) << "perch";
+}
+
+TEST(ReportCard, PendingKeysDoNotCloseTheCardAndNothingToGradeShowsNone) {
+    GameBench bench(60);
+    bench.press({ch('x'), enterKey});  // pressed while the last question still showed
+    bench.device.keyboard.pause(0.5);
+    bench.host.pressCharAt(3.0, 'y');
+    int percent = 0;
+    showReportCard(bench.device, bench.clock, 3, 0, percent);
+    EXPECT_GT(bench.host.monotonicSeconds(), 2.9) << "only the key pressed on the card closes it";
+
+    GameBench none(60);
+    none.press({ch('x')});
+    none.device.keyboard.pause(0.5);
+    int zero = 0;
+    showReportCard(none.device, none.clock, 0, 0, zero);
+    EXPECT_LT(none.host.monotonicSeconds(), 1.0);
+    EXPECT_EQ(none.device.display.pixel(0, 100, 100), 0) << "no card drawn";
+    EXPECT_EQ(none.device.keyboard.pendingKeys(), 1u) << "and no key taken";
+}
+
+}  // namespace
+}  // namespace quendolin::testing

@@ -1,0 +1,75 @@
+// Prints the web page's figures: time from navigation to the menu's first
+// frame, the gzipped size of quendolin.wasm and quendolin.js, and the
+// browser's processor use while the menu sits idle.
+//   node tests/web/measure.mjs    (after ./web.sh --build)
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { framesShown, launchBrowser, pageDir, servePage, until } from "./support.mjs";
+
+const idleSeconds = 10;
+const loads = 7;
+const ticksPerSecond = 100;  // USER_HZ of /proc/*/stat on Linux
+
+// CPU seconds used so far by the descendants of a process (here: the browser's).
+function treeCpuSeconds(rootPid) {
+  const processes = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      processes.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {}
+  }
+  let ticks = 0;
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = processes.get(p)?.parent ?? 0) if (p === rootPid) return true;
+    return false;
+  };
+  for (const [pid, info] of processes) if (pid !== rootPid && inTree(pid)) ticks += info.ticks;
+  return ticks / ticksPerSecond;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const server = await servePage();
+const browser = await launchBrowser();
+try {
+  const firstFrames = [];
+  for (let i = 0; i < loads; ++i) {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await until(async () => (await framesShown(page)) >= 1, "the first frame");
+    firstFrames.push(await page.evaluate(() => window.quendolinFirstFrameMs));
+    await page.close();
+  }
+
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await new Promise((done) => setTimeout(done, 5000));  // past the cuckoo
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const mainThread = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const pid = process.pid;
+  const cpuBefore = treeCpuSeconds(pid);
+  const threadBefore = await mainThread();
+  await new Promise((done) => setTimeout(done, idleSeconds * 1000));
+  const cpu = (treeCpuSeconds(pid) - cpuBefore) / idleSeconds;
+  const thread = ((await mainThread()) - threadBefore) / idleSeconds;
+
+  const sizes = ["quendolin.wasm", "quendolin.js"].map((name) => {
+    const bytes = readFileSync(join(pageDir, name));
+    return { name, bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+  });
+  const kb = (n) => (n / 1024).toFixed(1) + " KB";
+  console.log(`first frame of the menu: ${median(firstFrames).toFixed(0)} ms after navigation (median of ${loads}; ` +
+              `${Math.min(...firstFrames).toFixed(0)}-${Math.max(...firstFrames).toFixed(0)} ms)`);
+  for (const s of sizes) console.log(`${s.name}: ${kb(s.bytes)}, gzipped ${kb(s.gzipped)}`);
+  console.log(`gzipped together: ${kb(sizes.reduce((sum, s) => sum + s.gzipped, 0))}`);
+  console.log(`idle menu over ${idleSeconds} s: the whole browser ${(100 * cpu).toFixed(1)} % of one core, ` +
+              `the page's main thread ${(100 * thread).toFixed(1)} %`);
+} finally {
+  await browser.close();
+  await server.close();
+}

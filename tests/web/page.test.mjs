@@ -1,0 +1,165 @@
+// The suite's web page in Debian's chromium: the menu on the canvas, keys
+// that reach the suite and not the browser, a program and back, sound after
+// the first key, and the end of the suite.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { framesShown, launchBrowser, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
+
+const yellow = 0xffff55;
+// A pixel on the selection cross of each box (program 1-3) when it is selected.
+const crossPixels = [null, [45, 190], [535, 90], [535, 230]];
+
+let server;
+let browser;
+
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A page of the suite; fails the test on a script error or a request that
+// leaves the page's own folder.
+async function openSuite(t) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(`script error: ${error.message}`));
+  page.on("request", (request) => {
+    const url = request.url();
+    if (!url.startsWith(server.url) && !url.startsWith("data:")) problems.push(`request outside the page: ${url}`);
+  });
+  t.after(() => assert.deepEqual(problems, []));
+  await page.goto(server.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  return page;
+}
+
+// Playwright types letters beyond US English as text without a key event,
+// so those come as the key events a German keyboard sends.
+async function pressKey(page, cdp, key) {
+  if (/^[\x20-\x7e]$|^[A-Z]|\+/.test(key)) return page.keyboard.press(key);
+  for (const type of ["keyDown", "keyUp"]) {
+    await cdp.send("Input.dispatchKeyEvent", { type, key, code: "Quote", text: type === "keyDown" ? key : undefined });
+  }
+}
+
+async function selectedProgram(page) {
+  const screen = await readScreen(page);
+  const selected = [1, 2, 3].filter((p) => screen.at(...crossPixels[p]) === yellow);
+  return selected.length === 1 ? selected[0] : 0;
+}
+
+async function menuShown(page) {
+  const screen = await readScreen(page);
+  return (
+    screenText(screen, 17, 5, 9) === "Tickolino" &&
+    screenText(screen, 4, 66, 8) === "Monavero" &&
+    screenText(screen, 14, 66, 7) === "Mesurio"
+  );
+}
+
+test("the menu answers keys on the canvas, runs a program and comes back with sound", async (t) => {
+  const page = await openSuite(t);
+  t.diagnostic(`first frame ${(await page.evaluate(() => window.quendolinFirstFrameMs)).toFixed(0)} ms after navigation`);
+
+  const screen = await readScreen(page);
+  assert.equal(screenText(screen, 17, 5, 9), "Tickolino");
+  assert.equal(screenText(screen, 4, 66, 8), "Monavero");
+  assert.equal(screenText(screen, 14, 66, 7), "Mesurio");
+  assert.equal(screenText(screen, 23, 32, 13), "(version 1.0)");
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+
+  // Keys the browser would act on (F5 reloads, F1 opens help, F10 and Alt
+  // open menus...): each moves the selection, and the browser's default action
+  // is cancelled before the page's later listeners see it.
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener("keydown", (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+  });
+  const steps = [
+    ["F1", 2], ["F5", 3], ["F10", 1], ["ArrowDown", 2], ["PageUp", 3], ["PageDown", 1], ["Alt+a", 2], ["ä", 3],
+  ];
+  const cdp = await page.context().newCDPSession(page);
+  for (const [key, program] of steps) {
+    await pressKey(page, cdp, key);
+    await until(async () => (await selectedProgram(page)) === program, `${key} moving the cross to ${program}`, 3000);
+  }
+  const seen = await page.evaluate(() => window.keysSeen);
+  assert.deepEqual(seen.filter(([key]) => key !== "Alt"), [
+    ["F1", true], ["F5", true], ["F10", true], ["ArrowDown", true], ["PageUp", true], ["PageDown", true],
+    ["a", true], ["ä", true],
+  ]);
+  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
+
+  // Enter starts the conversion tables, in the text mode, until Esc; the
+  // menu is then built afresh: the cross on the clock, the cuckoo calling.
+  const playedBefore = await page.evaluate(() => Module.quendolinHost.played.length);
+  await page.keyboard.press("Enter");
+  await until(async () => textModeText(await readScreen(page), 2, 1, 40, 0xaa0000).includes("Mesurio"),
+              "the conversion tables' heading");
+  await page.keyboard.press("Escape");
+  await until(() => menuShown(page), "the menu again");
+  await until(async () => (await selectedProgram(page)) === 1, "the cross back on the clock");
+  const cuckoo = await until(async () => {
+    const played = await page.evaluate((n) => Module.quendolinHost.played.slice(n), playedBefore);
+    return played.some((tone) => tone.hz === 880) && played;
+  }, "the cuckoo's call");
+  // Two staccato quarter notes at tempo 240, back to back on the audio clock.
+  const [first, second] = cuckoo.slice(-2);
+  assert.deepEqual([first.hz, second.hz], [1175, 880]);
+  assert.ok(Math.abs(first.seconds - 0.1875) < 1e-9, `the first note sounds ${first.seconds} s`);
+  assert.ok(Math.abs(second.when - first.when - 0.25) < 1e-9, `the second note starts ${second.when - first.when} s later`);
+});
+
+test("Esc in the menu ends the suite and the page offers to start again", async (t) => {
+  const page = await openSuite(t);
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+  await page.keyboard.press("Escape");
+  await page.getByText("The suite has ended.").waitFor({ timeout: 5000 });
+  const screen = await readScreen(page);
+  assert.equal(screenText(screen, 17, 5, 9), "         ", "the picture is gone");
+
+  await page.getByRole("button", { name: "Start again" }).click();
+  await until(async () => (await framesShown(page)) >= 1 && menuShown(page), "the menu after starting again");
+  assert.equal(await page.getByText("The suite has ended.").isVisible(), false);
+});
+
+test("the button and Alt+Enter switch full screen, Alt+Enter reaching only the page", async (t) => {
+  const page = await openSuite(t);
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+  await page.keyboard.press(" ");
+  await until(async () => (await selectedProgram(page)) === 2, "the cross on the calendar");
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.getByRole("button", { name: "Full screen" }).click();
+  await until(async () => (await fullScreen()) === "stage", "full screen from the button");
+  await page.keyboard.press("Alt+Enter");
+  await until(async () => (await fullScreen()) === null, "full screen left with Alt+Enter");
+  await page.keyboard.press("Alt+Enter");
+  await until(async () => (await fullScreen()) === "stage", "full screen again with Alt+Enter");
+  // An Enter reaching the suite would have started the calendar.
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal(await menuShown(page), true);
+  assert.equal(await selectedProgram(page), 2);
+});
+
+test("the idle menu leaves the processor alone", async (t) => {
+  const page = await openSuite(t);
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const busy = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const framesBefore = await framesShown(page);
+  const start = await busy();
+  await new Promise((done) => setTimeout(done, 3000));
+  const share = ((await busy()) - start) / 3;
+  t.diagnostic(`page's main thread busy ${(100 * share).toFixed(1)} % while the menu is idle`);
+  // A busy loop would keep it near 100 %; the pendulum alone needs a few.
+  assert.ok(share < 0.25, `main thread busy ${(100 * share).toFixed(1)} % of the time`);
+  assert.ok((await framesShown(page)) - framesBefore >= 8, "the pendulum keeps swinging");
+});

@@ -1,0 +1,145 @@
+// What the browser test and the measurements share: a static server for the
+// built page on 127.0.0.1, Debian's chromium through playwright-core, and
+// reading the suite's picture back from the canvas.
+import { createServer } from "node:http";
+import { readFile, access } from "node:fs/promises";
+import { accessSync, constants, readFileSync } from "node:fs";
+import { delimiter, dirname, extname, join, normalize, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repository = resolve(here, "..", "..");
+export const pageDir = resolve(process.env.QUENDOLIN_PAGE_DIR ?? join(repository, "build-web", "page"));
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+};
+
+// Serves pageDir on 127.0.0.1 at a free port; resolves to { url, close }.
+export async function servePage() {
+  await access(join(pageDir, "index.html"));
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = normalize(join(pageDir, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(pageDir + sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {
+        "Content-Type": types[extname(file)] ?? "application/octet-stream",
+        "Cache-Control": "no-store",
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+// The browser, with a fresh profile and nothing that reaches out to the network.
+export function launchBrowser() {
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error("no chromium on PATH (set CHROMIUM to its path)");
+  return chromium.launch({
+    executablePath,
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+// Waits until check() gives a true value, polling; throws with `what` after timeoutMs.
+export async function until(check, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+export const framesShown = (page) => page.evaluate(() => Module.quendolinHost?.frames ?? 0);
+
+// The canvas as 0xRRGGBB numbers, row by row.
+export async function readScreen(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, rgba: btoa(text) };
+  });
+  const bytes = Buffer.from(encoded.rgba, "base64");
+  const rgb = new Uint32Array(encoded.width * encoded.height);
+  for (let i = 0; i < rgb.length; ++i) rgb[i] = (bytes[4 * i] << 16) | (bytes[4 * i + 1] << 8) | bytes[4 * i + 2];
+  return { width: encoded.width, height: encoded.height, at: (x, y) => rgb[y * encoded.width + x] };
+}
+
+const font = readFileSync(join(repository, "assets", "font-8x14.bin"));
+
+// The ASCII text in `length` 8x14 cells from row, column (1-based): each
+// cell's pixels other than `paper` must be exactly one glyph of the font.
+export function screenText(screen, row, column, length, paper = 0) {
+  return readCells((x, y) => screen.at(x, y) !== paper, row, column, length);
+}
+
+// The same for the 40x25 text mode, whose cells are 16 pixels wide: the left
+// pixel of each doubled pair.
+export function textModeText(screen, row, column, length, paper = 0) {
+  return readCells((x, y) => screen.at(Math.floor(x / 8) * 16 + 2 * (x % 8), y) !== paper, row, column, length);
+}
+
+function readCells(isInk, row, column, length) {
+  let text = "";
+  for (let cell = 0; cell < length; ++cell) {
+    const x0 = (column - 1 + cell) * 8;
+    const y0 = (row - 1) * 14;
+    const rows = [];
+    for (let y = 0; y < 14; ++y) {
+      let bits = 0;
+      for (let x = 0; x < 8; ++x) if (isInk(x0 + x, y0 + y)) bits |= 0x80 >> x;
+      rows.push(bits);
+    }
+    let found = "?";
+    for (let code = 32; code < 127; ++code) {
+      if (rows.every((bits, y) => font[code * 14 + y] === bits)) {
+        found = String.fromCharCode(code);
+        break;
+      }
+    }
+    text += found;
+  }
+  return text;
+}

@@ -1,0 +1,65 @@
+// The page around the suite: the canvas it draws on, full screen, and what
+// the page shows before the first picture and after the end.
+"use strict";
+
+var Module = (function () {
+  var stage = document.getElementById("stage");
+  var status = document.getElementById("status");
+  var ended = document.getElementById("ended");
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    stage.requestFullscreen().then(function () {
+      // In full screen Esc belongs to the suite; holding it leaves.
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(["Escape"]).catch(function () {});
+    }).catch(function () {});
+  }
+
+  // As large as the stage allows at 4:3, in whole device pixels.
+  var canvas = document.getElementById("screen");
+  function fitCanvas() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    width = Math.max(160, Math.floor(width * ratio / 4) * 4 / ratio);
+    canvas.style.width = width + "px";
+    canvas.style.height = width * 3 / 4 + "px";
+  }
+  new ResizeObserver(fitCanvas).observe(stage);
+  fitCanvas();
+
+  var fullScreenButton = document.getElementById("full-screen");
+  fullScreenButton.addEventListener("click", function () {
+    fullScreenButton.blur();
+    toggleFullScreen();
+  });
+  document.getElementById("start-again").addEventListener("click", function () {
+    location.reload();
+  });
+
+  return {
+    canvas: canvas,
+    toggleFullScreen: toggleFullScreen,
+    onFrame: function (count) {
+      if (count === 1) {
+        window.quendolinFirstFrameMs = performance.now();
+        status.hidden = true;
+      }
+    },
+    onSuiteEnded: function () {
+      if (document.fullscreenElement) document.exitFullscreen();
+      ended.hidden = false;
+      document.getElementById("start-again").focus();
+    },
+    onAbort: function () {
+      status.hidden = false;
+      status.textContent = location.protocol === "file:"
+        ? "Browsers run the suite only from a web server: start ./web.sh and open the address it prints."
+        : "The suite stopped with an error. Reload the page to start again.";
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); }
+  };
+})();
