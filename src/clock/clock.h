@@ -85,6 +85,15 @@ void drawTitlePage(Device& device, ClockState& clock);
 void drawKeyLegend(Device& device);
 void clearCreditPanels(Device& device, ClockState& clock);
 
+// Read back by checks from outside while runClock runs: the clock's state
+// and the time on its screen. Null pointers while it does not run.
+struct ClockReadBack {
+    const ClockState* clock = nullptr;
+    const int* hour = nullptr;
+    const int* minute = nullptr;
+};
+ClockReadBack clockReadBack();
+
 // Help pages
 
 // Runs the help until Esc; leaves its picture in view for the caller to undo.

@@ -62,6 +62,8 @@ constexpr std::array<PendulumPose, 4> pendulumPoses = {{
      287},
 }};
 
+ClockReadBack readBack;
+
 double now(Device& device) { return device.clock.secondsSinceMidnight(); }
 
 // The computer's time, "hh:mm:ss"; it may read 24:00:00 at the end of a day.
@@ -319,6 +321,8 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
 }
 
+ClockReadBack clockReadBack() { return readBack; }
+
 void runClock(Device& device, int& soundOff) {
     Display& display = device.display;
     ClockState clock;
@@ -340,6 +344,10 @@ void runClock(Device& device, int& soundOff) {
     // 3.
     display.setPages(0, 1);
     ClockScreen screen;
+    struct Published {
+        ~Published() { readBack = {}; }
+    } published;
+    readBack = {&clock, &screen.hour, &screen.minute};
     for (bool running = true; running;) {
         startScreen(device, clock, screen);
         for (;;) {
