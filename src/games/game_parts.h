@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "clock/clock.h"
+#include "games/games.h"
 #include "shell/keyboard.h"
 
 namespace quendolin {
@@ -17,6 +18,9 @@ struct Device;
 class RandomGenerator;
 
 inline constexpr int questionsPerGame = 20;
+
+// What gameReadBack() hands out; each game fills it while it runs.
+GameReadBack& publishedGame();
 
 // Settings
 

@@ -196,7 +196,12 @@ void leaveQuizPanel(Display& display, ClockState& clock) {
 // The answer-mode boxes are options 1 and 2 for modes 0 and 1.
 int answerOption(AnswerMode mode) { return static_cast<int>(mode) + 1; }
 
+GameReadBack published;
+
 }  // namespace
+
+GameReadBack& publishedGame() { return published; }
+GameReadBack gameReadBack() { return published; }
 
 int randomMinuteForLevel(RandomGenerator& random, int level, int previousMinute) {
     if (level < 1 || level > levelCount) return previousMinute;

@@ -6,10 +6,27 @@ namespace quendolin {
 
 struct Device;
 struct ClockState;
+struct QuizState;
 
 // "Stell die Uhr!": the learner sets the hands to a time given in German words.
 void runSetTheClockGame(Device& device, ClockState& clock);
 // The quiz: the learner writes the time shown on the face in German words.
 void runTimeQuiz(Device& device, ClockState& clock);
+
+// Read back by checks from outside while a game runs; null pointers while
+// none does.
+struct GameReadBack {
+    // "Stell die Uhr!"
+    const int* questionNumber = nullptr;
+    const int* rightCount = nullptr;
+    const int* wrongCount = nullptr;
+    const int* askedHour = nullptr;
+    const int* askedMinute = nullptr;
+    const int* setHour = nullptr;
+    const int* setMinute = nullptr;
+    // The quiz
+    const QuizState* quiz = nullptr;
+};
+GameReadBack gameReadBack();
 
 }  // namespace quendolin

@@ -183,6 +183,11 @@ int setHourInRange(ClockType clockType, int hour) {
 
 void runSetTheClockGame(Device& device, ClockState& clock) {
     SetClockGame game;
+    struct Published {
+        ~Published() { publishedGame() = {}; }
+    } published;
+    publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.askedHour,
+                       &game.askedMinute,    &game.setHour,    &game.setMinute,  nullptr};
     // 1. Nothing chosen at all: no game and no card.
     chooseSetClockSettings(device, clock);
     if (clock.level != 0 || clock.clockType != ClockType::none) {

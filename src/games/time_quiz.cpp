@@ -291,6 +291,10 @@ AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
 
 void runTimeQuiz(Device& device, ClockState& clock) {
     QuizState quiz;
+    struct Published {
+        ~Published() { publishedGame() = {}; }
+    } published;
+    publishedGame().quiz = &quiz;
     // 1. The pendulum hangs still through the quiz.
     clock.pendulumPosition = 1;
     swingPendulum(device, clock);
