@@ -61,6 +61,7 @@ int storm(unsigned long long firstSeed, long seeds, long keys) {
                 all.quitsInStorm);
     std::printf("storm: %.1f virtual hours; longest without listening to the keyboard %.2f virtual s (%s)\n",
                 all.virtualSeconds / 3600.0, all.longestUnanswered, all.longestUnansweredAt.c_str());
+    std::printf("storm: %ld questions of the games answered\n", all.gameQuestions);
     for (std::size_t i = 1; i < placeCount; ++i) {
         std::printf("storm: %-10s %7ld visits, %9ld keys\n", placeName(static_cast<Place>(i)), all.visits[i],
                     all.keysIn[i]);

@@ -21,6 +21,7 @@
 
 #include "calendar/calendar_program.h"
 #include "clock/clock_program.h"
+#include "robust/storm_clock.h"
 #include "conversion/mesurio.h"
 #include "host/frame_render.h"
 #include "host/headless_host.h"
@@ -36,6 +37,8 @@ const char* placeName(Place place) {
     case Place::clock: return "clock";
     case Place::calendar: return "calendar";
     case Place::conversion: return "conversion";
+    case Place::setTheClock: return "set-clock";
+    case Place::quiz: return "quiz";
     }
     return "?";
 }
@@ -44,6 +47,7 @@ void StormFigures::add(const StormFigures& other) {
     keys += other.keys;
     sessions += other.sessions;
     quitsInStorm += other.quitsInStorm;
+    gameQuestions += other.gameQuestions;
     virtualSeconds += other.virtualSeconds;
     if (other.longestUnanswered > longestUnanswered) {
         longestUnanswered = other.longestUnanswered;
@@ -98,6 +102,15 @@ constexpr WeightedKey clockKeys[] = {
 constexpr WeightedKey calendarKeys[] = {{"F1", 5}, {"F2", 8}, {"F4", 10}, {"F5", 10}, {"F6", 10},
                                         {"+", 5},  {"-", 5},  {"Up", 8},  {"Down", 8}, {"PgUp", 6},
                                         {"PgDn", 6}, {"Enter", 8}, {"Esc", 3}};
+constexpr WeightedKey setTheClockKeys[] = {
+    {"F4", 10}, {"F5", 10}, {"F6", 10}, {"+", 5}, {"-", 5}, {"Enter", 16}, {"Esc", 2}, {"Space", 4}, {"Down", 3}};
+// The quiz: the letters of the German time words, the word list and its keys.
+constexpr WeightedKey quizKeys[] = {
+    {"e", 10}, {"n", 8},  {"i", 6},  {"s", 5},  {"r", 4},  {"u", 4},     {"h", 4},    {"z", 3},     {"w", 3},
+    {"a", 3},  {"f", 3},  {"l", 2},  {"v", 2},  {"t", 2},  {"c", 2},     {"d", 2},    {"b", 1},     {"g", 1},
+    {"E", 2},  {"U", 2},  {"N", 1},  {"Z", 1},  {"ü", 2},  {"ö", 2},     {"Ü", 1},    {"ß", 1},     {"Alt+u", 1},
+    {"Alt+o", 1}, {"Alt+s", 1}, {"Enter", 12}, {"Esc", 2}, {"F10", 4}, {"Space", 4}, {"Up", 3}, {"Down", 3},
+    {"Backspace", 1}};
 constexpr WeightedKey conversionKeys[] = {{"Enter", 12}, {"Esc", 4}, {"Up", 12}, {"Down", 12}, {"PgUp", 8},
                                           {"PgDn", 8},   {"F1", 4},  {"F2", 6},  {"F10", 6}};
 
@@ -107,6 +120,8 @@ std::span<const WeightedKey> keysOf(Place place) {
     case Place::clock: return clockKeys;
     case Place::calendar: return calendarKeys;
     case Place::conversion: return conversionKeys;
+    case Place::setTheClock: return setTheClockKeys;
+    case Place::quiz: return quizKeys;
     }
     return menuKeys;
 }
@@ -367,8 +382,10 @@ private:
         HostKey key{};
     };
 
+    Place currentPlace() const;
     void schedule();
     void appendWait(long hundredths);
+
     bool runDueCommands(KeySink& sink);
     void checkState();
     void checkPicture();
@@ -397,6 +414,7 @@ private:
 
     std::uint64_t lastPolls_ = 0;
     double lastHeard_ = 0.0;
+    ClockMemory clockMemory_;
     double lastSoundStart_ = 0.0;
     long stops_ = 0;
 
@@ -426,13 +444,25 @@ void Session::appendWait(long hundredths) {
     script_.text += "wait " + text + "\n";
 }
 
+// The program running, or the game running inside the clock.
+Place Session::currentPlace() const {
+    if (place_ != Place::clock) return place_;
+    switch (runningGame()) {
+    case RunningGame::quiz: return Place::quiz;
+    case RunningGame::setTheClock: return Place::setTheClock;
+    case RunningGame::none: break;
+    }
+    return Place::clock;
+}
+
 void Session::schedule() {
+    const Place place = currentPlace();
     if (stormKeysLeft_ > 0) {
         --stormKeysLeft_;
         appendWait(drawGapHundredths(dice_));
         std::string_view name;
         if (dice_.chance(700)) {
-            const auto keys = keysOf(place_);
+            const auto keys = keysOf(place);
             int total = 0;
             for (const WeightedKey& k : keys) total += k.weight;
             long pick = dice_.below(total);
@@ -448,7 +478,7 @@ void Session::schedule() {
         }
         next_ = {Command::Kind::key, scriptAt_, keyOfName(name)};
         script_.text += "key " + std::string(name) + "\n";
-        ++figures_.keysIn[static_cast<std::size_t>(place_)];
+        ++figures_.keysIn[static_cast<std::size_t>(place)];
     } else if (!shotTaken_) {
         shotTaken_ = true;
         appendWait(100);
@@ -593,6 +623,11 @@ void Session::checkState() {
                lowestOffset(m.conversion), highestOffset(m.conversion));
     if (m.tableCursor < 1 || m.tableCursor > tableRows) broken("conversion table row %d", m.tableCursor);
     if (m.dmRate < lowestDmRate || m.dmRate > highestDmRate) broken("dollar rate %d hundredths", m.dmRate);
+
+    bool gameStarted = false;
+    const std::string clockFault = checkClockAndGames(clockMemory_, device_->clock.secondsSinceMidnight(), gameStarted);
+    if (!clockFault.empty()) broken("%s", clockFault.c_str());
+    if (gameStarted) ++figures_.visits[static_cast<std::size_t>(runningGame() == RunningGame::quiz ? Place::quiz : Place::setTheClock)];
 }
 
 // Any pixel value above 15 among `count` bytes; a plain word loop, left
@@ -674,6 +709,7 @@ void Session::run() {
     }
     device_ = nullptr;
     figures_.virtualSeconds = now_;
+    figures_.gameQuestions = clockMemory_.questionsDone;
     activeSession = nullptr;
 }
 

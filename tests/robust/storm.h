@@ -12,9 +12,10 @@
 
 namespace quendolin::robust {
 
-// Where the suite is when a key is chosen: the programs the menu starts.
-enum class Place : std::uint8_t { menu, clock, calendar, conversion };
-inline constexpr std::size_t placeCount = 4;
+// Where the suite is when a key is chosen: the programs the menu starts and
+// the two games of the clock.
+enum class Place : std::uint8_t { menu, clock, calendar, conversion, setTheClock, quiz };
+inline constexpr std::size_t placeCount = 6;
 const char* placeName(Place place);
 
 struct StormOptions {
@@ -38,6 +39,7 @@ struct StormFigures {
     std::string longestUnansweredAt;
     std::array<long, placeCount> visits{};
     std::array<long, placeCount> keysIn{};
+    long gameQuestions = 0;  // questions of both games answered
     void add(const StormFigures& other);
 };
 

@@ -40,6 +40,7 @@ void printFigures(const char* title, const StormFigures& f) {
                 "longest without listening to the keyboard %.2f s (%s)\n",
                 title, f.keys, f.sessions, f.quitsInStorm, f.virtualSeconds, f.longestUnanswered,
                 f.longestUnansweredAt.c_str());
+    std::printf("  %ld questions of the games answered\n", f.gameQuestions);
     for (std::size_t i = 0; i < placeCount; ++i) {
         std::printf("  %-10s %6ld visits %8ld keys\n", placeName(static_cast<Place>(i)), f.visits[i], f.keysIn[i]);
     }
@@ -69,8 +70,9 @@ TEST(KeyStorm, ManySeedsReachEveryProgram) {
     // them there for a good share of their keys.
     for (std::size_t i = 1; i < placeCount; ++i) {
         EXPECT_GE(all.visits[i], all.sessions / 4) << placeName(static_cast<Place>(i));
-        EXPECT_GE(all.keysIn[i], all.keys / 10) << placeName(static_cast<Place>(i));
+        EXPECT_GE(all.keysIn[i], all.keys / 20) << placeName(static_cast<Place>(i));
     }
+    EXPECT_GE(all.gameQuestions, all.visits[static_cast<std::size_t>(Place::setTheClock)]);
 }
 
 // The script a storm writes down is what the real program plays: the same

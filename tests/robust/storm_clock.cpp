@@ -1,0 +1,123 @@
+#include "robust/storm_clock.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "clock/clock.h"
+#include "games/game_parts.h"
+#include "games/games.h"
+#include "shell/display.h"
+
+namespace quendolin::robust {
+
+namespace {
+
+struct Fault {
+    std::string message;
+};
+
+[[noreturn]] __attribute__((format(printf, 1, 2))) void fail(const char* format, ...) {
+    char text[256];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    throw Fault{text};
+}
+
+void checkClock(ClockMemory& memory, double seconds) {
+    const ClockReadBack running = clockReadBack();
+    if (running.clock == nullptr) return;
+    const ClockState& c = *running.clock;
+    if (c.level < 0 || c.level > levelCount) fail("clock game level %d", c.level);
+    const int type = static_cast<int>(c.clockType);
+    if (type < 0 || type > 2) fail("clock type %d", type);
+    const int mode = static_cast<int>(c.clockMode);
+    if (mode < 0 || mode > 2) fail("clock mode %d", mode);
+    if (c.pendulumPosition < 1 || c.pendulumPosition > 4) fail("pendulum position %d", c.pendulumPosition);
+    if ((c.activePage != 0 && c.activePage != 1) || (c.sparePage != 0 && c.sparePage != 1))
+        fail("clock pages %d (active) and %d (spare)", c.activePage, c.sparePage);
+    if (c.soundOff != 0 && c.soundOff != 1) fail("clock sound setting %d", c.soundOff);
+    const int hour = *running.hour;
+    const int minute = *running.minute;
+    if (minute < 0 || minute > 59) fail("the clock shows minute %d", minute);
+    // 24 is the hour of a computer time read in the last half second of a
+    // day, and it lasts until the next hour step.
+    if (hour == 24 && !memory.hour24Allowed) {
+        memory.hour24Allowed = seconds >= 24 * 3600 - 0.5 || seconds < 60.0;
+        if (!memory.hour24Allowed) fail("the clock shows hour 24 at %.2f s after midnight", seconds);
+    } else if (hour != 24) {
+        memory.hour24Allowed = false;
+        if (hour < 0 || hour > 23) fail("the clock shows hour %d", hour);
+    }
+}
+
+void checkGames(ClockMemory& memory, bool& gameStarted) {
+    const GameReadBack game = gameReadBack();
+    const void* running = game.quiz != nullptr ? static_cast<const void*>(game.quiz) : game.questionNumber;
+    gameStarted = running != nullptr && running != memory.lastGame;
+    memory.lastGame = running;
+    if (gameStarted) memory.lastDone = 0;
+    int done = 0;
+    if (game.questionNumber != nullptr) done = *game.rightCount + *game.wrongCount;
+    if (game.quiz != nullptr) done = game.quiz->cleanQuestions + game.quiz->flawedQuestions;
+    if (done > memory.lastDone) memory.questionsDone += done - memory.lastDone;
+    memory.lastDone = done;
+    if (game.questionNumber != nullptr) {
+        const int question = *game.questionNumber;
+        const int right = *game.rightCount;
+        const int wrong = *game.wrongCount;
+        if (question < 0 || question > questionsPerGame + 1) fail("Stell die Uhr! at question %d", question);
+        if (right < 0 || wrong < 0 || right + wrong > std::min(question, questionsPerGame))
+            fail("Stell die Uhr! counts %d right and %d wrong at question %d", right, wrong, question);
+        if (*game.askedHour < 0 || *game.askedHour > 23 || *game.askedMinute < 0 || *game.askedMinute > 59)
+            fail("Stell die Uhr! asks for %d.%02d", *game.askedHour, *game.askedMinute);
+        if (*game.setHour < 0 || *game.setHour > 24 || *game.setMinute < 0 || *game.setMinute > 59)
+            fail("Stell die Uhr! hands set to %d.%02d", *game.setHour, *game.setMinute);
+    }
+    if (game.quiz != nullptr) {
+        const QuizState& q = *game.quiz;
+        const int mode = static_cast<int>(q.answerMode);
+        if (mode < -1 || mode > 1) fail("quiz answer mode %d", mode);
+        if (q.goodCount < 0 || q.tryCount < q.goodCount || q.tryCount > 32767)
+            fail("quiz counts %d right of %d", q.goodCount, q.tryCount);
+        const int percent = q.tryCount > 0 ? 100 * q.goodCount / q.tryCount : 0;
+        if (q.scorePercent < 0 || q.scorePercent > 100 || (q.tryCount > 0 && q.scorePercent != percent))
+            fail("quiz score %d %% for %d right of %d", q.scorePercent, q.goodCount, q.tryCount);
+        if (q.cleanQuestions < 0 || q.flawedQuestions < 0 || q.cleanQuestions + q.flawedQuestions > questionsPerGame)
+            fail("quiz questions %d clean and %d flawed", q.cleanQuestions, q.flawedQuestions);
+        if (q.listCursor != noListEntry && (q.listCursor < firstListEntry || q.listCursor > lastListEntry))
+            fail("quiz word list cursor %d", q.listCursor);
+        if (q.slots.minute < 0 || q.slots.minute > 59) fail("quiz minute %d", q.slots.minute);
+        for (int slot = 1; slot <= slotCount; ++slot) {
+            const TextPlace field = q.slots.field[static_cast<std::size_t>(slot)];
+            if (q.slots.word[static_cast<std::size_t>(slot)].empty()) continue;
+            if (field.row < 1 || field.row > textRows || field.column < 1 ||
+                field.column + static_cast<int>(q.slots.word[static_cast<std::size_t>(slot)].size()) - 1 > graphicsColumns)
+                fail("quiz slot %d at row %d, column %d", slot, field.row, field.column);
+        }
+    }
+}
+
+}  // namespace
+
+RunningGame runningGame() {
+    const GameReadBack game = gameReadBack();
+    if (game.quiz != nullptr) return RunningGame::quiz;
+    if (game.questionNumber != nullptr) return RunningGame::setTheClock;
+    return RunningGame::none;
+}
+
+std::string checkClockAndGames(ClockMemory& memory, double secondsSinceMidnight, bool& gameStarted) {
+    gameStarted = false;
+    try {
+        checkClock(memory, secondsSinceMidnight);
+        checkGames(memory, gameStarted);
+    } catch (const Fault& fault) {
+        return fault.message;
+    }
+    return {};
+}
+
+}  // namespace quendolin::robust
