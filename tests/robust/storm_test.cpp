@@ -15,7 +15,8 @@ namespace {
 
 // Under the sanitizers every key costs some hundred times more: the storms
 // are shorter there and still reach every program.
-constexpr long keyDivisor = QUENDOLIN_SANITIZED ? 8 : 1;
+constexpr long fixedSeedKeys = QUENDOLIN_SANITIZED ? 1250 : 10000;
+constexpr long keysPerSeed = QUENDOLIN_SANITIZED ? 150 : 600;
 
 std::string lastLines(const std::string& text, int count) {
     std::size_t at = text.size() - 1;  // the script ends with a line break
@@ -49,7 +50,7 @@ void printFigures(const char* title, const StormFigures& f) {
 TEST(KeyStorm, FixedSeed) {
     StormOptions options;
     options.seed = 1;
-    options.keys = 10000 / keyDivisor;
+    options.keys = fixedSeedKeys;
     const StormResult result = runStorm(options);
     printFigures("seed 1", result.figures);
     ASSERT_FALSE(result.failure) << describe(*result.failure);
@@ -60,7 +61,7 @@ TEST(KeyStorm, ManySeedsReachEveryProgram) {
     for (std::uint64_t seed = 2; seed <= 21; ++seed) {
         StormOptions options;
         options.seed = seed;
-        options.keys = 600 / keyDivisor;
+        options.keys = keysPerSeed;
         const StormResult result = runStorm(options);
         all.add(result.figures);
         ASSERT_FALSE(result.failure) << describe(*result.failure);

@@ -95,7 +95,10 @@ def start_suite(binary, env, audio):
     """The suite with an audio device written to a file ("disk"), or none at all."""
     run_env = dict(env)
     if audio:
-        run_env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(scratch, "audio.raw"))
+        sound_file = os.path.join(scratch, "audio.raw")
+        if os.path.exists(sound_file):
+            os.remove(sound_file)
+        run_env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound_file)
     else:
         run_env.update(SDL_AUDIODRIVER="no-such-device")
     suite = subprocess.Popen([binary], env=run_env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -119,15 +122,32 @@ def ended(suite, seconds):
         return None, ""
 
 
+def heard(name, seconds=10):
+    """Waits until the audio device has played something other than silence."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        try:
+            with open(os.path.join(scratch, "audio.raw"), "rb") as audio:
+                if any(audio.read()):
+                    return
+        except FileNotFoundError:
+            pass
+        time.sleep(0.05)
+    fail("%s: nothing was heard" % name)
+
+
 def closing(binary, env, display, name, steps, audio=True):
-    """Closes the window after steps (seconds to wait, keys to press) and expects a clean end."""
+    """Closes the window after steps (seconds to wait, then keys to press or a
+    function to call) and expects a clean end."""
     suite, window = start_suite(binary, env, audio)
     if window is None:
         fail("%s: no window appeared" % name)
         return
     for pause, pressed in steps:
         time.sleep(pause)
-        if pressed:
+        if callable(pressed):
+            pressed(name)
+        elif pressed:
             keys(env, window, *pressed)
     close_window(display, window)
     started = time.time()
@@ -165,10 +185,7 @@ def main():
             if status != 0 or output:
                 fail("without an audio device: status %s, %r" % (status, output))
 
-        closing(binary, env, display, "during the menu's cuckoo", [(1.0, None)])
-        with open(os.path.join(scratch, "audio.raw"), "rb") as audio:
-            if not any(audio.read()):
-                fail("the menu's cuckoo was not heard before the window closed")
+        closing(binary, env, display, "during the menu's cuckoo", [(0.0, heard)])
         closing(binary, env, display, "in the clock", [(3.5, ["Return"]), (2.0, None)])
         closing(binary, env, display, "in the clock's help", [(3.5, ["Return"]), (1.5, ["F1"]), (1.0, None)])
         closing(binary, env, display, "during the clock's cuckoo", [(3.5, ["Return"]), (1.5, ["Return"]), (1.3, None)])
