@@ -14,7 +14,7 @@ inline constexpr int conversionCount = 12;
 inline constexpr int tableRows = 20;
 
 // Added to a category to get the conversion that counts in metric units.
-enum class Direction : int { fromAmerican = 0, fromMetric = 6 };
+enum class ConversionDirection : int { fromAmerican = 0, fromMetric = 6 };
 
 inline constexpr std::array<std::string_view, categoryCount> categoryNames = {
     " Temperature  ", "   Distance   ", "    Height    ",
@@ -35,7 +35,7 @@ struct Conversion {
 // Indexed by conversion number 1-12 (index 0 is unused).
 extern const std::array<Conversion, conversionCount + 1> conversions;
 
-constexpr int conversionNumber(Direction direction, int category) {
+constexpr int conversionNumber(ConversionDirection direction, int category) {
     return static_cast<int>(direction) + category;
 }
 constexpr bool isMoneyConversion(int conversion) { return conversion == 6 || conversion == 12; }

@@ -37,8 +37,9 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-Direction reversed(Direction direction) {
-    return direction == Direction::fromAmerican ? Direction::fromMetric : Direction::fromAmerican;
+ConversionDirection reversed(ConversionDirection direction) {
+    return direction == ConversionDirection::fromAmerican ? ConversionDirection::fromMetric
+                                                          : ConversionDirection::fromAmerican;
 }
 
 // One row of the table box: its sides or corners and the divider between the cells.
@@ -246,7 +247,7 @@ void runMesurio(Device& device, MesurioState& state) {
     Display& display = device.display;
     display.setTextMode();
     display.locate(1, 1, false);
-    state.direction = Direction::fromAmerican;
+    state.direction = ConversionDirection::fromAmerican;
     state.dmRate = startDmRate;
     for (;;) {
         buildMainScreen(display);

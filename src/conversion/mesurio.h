@@ -10,7 +10,7 @@ struct Device;
 // Mesurio's state, alive for the whole run; direction and rate start afresh
 // at every visit.
 struct MesurioState {
-    Direction direction = Direction::fromAmerican;
+    ConversionDirection direction = ConversionDirection::fromAmerican;
     int menuChoice = 1;  // category 1-6
     int conversion = 1;  // open table, 1-12
     int tableOffset = 31;  // the rows show tableOffset + 1 ... + 20

@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "clock/clock.h"
+#include "conversion/conversion_tables.h"
 #include "host/script.h"
 #include "shell/system_clock.h"
 #include "support/headless_run.h"
@@ -52,6 +54,16 @@ TEST(StormFaults, ScriptErrorsQuoteTheFileSafely) {
         EXPECT_LT(message.size(), 120u) << message;
         for (const char byte : message) EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << message;
     }
+}
+
+// The clock's hand direction and the conversion table's direction were two
+// different types of one name, quendolin::Direction: no file could use both,
+// and the program held two definitions of one type.
+TEST(StormFaults, ClockAndConversionDirectionsMeetInOneFile) {
+    int hour = 0;
+    stepHour(Direction::backward, hour);
+    EXPECT_EQ(hour, 23);
+    EXPECT_EQ(conversionNumber(ConversionDirection::fromMetric, 4), 10);
 }
 
 }  // namespace
