@@ -614,7 +614,7 @@ void Session::checkState() {
     }
 
     const MesurioState& m = mesurio_;
-    if (m.direction != Direction::fromAmerican && m.direction != Direction::fromMetric)
+    if (m.direction != ConversionDirection::fromAmerican && m.direction != ConversionDirection::fromMetric)
         broken("conversion direction %d", static_cast<int>(m.direction));
     if (m.menuChoice < 1 || m.menuChoice > categoryCount) broken("conversion menu choice %d", m.menuChoice);
     if (m.conversion < 1 || m.conversion > conversionCount) broken("conversion %d", m.conversion);

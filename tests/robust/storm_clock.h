@@ -1,6 +1,4 @@
-// The storms' checks of the clock and its games, apart from the rest: the
-// clock and the conversion program each have a Direction of their own, so
-// their headers do not meet in one file.
+// The storms' checks of the clock and its games.
 #pragma once
 
 #include <string>
