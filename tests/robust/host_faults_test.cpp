@@ -45,8 +45,8 @@ Outcome runInto(const fs::path& dir, const fs::path& out, const std::string& scr
 
 fs::path freshFolder() {
     static std::atomic<int> counter{0};
-    const fs::path folder =
-        fs::temp_directory_path() / ("quendolin-host-faults-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    const fs::path folder = fs::temp_directory_path() / ("quendolin-host-faults-" + std::to_string(getpid()) + "-" +
+                                                         std::to_string(counter++));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -112,7 +112,8 @@ TEST(HostFaults, HeadlessOutputThatCannotBeWritten) {
         const Outcome outcome = runInto(dir, out, script);
         EXPECT_EQ(outcome.status, 1) << c.what << ": " << outcome.output;
         EXPECT_TRUE(outcome.output.starts_with("quendolin: ")) << c.what << ": " << outcome.output;
-        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << c.what << ": " << outcome.output;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1)
+            << c.what << ": " << outcome.output;
         EXPECT_NE(outcome.output.find(c.names), std::string::npos) << c.what << ": " << outcome.output;
         EXPECT_FALSE(fs::exists(fs::symlink_status(out / c.absent))) << c.what << ": " << c.absent << " is there";
         EXPECT_EQ(leftovers(out), "") << c.what;

@@ -261,6 +261,10 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
+std::filesystem::path replayFolder(const std::string& folder) {
+    return folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+}
+
 // Only async-signal-safe calls: it runs from an abort.
 void writeObituary(const char* cause) {
     if (obituary.reported.exchange(true)) return;
@@ -285,8 +289,8 @@ void onAbort(int) { writeObituary("storm: the process aborted in this session\n"
 class Watchdog {
 public:
     explicit Watchdog(double hangSeconds, const std::string& folder) {
-        const std::filesystem::path dir = folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
-        const std::string path = (dir / ("quendolin-storm-" + std::to_string(::getpid()) + ".txt")).string();
+        const std::string name = "quendolin-storm-" + std::to_string(::getpid()) + ".txt";
+        const std::string path = (replayFolder(folder) / name).string();
         std::snprintf(obituary.replayPath, sizeof obituary.replayPath, "%s", path.c_str());
         obituary.replayFd = ::open(obituary.replayPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         obituary.reported = false;
@@ -627,7 +631,10 @@ void Session::checkState() {
     bool gameStarted = false;
     const std::string clockFault = checkClockAndGames(clockMemory_, device_->clock.secondsSinceMidnight(), gameStarted);
     if (!clockFault.empty()) broken("%s", clockFault.c_str());
-    if (gameStarted) ++figures_.visits[static_cast<std::size_t>(runningGame() == RunningGame::quiz ? Place::quiz : Place::setTheClock)];
+    if (gameStarted) {
+        const Place game = runningGame() == RunningGame::quiz ? Place::quiz : Place::setTheClock;
+        ++figures_.visits[static_cast<std::size_t>(game)];
+    }
 }
 
 // Any pixel value above 15 among `count` bytes; a plain word loop, left
@@ -745,8 +752,7 @@ StormResult runStorm(const StormOptions& options) {
             failure.session = session;
             failure.message = *running.failure();
             failure.script = running.script();
-            const std::filesystem::path dir =
-                options.replayFolder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(options.replayFolder);
+            const std::filesystem::path dir = replayFolder(options.replayFolder);
             failure.replayFile = (dir / ("quendolin-storm-seed" + std::to_string(options.seed) + "-session" +
                                          std::to_string(session) + ".txt"))
                                      .string();

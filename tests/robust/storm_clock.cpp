@@ -92,9 +92,10 @@ void checkGames(ClockMemory& memory, bool& gameStarted) {
         if (q.slots.minute < 0 || q.slots.minute > 59) fail("quiz minute %d", q.slots.minute);
         for (int slot = 1; slot <= slotCount; ++slot) {
             const TextPlace field = q.slots.field[static_cast<std::size_t>(slot)];
-            if (q.slots.word[static_cast<std::size_t>(slot)].empty()) continue;
+            const auto length = static_cast<int>(q.slots.word[static_cast<std::size_t>(slot)].size());
+            if (length == 0) continue;
             if (field.row < 1 || field.row > textRows || field.column < 1 ||
-                field.column + static_cast<int>(q.slots.word[static_cast<std::size_t>(slot)].size()) - 1 > graphicsColumns)
+                field.column + length - 1 > graphicsColumns)
                 fail("quiz slot %d at row %d, column %d", slot, field.row, field.column);
         }
     }
