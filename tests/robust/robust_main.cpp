@@ -1,7 +1,7 @@
 // quendolin_robust: the long storms and the soak, for bench/ and for replaying
 // a failing storm session.
 //   quendolin_robust storm [--seed S] [--seeds N] [--keys K]
-//   quendolin_robust script --seed S --session N   (a session's headless script)
+//   quendolin_robust script --seed S --session N [--keys K]   (a session's headless script)
 //   quendolin_robust soak [--hours H]
 #include <sys/resource.h>
 
@@ -32,7 +32,7 @@ double wallSeconds() {
 
 int usage() {
     std::fputs("usage: quendolin_robust storm [--seed S] [--seeds N] [--keys K]\n"
-               "       quendolin_robust script --seed S --session N\n"
+               "       quendolin_robust script --seed S --session N [--keys K]\n"
                "       quendolin_robust soak [--hours H]\n",
                stderr);
     return 2;
@@ -70,8 +70,10 @@ int storm(unsigned long long firstSeed, long seeds, long keys) {
     return 0;
 }
 
-int script(unsigned long long seed, long session) {
-    const SessionRun run = runSession(seed, session, sessionKeys(seed, session), StormOptions{});
+// The last session of a storm may have been cut short to the storm's keys:
+// --keys gives its length then.
+int script(unsigned long long seed, long session, long keys) {
+    const SessionRun run = runSession(seed, session, keys > 0 ? keys : sessionKeys(seed, session), StormOptions{});
     std::fputs(run.script.text.c_str(), stdout);
     if (run.failure) std::fprintf(stderr, "the session fails: %s\n", run.failure->c_str());
     return 0;
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     unsigned long long seed = 1;
     long seeds = 1;
-    long keys = 1000000;
+    long keys = 0;
     long session = 0;
     double hours = 26.0;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -116,8 +118,8 @@ int main(int argc, char** argv) {
         else if (option == "--hours") hours = std::strtod(value, nullptr);
         else return usage();
     }
-    if (command == "storm") return storm(seed, seeds, keys);
-    if (command == "script") return script(seed, session);
+    if (command == "storm") return storm(seed, seeds, keys > 0 ? keys : 1000000);
+    if (command == "script") return script(seed, session, keys);
     if (command == "soak") return soak(hours);
     return usage();
 }
