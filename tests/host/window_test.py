@@ -11,6 +11,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import find_window, start_xvfb, xdotool  # noqa: E402
+
 YELLOW = (255, 255, 85)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -19,35 +22,6 @@ BLACK = (0, 0, 0)
 def fail(message):
     print("FAIL:", message)
     sys.exit(1)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            fail("Xvfb did not start")
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
-
-
-def find_window(env, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = xdotool(env, "search", "--name", "^Quendolin$")
-        if found:
-            return found.split()[0]
-        time.sleep(0.1)
-    fail("no window titled Quendolin appeared")
 
 
 def capture(env, window):
@@ -82,11 +56,14 @@ def main():
     if not shutil.which("Xvfb") or not shutil.which("xdotool") or not shutil.which("xwd"):
         print("SKIP: Xvfb, xdotool or xwd is missing")
         return 77
-    server, display = start_xvfb()
+    server, display = start_xvfb("1280x1024x24")
     env = dict(os.environ, DISPLAY=display)
     try:
         suite = subprocess.Popen([binary, "--mute"], env=env)
         window = find_window(env)
+        if window is None:
+            fail("no window titled Quendolin appeared")
+        window = str(window)
         # A window wider than 4:3 shows the picture 800x600 with bars left and right.
         xdotool(env, "windowsize", window, "1000", "600")
         time.sleep(4.5)  # the cuckoo comes out first, then the pendulum and the cross
@@ -118,7 +95,8 @@ def main():
 
         # Ending from outside (the window closed) is a clean end too.
         suite = subprocess.Popen([binary, "--mute"], env=env)
-        find_window(env)
+        if find_window(env) is None:
+            fail("no window titled Quendolin appeared")
         time.sleep(1.5)  # in the middle of the cuckoo's wait
         suite.send_signal(signal.SIGTERM)
         if suite.wait(timeout=5) != 0:
@@ -130,8 +108,6 @@ def main():
         if result.returncode != 1 or result.stderr.count("\n") != 1 or "display" not in result.stderr:
             fail("without a display: status %d, %r" % (result.returncode, result.stderr))
     finally:
-        for process in ("suite",):
-            pass
         server.terminate()
         server.wait()
     print("window host: menu at 4:3, keys, Esc, quit and no display all as expected")

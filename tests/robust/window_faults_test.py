@@ -14,42 +14,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import find_window, start_xvfb, xdotool  # noqa: E402
+
 failures = []
 
 
 def fail(message):
     failures.append(message)
     print("FAIL:", message)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            print("FAIL: Xvfb did not start")
-            sys.exit(1)
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
-
-
-def find_window(env, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = xdotool(env, "search", "--name", "^Quendolin$")
-        if found:
-            return int(found.split()[0])
-        time.sleep(0.1)
-    return None
 
 
 def keys(env, window, *names):
