@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/host.h"
-#include "shell/display.h"
-#include "shell/keyboard.h"
-#include "shell/speaker.h"
+#include "shell/device/host.h"
+#include "shell/device/display.h"
+#include "shell/device/keyboard.h"
+#include "shell/device/speaker.h"
 
 namespace {
 

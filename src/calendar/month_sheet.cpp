@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

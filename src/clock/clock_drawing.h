@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/display.h"
+#include "shell/device/display.h"
 
 namespace quendolin::clockdraw {
 

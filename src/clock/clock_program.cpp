@@ -11,7 +11,7 @@
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
 #include "games/games.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

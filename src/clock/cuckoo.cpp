@@ -5,7 +5,7 @@
 
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

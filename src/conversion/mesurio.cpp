@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "conversion/mesurio_screen.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

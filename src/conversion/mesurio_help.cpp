@@ -6,7 +6,7 @@
 
 #include "conversion/mesurio.h"
 #include "conversion/mesurio_screen.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

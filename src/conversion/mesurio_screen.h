@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/display.h"
-#include "shell/keyboard.h"
+#include "shell/device/display.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin::mesurio {
 

@@ -10,7 +10,7 @@
 
 #include "clock/clock.h"
 #include "games/games.h"
-#include "shell/keyboard.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin {
 

@@ -8,7 +8,7 @@
 #include "clock/clock_drawing.h"
 #include "games/game_parts.h"
 #include "games/games.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

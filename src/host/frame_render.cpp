@@ -4,8 +4,8 @@
 #include <array>
 #include <cassert>
 
-#include "shell/display.h"
-#include "shell/font.h"
+#include "shell/device/display.h"
+#include "shell/device/font.h"
 
 namespace quendolin {
 

@@ -11,7 +11,7 @@
 #include <stb_image_write.h>
 
 #include "host/frame_render.h"
-#include "shell/display.h"
+#include "shell/device/display.h"
 
 namespace quendolin {
 

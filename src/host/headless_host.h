@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "shell/device/host.h"
 #include "host/script.h"
 
 namespace quendolin {

@@ -13,8 +13,8 @@
 #include "host/headless_host.h"
 #include "host/script.h"
 #include "host/sdl_host.h"
-#include "shell/device.h"
-#include "shell/main_menu.h"
+#include "shell/device/device.h"
+#include "shell/menu/main_menu.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "host/cp437.h"
-#include "shell/keyboard.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin {
 

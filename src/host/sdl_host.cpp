@@ -12,9 +12,9 @@
 #include "host/cp437.h"
 #include "host/frame_render.h"
 #include "host/tone_generator.h"
-#include "host/host.h"
-#include "shell/display.h"
-#include "shell/keyboard.h"
+#include "shell/device/host.h"
+#include "shell/device/display.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin {
 

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "host/host.h"
+#include "shell/device/host.h"
 
 namespace quendolin {
 

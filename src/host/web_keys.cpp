@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/cp437.h"
-#include "shell/keyboard.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin {
 

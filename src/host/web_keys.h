@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/host.h"
+#include "shell/device/host.h"
 
 namespace quendolin {
 

@@ -1,8 +1,8 @@
 // The suite in a web page: the browser host under the device layer. When the
 // suite ends the page says so and offers to start it again.
 #include "host/web_host.h"
-#include "shell/device.h"
-#include "shell/main_menu.h"
+#include "shell/device/device.h"
+#include "shell/menu/main_menu.h"
 
 int main() {
     using namespace quendolin;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "conversion/conversion_tables.h"
-#include "shell/display.h"
+#include "shell/device/display.h"
 
 namespace quendolin {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "conversion/mesurio.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 #include "support/test_host.h"
 
 namespace quendolin::testing {

@@ -12,7 +12,7 @@
 
 #include "clock/clock.h"
 #include "games/game_parts.h"
-#include "shell/display.h"
+#include "shell/device/display.h"
 #include "support/headless_run.h"
 
 namespace quendolin::testing {

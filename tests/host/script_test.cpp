@@ -3,7 +3,7 @@
 
 #include "host/headless_host.h"
 #include "host/script.h"
-#include "shell/keyboard.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin {
 namespace {

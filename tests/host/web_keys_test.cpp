@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/web_keys.h"
-#include "shell/keyboard.h"
+#include "shell/device/keyboard.h"
 
 namespace quendolin {
 namespace {

@@ -7,7 +7,7 @@
 #include "clock/clock.h"
 #include "conversion/conversion_tables.h"
 #include "host/script.h"
-#include "shell/system_clock.h"
+#include "shell/device/system_clock.h"
 #include "support/headless_run.h"
 
 namespace quendolin::robust {

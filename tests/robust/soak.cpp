@@ -9,8 +9,8 @@
 
 #include "host/headless_host.h"
 #include "robust/heap_count.h"
-#include "shell/device.h"
-#include "shell/main_menu.h"
+#include "shell/device/device.h"
+#include "shell/menu/main_menu.h"
 #include "support/screen_text.h"
 
 namespace quendolin::robust {

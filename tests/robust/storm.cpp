@@ -26,8 +26,8 @@
 #include "host/frame_render.h"
 #include "host/headless_host.h"
 #include "host/script.h"
-#include "shell/device.h"
-#include "shell/main_menu.h"
+#include "shell/device/device.h"
+#include "shell/menu/main_menu.h"
 
 namespace quendolin::robust {
 

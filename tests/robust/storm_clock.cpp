@@ -7,7 +7,7 @@
 #include "clock/clock.h"
 #include "games/game_parts.h"
 #include "games/games.h"
-#include "shell/display.h"
+#include "shell/device/display.h"
 
 namespace quendolin::robust {
 

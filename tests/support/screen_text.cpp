@@ -1,7 +1,7 @@
 #include "support/screen_text.h"
 
-#include "shell/display.h"
-#include "shell/font.h"
+#include "shell/device/display.h"
+#include "shell/device/font.h"
 
 namespace quendolin::testing {
 

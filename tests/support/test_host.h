@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "shell/device/host.h"
 
 namespace quendolin::testing {
 

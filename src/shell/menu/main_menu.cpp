@@ -1,9 +1,9 @@
-#include "shell/main_menu.h"
+#include "shell/menu/main_menu.h"
 
 #include "calendar/calendar_program.h"
 #include "clock/clock_program.h"
 #include "conversion/mesurio.h"
-#include "shell/device.h"
+#include "shell/device/device.h"
 
 namespace quendolin {
 

@@ -1,9 +1,9 @@
-#include "shell/keyboard.h"
+#include "keyboard.h"
 
 #include <cassert>
 #include <cmath>
 
-#include "shell/display.h"
+#include "display.h"
 
 namespace quendolin {
 

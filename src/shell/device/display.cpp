@@ -1,4 +1,4 @@
-#include "shell/display.h"
+#include "display.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/font.h"
+#include "font.h"
 
 namespace quendolin {
 

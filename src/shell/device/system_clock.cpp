@@ -1,4 +1,4 @@
-#include "shell/system_clock.h"
+#include "system_clock.h"
 
 #include <cstdio>
 

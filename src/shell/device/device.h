@@ -2,12 +2,12 @@
 // random generator, all over one host.
 #pragma once
 
-#include "host/host.h"
-#include "shell/display.h"
-#include "shell/keyboard.h"
-#include "shell/random.h"
-#include "shell/speaker.h"
-#include "shell/system_clock.h"
+#include "host.h"
+#include "display.h"
+#include "keyboard.h"
+#include "random.h"
+#include "speaker.h"
+#include "system_clock.h"
 
 namespace quendolin {
 

@@ -1,7 +1,7 @@
 // The whole-screen window returns the display to plain pixels.
 #include <gtest/gtest.h>
 
-#include "shell/display.h"
+#include "shell/device/display.h"
 
 namespace quendolin {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/random.h"
+#include "random.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/display.h"
+#include "shell/device/display.h"
 #include "support/screen_text.h"
 
 namespace quendolin {

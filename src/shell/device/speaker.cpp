@@ -1,4 +1,4 @@
-#include "shell/speaker.h"
+#include "speaker.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "shell/keyboard.h"
+#include "keyboard.h"
 
 namespace quendolin {
 

@@ -1,4 +1,4 @@
-#include "shell/font.h"
+#include "font.h"
 
 #include <array>
 

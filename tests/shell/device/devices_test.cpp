@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "shell/device.h"
+#include "shell/device/device.h"
 #include "support/test_host.h"
 
 namespace quendolin {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/host.h"
+#include "host.h"
 
 namespace quendolin {
 

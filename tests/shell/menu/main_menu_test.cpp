@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "shell/device.h"
-#include "shell/main_menu.h"
+#include "shell/device/device.h"
+#include "shell/menu/main_menu.h"
 #include "support/screen_text.h"
 #include "support/test_host.h"
 

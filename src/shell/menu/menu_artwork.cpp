@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "shell/device.h"
-#include "shell/main_menu.h"
+#include "shell/device/device.h"
+#include "shell/menu/main_menu.h"
 
 namespace quendolin {
 
