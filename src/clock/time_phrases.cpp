@@ -58,7 +58,7 @@ std::string hourBeforeUhr(const ClockState& clock, int hour) {
 
 struct ColloquialLines {
     std::string first;
-    std::string second;  // empty: nothing on row 16
+    std::string second;
 };
 
 ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
@@ -77,14 +77,6 @@ ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
     return {word(60 - minute) + " Minuten", "vor " + word(next) + "."};
 }
 
-std::string_view dayPartName(int hour) {
-    for (const DayPart& part : dayParts) {
-        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
-    }
-    assert(false && "hour out of range");
-    return dayParts.front().name;
-}
-
 // Calls on the hour as the 12-hour dial counts, once, twice and three times
 // on the quarters.
 int cuckooCountFor(int hour, int minute) {
@@ -97,7 +89,42 @@ int cuckooCountFor(int hour, int minute) {
     }
 }
 
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 }  // namespace
+
+std::string_view dayPartName(int hour) {
+    for (const DayPart& part : dayParts) {
+        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
+    }
+    assert(false && "hour out of range");
+    return dayParts.front().name;
+}
+
+int hourOnGameClock(ClockType clockType, int hour) {
+    return clockType == ClockType::twelveHour && hour >= 13 ? hour - 12 : hour;
+}
+
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    const ColloquialLines colloquial = colloquialLines(clock, dialHour(hour), minute);
+    return {"Es ist " + hourBeforeUhr(clock, hour),
+            minute == 0 ? std::string("Uhr.") : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".",
+            colloquial.first, colloquial.second};
+}
+
+TimeSentences timeSentences(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    const auto joined = [](const std::string& first, const std::string& second) {
+        const std::string head = withoutTrailingBlanks(first);
+        return second.empty() ? head : head + " " + second;
+    };
+    return {joined(lines.officialFirst, lines.officialSecond),
+            "Es ist " + joined(lines.colloquialFirst, lines.colloquialSecond)};
+}
 
 void buildNumberWords(ClockState& clock) {
     auto& words = clock.numberWords;
@@ -124,8 +151,8 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     Display& display = device.display;
 
     // 1. The 12-hour clock of the games reduces the caller's hour.
-    if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
-    const int h12 = dialHour(hour);
+    hour = hourOnGameClock(clock.clockType, hour);
+    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
 
     // 2. Empty the phrase panel.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
@@ -138,10 +165,8 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     }
 
     // 4. The official sentence.
-    printAt(display, 8, phraseColumn, "Es ist " + hourBeforeUhr(clock, hour));
-    printAt(display, 10, phraseColumn,
-            minute == 0 ? std::string("Uhr.")
-                        : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".");
+    printAt(display, 8, phraseColumn, lines.officialFirst);
+    printAt(display, 10, phraseColumn, lines.officialSecond);
 
     // 5. Between the two forms.
     display.setColor(oderColour);
@@ -149,9 +174,8 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     display.setColor(phraseColour);
 
     // 6. The colloquial sentence.
-    const ColloquialLines lines = colloquialLines(clock, h12, minute);
-    printAt(display, 14, phraseColumn, lines.first);
-    if (!lines.second.empty()) printAt(display, 16, phraseColumn, lines.second);
+    printAt(display, 14, phraseColumn, lines.colloquialFirst);
+    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
 
     // 7. The cuckoo calls the full and quarter hours.
     if (clock.clockMode == ClockMode::clockScreen) {

@@ -137,15 +137,14 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
     // 1.
     clock.clockMode = ClockMode::game;
     writePanel(device.display, game);
-    // 2. The 12-hour clock asks 1-24, the others 0-23.
-    game.askedHour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
-    if (twelveHour(clock)) game.askedHour += 1;
+    // 2. and 4. The asked time; the hands' start draws nothing at random.
+    const QuestionTime asked = chooseQuestionTime(device.random, clock.level, clock.clockType, game.askedMinute);
+    game.askedHour = asked.hour;
+    game.askedMinute = asked.minute;
     // 3. Hands to the start
     game.setMinute = 0;
     game.setHour = twelveHour(clock) && game.askedHour >= 12 ? 12 : 0;
     drawClockHands(device, clock, game.setHour, game.setMinute);
-    // 4.
-    game.askedMinute = randomMinuteForLevel(device.random, clock.level, game.askedMinute);
     // 5. Hour 24 of the 12-hour clock is midnight here.
     writeDayPart(device, clock, game.askedHour);
     // 6. This leaves the hour that is judged: 1-12 on the 12-hour clock.
@@ -171,6 +170,15 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
 }
 
 }  // namespace
+
+// The 12-hour clock asks 1-24, the others 0-23; the minute is drawn after the hour.
+QuestionTime chooseQuestionTime(RandomGenerator& random, int level, ClockType clockType, int previousMinute) {
+    QuestionTime time{};
+    time.hour = static_cast<int>(std::floor(random.randomUnit() * 24));
+    if (clockType == ClockType::twelveHour) time.hour += 1;
+    time.minute = randomMinuteForLevel(random, level, previousMinute);
+    return time;
+}
 
 // Thirteen and later lose twelve; 0 is twelve o'clock, as the face shows it.
 int setHourInRange(ClockType clockType, int hour) {
