@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "shell/device/keyboard.h"
 
 namespace quendolin {
