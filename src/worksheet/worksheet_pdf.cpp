@@ -160,8 +160,10 @@ void drawNumerals(cairo_t* cr, const FacePlace& face, const DialGeometry& dial) 
         cairo_text_extents_t extents;
         cairo_text_extents(cr, text.c_str(), &extents);
         cairo_move_to(cr, x - extents.x_bearing - extents.width / 2, y - extents.y_bearing - extents.height / 2);
-        cairo_show_text(cr, text.c_str());
+        cairo_text_path(cr, text.c_str());
     }
+    // Outlines, not text: the dial's figures are no words of the sheet.
+    cairo_fill(cr);
 }
 
 struct HandsAt {
