@@ -41,7 +41,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
 endif()
 
 # The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
-# libraries the program links, SDL2 among them.
+# libraries the program links, SDL2 and cairo among them.
 set(QUENDOLIN_PACKAGE_CONTACT "Quendolin developers" CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendolin)
@@ -60,6 +60,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Worksheets set their text in DejaVu Sans, found through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
