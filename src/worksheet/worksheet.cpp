@@ -1,5 +1,6 @@
 #include "worksheet/worksheet.h"
 
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <random>
@@ -17,22 +18,34 @@ namespace quendolin {
 
 namespace {
 
-struct KindName {
-    WorksheetKind kind;
+// The words an option takes, and what each means.
+template <typename Value>
+struct Choice {
     std::string_view name;
+    Value value;
 };
-constexpr KindName kindNames[] = {
-    {WorksheetKind::readClock, "read-clock"},
-    {WorksheetKind::drawHands, "draw-hands"},
-    {WorksheetKind::dates, "dates"},
-};
+constexpr std::array<Choice<WorksheetKind>, 3> kindNames = {{
+    {"read-clock", WorksheetKind::readClock},
+    {"draw-hands", WorksheetKind::drawHands},
+    {"dates", WorksheetKind::dates},
+}};
+constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
+constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
+
+template <typename Value, std::size_t count>
+std::optional<Value> chosen(const std::string& text, const std::array<Choice<Value>, count>& choices) {
+    for (const Choice<Value>& choice : choices) {
+        if (text == choice.name) return choice.value;
+    }
+    return std::nullopt;
+}
 
 constexpr int pagesOfExercises = 4;
 constexpr std::uint32_t seedsPicked = 100000;  // a picked seed has at most five digits
 
 std::string_view kindName(WorksheetKind kind) {
-    for (const KindName& entry : kindNames) {
-        if (entry.kind == kind) return entry.name;
+    for (const Choice<WorksheetKind>& entry : kindNames) {
+        if (entry.value == kind) return entry.name;
     }
     return {};
 }
@@ -85,14 +98,11 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     const RawOptions& raw = std::get<RawOptions>(collected);
     WorksheetRequest request;
 
-    const KindName* kind = nullptr;
-    for (const KindName& entry : kindNames) {
-        if (raw.kind && *raw.kind == entry.name) kind = &entry;
-    }
-    if (kind == nullptr) {
+    const auto kind = chosen(raw.kind.value_or(""), kindNames);
+    if (!kind) {
         return ArgumentError{"--worksheet wants read-clock, draw-hands or dates, not '" + raw.kind.value_or("") + "'"};
     }
-    request.kind = kind->kind;
+    request.kind = *kind;
     if (!raw.out || raw.out->empty()) return ArgumentError{"--worksheet needs --out FILE.pdf"};
     request.outPath = *raw.out;
 
@@ -105,20 +115,16 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         request.level = static_cast<int>(*level);
     }
     if (raw.clock) {
-        if (*raw.clock == "12") {
-            request.clockType = ClockType::twelveHour;
-        } else if (*raw.clock == "24") {
-            request.clockType = ClockType::twentyFourHour;
-        } else {
-            return ArgumentError{"--clock wants 12 or 24, not '" + *raw.clock + "'"};
-        }
+        const auto clockType = chosen(*raw.clock, clockNames);
+        if (!clockType) return ArgumentError{"--clock wants 12 or 24, not '" + *raw.clock + "'"};
+        request.clockType = *clockType;
     }
     if (raw.count) {
         const int largest = largestCount(request.kind);
         const auto count = wholeNumber(*raw.count);
         if (!count || *count < 1 || *count > largest) {
             return ArgumentError{"--count wants 1-" + std::to_string(largest) + " for " +
-                                 std::string(kind->name) + ", not '" + *raw.count + "'"};
+                                 std::string(kindName(request.kind)) + ", not '" + *raw.count + "'"};
         }
         request.count = static_cast<int>(*count);
     }
@@ -130,13 +136,9 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         request.seed = static_cast<std::uint32_t>(*seed);
     }
     if (raw.paper) {
-        if (*raw.paper == "a4") {
-            request.paper = Paper::a4;
-        } else if (*raw.paper == "letter") {
-            request.paper = Paper::letter;
-        } else {
-            return ArgumentError{"--paper wants a4 or letter, not '" + *raw.paper + "'"};
-        }
+        const auto paper = chosen(*raw.paper, paperNames);
+        if (!paper) return ArgumentError{"--paper wants a4 or letter, not '" + *raw.paper + "'"};
+        request.paper = *paper;
     }
     return request;
 }

@@ -2,14 +2,12 @@
 // read it back as text and as pixels.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -30,27 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-    int status = -1;
-    std::string output;
-};
-
-Command runShell(const std::string& command) {
-    Command result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 // The program's error line (stderr alone) and its exit status.
-Command runWorksheet(const std::string& arguments) {
-    return runShell(quoted(QUENDOLIN_BINARY) + " " + arguments + " 2>&1 >/dev/null");
+CommandRun runWorksheet(const std::string& arguments) {
+    return runCommand(quoted(QUENDOLIN_BINARY) + " " + arguments + " 2>&1 >/dev/null");
 }
 
 std::string fileBytes(const fs::path& file) {
@@ -60,16 +42,16 @@ std::string fileBytes(const fs::path& file) {
     return bytes.str();
 }
 
-bool havePoppler() { return runShell("command -v pdftotext && command -v pdftoppm && command -v pdfinfo").status == 0; }
+bool havePoppler() { return runCommand("command -v pdftotext && command -v pdftoppm && command -v pdfinfo").exitStatus == 0; }
 
 std::string pageText(const fs::path& pdf, int first, int last) {
-    return runShell("pdftotext -enc UTF-8 -f " + std::to_string(first) + " -l " + std::to_string(last) + " " +
+    return runCommand("pdftotext -enc UTF-8 -f " + std::to_string(first) + " -l " + std::to_string(last) + " " +
                     quoted(pdf.string()) + " -")
         .output;
 }
 
 int pagesOf(const fs::path& pdf) {
-    const std::string info = runShell("pdfinfo " + quoted(pdf.string())).output;
+    const std::string info = runCommand("pdfinfo " + quoted(pdf.string())).output;
     std::smatch match;
     if (!std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)"))) return -1;
     return std::stoi(match[1]);
@@ -143,8 +125,8 @@ protected:
     // Writes a sheet and expects it written.
     fs::path make(const std::string& name, const std::string& arguments) {
         const fs::path pdf = folder / name;
-        const Command run = runWorksheet("--out " + quoted(pdf.string()) + " " + arguments);
-        EXPECT_EQ(run.status, 0) << arguments << ": " << run.output;
+        const CommandRun run = runWorksheet("--out " + quoted(pdf.string()) + " " + arguments);
+        EXPECT_EQ(run.exitStatus, 0) << arguments << ": " << run.output;
         return pdf;
     }
     std::vector<std::string> filesInFolder() const {
@@ -190,7 +172,7 @@ TEST_F(Worksheets, AnswerKeysHoldTheSentencesOfTheChosenTimesAndDates) {
 
 TEST_F(Worksheets, TitlesAndSentencesAreInAnEmbeddedOutlineFontWithGermanLetters) {
     const fs::path pdf = make("sheet.pdf", "--worksheet read-clock --level 5 --seed 7");
-    const std::string fonts = runShell("pdffonts " + quoted(pdf.string())).output;
+    const std::string fonts = runCommand("pdffonts " + quoted(pdf.string())).output;
     EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded:\n" << fonts;
     const std::string text = pageText(pdf, 1, 3);
@@ -234,7 +216,7 @@ double degreesApart(double a, double b) {
 
 Shot renderPage(const fs::path& pdf, int page) {
     const fs::path stem = pdf.parent_path() / "page";
-    runShell("pdftoppm -png -r 100 -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+    runCommand("pdftoppm -png -r 100 -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
              quoted(pdf.string()) + " " + quoted(stem.string()));
     return loadShot(stem.string() + ".png");
 }
@@ -328,7 +310,7 @@ TEST_F(Worksheets, TheLargestCountsFitTheirPagesOnBothPapers) {
             EXPECT_NE(key.find(std::to_string(count) + "."), std::string::npos) << key;
             // Every word within the page, clear of its edges.
             const PageSize size = pageSize(paper == "a4" ? Paper::a4 : Paper::letter);
-            const std::string boxes = runShell("pdftotext -bbox " + quoted(pdf.string()) + " -").output;
+            const std::string boxes = runCommand("pdftotext -bbox " + quoted(pdf.string()) + " -").output;
             const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re");
             int words = 0;
             for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
@@ -342,7 +324,7 @@ TEST_F(Worksheets, TheLargestCountsFitTheirPagesOnBothPapers) {
             EXPECT_GT(words, count * 4);
         }
     }
-    const std::string size = runShell("pdfinfo " + quoted((folder / "large.pdf").string())).output;
+    const std::string size = runCommand("pdfinfo " + quoted((folder / "large.pdf").string())).output;
     EXPECT_NE(size.find("612 x 792 pts (letter)"), std::string::npos) << size;
 }
 
@@ -376,9 +358,9 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates --out " + folder.string(), "quendolin: cannot write " + folder.string() + ": Is a directory", 1},
     };
     for (const FailureCase& c : cases) {
-        const Command run = runWorksheet(c.arguments);
+        const CommandRun run = runWorksheet(c.arguments);
         EXPECT_EQ(run.output, c.line + "\n") << c.arguments;
-        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
         EXPECT_TRUE(filesInFolder().empty()) << c.arguments;
     }
 }
@@ -386,11 +368,11 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
 TEST_F(Worksheets, AFailureLeavesAnEarlierSheetAsItWas) {
     const fs::path pdf = make("kept.pdf", "--worksheet dates --seed 1");
     const std::string before = fileBytes(pdf);
-    EXPECT_EQ(runWorksheet("--worksheet dates --level 3 --out " + quoted(pdf.string())).status, 2);
+    EXPECT_EQ(runWorksheet("--worksheet dates --level 3 --out " + quoted(pdf.string())).exitStatus, 2);
     if (geteuid() != 0) {
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
-        const Command run = runWorksheet("--worksheet dates --seed 2 --out " + quoted(pdf.string()));
-        EXPECT_EQ(run.status, 1);
+        const CommandRun run = runWorksheet("--worksheet dates --seed 2 --out " + quoted(pdf.string()));
+        EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.output, "quendolin: cannot write " + pdf.string() + ": Permission denied\n");
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     }
