@@ -58,7 +58,7 @@ std::string hourBeforeUhr(const ClockState& clock, int hour) {
 
 struct ColloquialLines {
     std::string first;
-    std::string second;
+    std::string second;  // empty: nothing on row 16
 };
 
 ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
@@ -87,6 +87,28 @@ int cuckooCountFor(int hour, int minute) {
     case 45: return 3;
     default: return 0;
     }
+}
+
+// The digits keep the caller's hour: 24-hour, or already reduced on the 12-hour clock.
+void writeDigitalTime(Display& display, const ClockState& clock, int hour, int minute) {
+    printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 8, phraseColumn, lines.officialFirst);
+    printAt(display, 10, phraseColumn, lines.officialSecond);
+}
+
+void writeOder(Display& display) {
+    display.setColor(oderColour);
+    printAt(display, 12, phraseColumn, "oder");
+    display.setColor(phraseColour);
+}
+
+void writeColloquialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 14, phraseColumn, lines.colloquialFirst);
+    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
 }
 
 std::string withoutTrailingBlanks(std::string text) {
@@ -150,40 +172,21 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
     Display& display = device.display;
 
-    // 1. The 12-hour clock of the games reduces the caller's hour.
+    // The 12-hour clock of the games reduces the caller's hour.
     hour = hourOnGameClock(clock.clockType, hour);
     const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
 
-    // 2. Empty the phrase panel.
+    // The help pages write over a panel of their own.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
     display.setColor(phraseColour);
-
-    // 3. The time as digits.
-    if (clock.clockMode == ClockMode::clockScreen) {
-        printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
-        display.copyPage(clock.activePage, clock.sparePage);
-    }
-
-    // 4. The official sentence.
-    printAt(display, 8, phraseColumn, lines.officialFirst);
-    printAt(display, 10, phraseColumn, lines.officialSecond);
-
-    // 5. Between the two forms.
-    display.setColor(oderColour);
-    printAt(display, 12, phraseColumn, "oder");
-    display.setColor(phraseColour);
-
-    // 6. The colloquial sentence.
-    printAt(display, 14, phraseColumn, lines.colloquialFirst);
-    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
-
-    // 7. The cuckoo calls the full and quarter hours.
+    if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
+    writeOfficialSentence(display, lines);
+    writeOder(display);
+    writeColloquialSentence(display, lines);
     if (clock.clockMode == ClockMode::clockScreen) {
         const int calls = cuckooCountFor(hour, minute);
         if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);
     }
-
-    // 8.
     if (clock.clockMode != ClockMode::help) display.copyPage(clock.activePage, clock.sparePage);
 }
 

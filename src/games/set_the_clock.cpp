@@ -133,31 +133,29 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     return end;
 }
 
-QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
-    // 1.
-    clock.clockMode = ClockMode::game;
-    writePanel(device.display, game);
-    // 2. and 4. The asked time; the hands' start draws nothing at random.
-    const QuestionTime asked = chooseQuestionTime(device.random, clock.level, clock.clockType, game.askedMinute);
-    game.askedHour = asked.hour;
-    game.askedMinute = asked.minute;
-    // 3. Hands to the start
+// The hands start at twelve, or at noon for an afternoon question.
+void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
     game.setMinute = 0;
     game.setHour = twelveHour(clock) && game.askedHour >= 12 ? 12 : 0;
     drawClockHands(device, clock, game.setHour, game.setMinute);
-    // 5. Hour 24 of the 12-hour clock is midnight here.
+}
+
+// Hour 24 of the 12-hour clock is midnight for the day part; the sentences
+// then leave the hour that is judged, 1-12 on the 12-hour clock.
+void writeAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
     writeDayPart(device, clock, game.askedHour);
-    // 6. This leaves the hour that is judged: 1-12 on the 12-hour clock.
     writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
-    // 7.
+}
+
+// The pendulum swings while the learner thinks.
+QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& game) {
     game.lastSwing = device.clock.secondsSinceMidnight();
-    // 8. The pendulum swings while the learner thinks.
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
         game.setHour = setHourInRange(clock.clockType, game.setHour);
         showSetTime(device, clock, game);
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
-        if (key.isCharacter(chars::enter)) break;
+        if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
         actOnKey(device, clock, game, key);
         const double now = device.clock.secondsSinceMidnight();
         if (secondsBetween(game.lastSwing, now) > swingSeconds) {
@@ -165,7 +163,18 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
             game.lastSwing = now;
         }
     }
-    // 9.
+}
+
+QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
+    clock.clockMode = ClockMode::game;
+    writePanel(device.display, game);
+    // The hands' start draws nothing at random: the time is chosen before it.
+    const QuestionTime asked = chooseQuestionTime(device.random, clock.level, clock.clockType, game.askedMinute);
+    game.askedHour = asked.hour;
+    game.askedMinute = asked.minute;
+    putHandsToStart(device, clock, game);
+    writeAskedTime(device, clock, game);
+    if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
     return judgeAnswer(device, clock, game);
 }
 
@@ -196,17 +205,15 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     } published;
     publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.askedHour,
                        &game.askedMinute,    &game.setHour,    &game.setMinute,  nullptr};
-    // 1. Nothing chosen at all: no game and no card.
+    // Nothing chosen at all: no questions, and the card shows nothing.
     chooseSetClockSettings(device, clock);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
-        // 2.
         device.random.seedRandom(device.clock.secondsSinceMidnight());
-        // 3.
         for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }
     }
-    // 4. The card works the percentage out from the counts.
+    // The card works the percentage out from the counts.
     int percent = 0;
     showReportCard(device, clock, game.rightCount, game.wrongCount, percent);
 }
