@@ -36,7 +36,7 @@ constexpr const char* usage =
     "  --script    the script: one command a line (wait S, key NAME..., type TEXT,\n"
     "              shot NAME, end)\n"
     "  --out       folder for the shots (NAME.png) and tones.tsv\n"
-    "  --start     the virtual clock's start (default: now)\n"
+    "  --start     the virtual clock's start, in the years 1583 to 9999 (default: now)\n"
     "  --help      show this text\n";
 
 struct Options {
