@@ -54,27 +54,23 @@ void writeWhole(const std::filesystem::path& target, const std::filesystem::path
     if (::unlink(partial.c_str()) != 0 && errno != ENOENT) throw failure(errno);
     const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file < 0) throw failure(errno);
-    const auto abandon = [&](int error) {
-        ::close(file);
+    const auto discard = [&](int error) {
         ::unlink(partial.c_str());
         return failure(error);
     };
     for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) throw abandon(count < 0 ? errno : ENOSPC);
+        if (count <= 0) {
+            const int error = count < 0 ? errno : ENOSPC;
+            ::close(file);
+            throw discard(error);
+        }
         written += static_cast<std::size_t>(count);
     }
-    if (::close(file) != 0) {  // a full disk can show only here
-        const int error = errno;
-        ::unlink(partial.c_str());
-        throw failure(error);
-    }
-    if (::rename(partial.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(partial.c_str());
-        throw failure(error);
-    }
+    // Some file systems report a full disk only when the file is closed.
+    if (::close(file) != 0) throw discard(errno);
+    if (::rename(partial.c_str(), target.c_str()) != 0) throw discard(errno);
 }
 
 }  // namespace

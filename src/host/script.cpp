@@ -3,9 +3,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "host/cp437.h"
@@ -69,8 +70,8 @@ bool isPlainDecimal(std::string_view text) {
 
 std::optional<std::string> parseWait(std::string_view text, double& seconds) {
     if (text.size() > maxWaitCharacters || !isPlainDecimal(text))
-        return "wait needs a plain decimal number of seconds (at most " + std::to_string(maxWaitCharacters) +
-               " characters), not " + quotedText(text);
+        return "wait needs a plain decimal of at most " + std::to_string(maxWaitCharacters) + " characters, not " +
+               quotedText(text);
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
     if (error != std::errc{} || end != text.data() + text.size() || !(seconds <= maxWaitSeconds))
