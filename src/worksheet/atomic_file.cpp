@@ -10,12 +10,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/script.h"
+
 namespace quendolin {
 
 namespace {
 
 [[noreturn]] void failWith(const std::string& path, int error) {
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+    throw std::runtime_error("cannot write " + quotedText(path, 256) + ": " + std::strerror(error));
 }
 
 // Owns the temporary until it has been renamed into place.

@@ -10,6 +10,7 @@
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
 #include "games/games.h"
+#include "host/script.h"
 #include "shell/device/random.h"
 #include "worksheet/atomic_file.h"
 #include "worksheet/worksheet_pdf.h"
@@ -79,8 +80,8 @@ std::variant<RawOptions, ArgumentError> collectOptions(std::span<const std::stri
                                              : option == "--seed"    ? &raw.seed
                                              : option == "--paper"   ? &raw.paper
                                                                      : nullptr;
-        if (target == nullptr) return ArgumentError{"unknown option '" + option + "' for --worksheet (see --help)"};
-        if (i + 1 >= arguments.size()) return ArgumentError{option + " needs a value (see --help)"};
+        if (target == nullptr) return ArgumentError{"unknown option " + quotedText(option) + " for --worksheet (see --help)"};
+        if (i + 1 >= arguments.size()) return ArgumentError{quotedText(option) + " needs a value (see --help)"};
         *target = arguments[++i];
     }
     return raw;
@@ -100,7 +101,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 
     const auto kind = chosen(raw.kind.value_or(""), kindNames);
     if (!kind) {
-        return ArgumentError{"--worksheet wants read-clock, draw-hands or dates, not '" + raw.kind.value_or("") + "'"};
+        return ArgumentError{"--worksheet wants read-clock, draw-hands or dates, not " + quotedText(raw.kind.value_or(""))};
     }
     request.kind = *kind;
     if (!raw.out || raw.out->empty()) return ArgumentError{"--worksheet needs --out FILE.pdf"};
@@ -111,12 +112,12 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     }
     if (raw.level) {
         const auto level = wholeNumber(*raw.level);
-        if (!level || *level < 0 || *level > 5) return ArgumentError{"--level wants 0-5, not '" + *raw.level + "'"};
+        if (!level || *level < 0 || *level > 5) return ArgumentError{"--level wants 0-5, not " + quotedText(*raw.level)};
         request.level = static_cast<int>(*level);
     }
     if (raw.clock) {
         const auto clockType = chosen(*raw.clock, clockNames);
-        if (!clockType) return ArgumentError{"--clock wants 12 or 24, not '" + *raw.clock + "'"};
+        if (!clockType) return ArgumentError{"--clock wants 12 or 24, not " + quotedText(*raw.clock)};
         request.clockType = *clockType;
     }
     if (raw.count) {
@@ -124,20 +125,20 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         const auto count = wholeNumber(*raw.count);
         if (!count || *count < 1 || *count > largest) {
             return ArgumentError{"--count wants 1-" + std::to_string(largest) + " for " +
-                                 std::string(kindName(request.kind)) + ", not '" + *raw.count + "'"};
+                                 std::string(kindName(request.kind)) + ", not " + quotedText(*raw.count)};
         }
         request.count = static_cast<int>(*count);
     }
     if (raw.seed) {
         const auto seed = wholeNumber(*raw.seed);
         if (!seed || *seed < 0 || *seed > 0xFFFFFFFFLL) {
-            return ArgumentError{"--seed wants a whole number 0-4294967295, not '" + *raw.seed + "'"};
+            return ArgumentError{"--seed wants a whole number 0-4294967295, not " + quotedText(*raw.seed)};
         }
         request.seed = static_cast<std::uint32_t>(*seed);
     }
     if (raw.paper) {
         const auto paper = chosen(*raw.paper, paperNames);
-        if (!paper) return ArgumentError{"--paper wants a4 or letter, not '" + *raw.paper + "'"};
+        if (!paper) return ArgumentError{"--paper wants a4 or letter, not " + quotedText(*raw.paper)};
         request.paper = *paper;
     }
     return request;

@@ -338,7 +338,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
     const std::string missingFolder = (folder / "missing" / "sheet.pdf").string();
     const std::vector<FailureCase> cases = {
         {"--worksheet clocks --out " + out, "quendolin: --worksheet wants read-clock, draw-hands or dates, not 'clocks'", 2},
-        {"--worksheet", "quendolin: --worksheet needs a value (see --help)", 2},
+        {"--worksheet", "quendolin: '--worksheet' needs a value (see --help)", 2},
         {"--worksheet dates", "quendolin: --worksheet needs --out FILE.pdf", 2},
         {"--worksheet read-clock --out " + out + " --level 6", "quendolin: --level wants 0-5, not '6'", 2},
         {"--worksheet read-clock --out " + out + " --level two", "quendolin: --level wants 0-5, not 'two'", 2},
@@ -352,9 +352,11 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates --out " + out + " --paper a3", "quendolin: --paper wants a4 or letter, not 'a3'", 2},
         {"--worksheet dates --out " + out + " --level 2", "quendolin: --level and --clock are for read-clock and draw-hands, not dates", 2},
         {"--worksheet dates --out " + out + " --mute", "quendolin: unknown option '--mute' for --worksheet (see --help)", 2},
-        {"--worksheet dates --out " + out + " --count", "quendolin: --count needs a value (see --help)", 2},
-        {"--worksheet dates --out " + missingFolder, "quendolin: cannot write " + missingFolder + ": No such file or directory", 1},
-        {"--worksheet dates --out " + folder.string(), "quendolin: cannot write " + folder.string() + ": Is a directory", 1},
+        {"--worksheet dates --out " + out + " --count", "quendolin: '--count' needs a value (see --help)", 2},
+        {"--worksheet \"$(printf 'read\\033[2J')\" --out " + out,
+         "quendolin: --worksheet wants read-clock, draw-hands or dates, not 'read\\x1B[2J'", 2},
+        {"--worksheet dates --out " + missingFolder, "quendolin: cannot write '" + missingFolder + "': No such file or directory", 1},
+        {"--worksheet dates --out " + folder.string(), "quendolin: cannot write '" + folder.string() + "': Is a directory", 1},
     };
     for (const FailureCase& c : cases) {
         const CommandRun run = runWorksheet(c.arguments);
@@ -372,7 +374,7 @@ TEST_F(Worksheets, AFailureLeavesAnEarlierSheetAsItWas) {
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
         const CommandRun run = runWorksheet("--worksheet dates --seed 2 --out " + quoted(pdf.string()));
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(run.output, "quendolin: cannot write " + pdf.string() + ": Permission denied\n");
+        EXPECT_EQ(run.output, "quendolin: cannot write '" + pdf.string() + "': Permission denied\n");
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     }
     EXPECT_EQ(fileBytes(pdf), before);
