@@ -83,6 +83,7 @@ std::string enterDate(Device& device, std::string_view date) {
     // 5.
     display.locate(3, 15);
     display.printText("TT.MM.JJJJ", false);
+    device.screenShown(ScreenKind::dateEntry);
     device.keyboard.waitForKey(2);
     // 6.
     for (std::size_t editing = 0; editing < fields.size(); ++editing) {
@@ -116,6 +117,7 @@ void runCalendar(Device& device) {
             firstDraw = false;
             continue;
         }
+        device.screenShown(ScreenKind::calendar);
         // 4. Keys; anything else is ignored.
         for (bool redraw = false; !redraw;) {
             const KeyPress key = device.keyboard.pollKey();

@@ -142,6 +142,7 @@ std::array<HelpTile, 35> dissolveOrder(RandomGenerator& random) {
 
 void showCalendarTitle(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     // 1. The panel, built out of view.
     display.setPages(1, 0);
     display.fillBox(25, 87, 615, 150, 14);
@@ -179,6 +180,7 @@ void showCalendarTitle(Device& device) {
 
 void showCalendarHelp(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     Keyboard& keyboard = device.keyboard;
     // 1.
     display.copyPage(0, 1);

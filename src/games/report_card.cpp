@@ -139,6 +139,7 @@ void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWr
     if (verdict.grade == lowestGrade || verdict.fewAnswers) printAt(display, 10, 40, tryAgainGerman);
     // 7.
     drawBird(display);
+    device.screenShown(ScreenKind::reportCard);
     // 8. Keys from the last question must not close the card.
     discardPendingKeys(device);
     while (nextKey(device).isExtended(scan::f1)) {

@@ -193,6 +193,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         // 2.
         device.random.seedRandom(device.clock.secondsSinceMidnight());
+        device.screenShown(ScreenKind::setTheClockGame);
         // 3.
         for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;

@@ -304,6 +304,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
     if (clock.level != 0 && clock.clockType != ClockType::none && quiz.answerMode != AnswerMode::none) {
         // 3.
         writeAnswerLines(device.display, quiz);
+        device.screenShown(quiz.answerMode == AnswerMode::typing ? ScreenKind::quizTyping : ScreenKind::quizChoosing);
         // 4.
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         // 5.
