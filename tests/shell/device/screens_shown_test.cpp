@@ -1,0 +1,119 @@
+// The host hears of every screen the suite shows, in the order a learner
+// meets them: through each program, its overlays and games, and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "shell/device/device.h"
+#include "shell/device/keyboard.h"
+#include "shell/menu/main_menu.h"
+#include "support/test_host.h"
+
+namespace quendolin {
+namespace {
+
+using testing::TestHost;
+using enum ScreenKind;
+
+constexpr HostKey character(std::uint8_t code) { return {HostKey::Kind::character, code}; }
+constexpr HostKey extended(std::uint8_t code) { return {HostKey::Kind::extended, code}; }
+constexpr HostKey enter = character(chars::enter);
+constexpr HostKey escape = character(chars::escape);
+constexpr HostKey other = character('x');
+
+struct Step {
+    HostKey key;
+    ScreenKind shownAfter;
+};
+
+// Each key comes well after the screen before it has settled (cuckoo calls,
+// the calendar's title), so every screen is announced before its key.
+const std::vector<Step> walk = {
+    {enter, clockScreen},
+    {extended(scan::f1), clockHelp},
+    {escape, clockScreen},
+    {extended(scan::f2), timeBox},
+    {enter, timeBox},
+    {enter, clockScreen},
+    // Stell die Uhr!: a level and a clock type, one wrong answer, the card.
+    {extended(scan::f8), gameSettings},
+    {other, gameSettings},
+    {enter, gameSettings},
+    {other, gameSettings},
+    {enter, setTheClockGame},
+    {enter, setTheClockGame},
+    {other, setTheClockGame},
+    {escape, reportCard},
+    {other, clockScreen},
+    // The quiz, typed and then chosen; ESC at once shows no card.
+    {extended(scan::f10), gameSettings},
+    {enter, gameSettings},
+    {enter, gameSettings},
+    {other, gameSettings},
+    {enter, gameSettings},
+    {other, gameSettings},
+    {enter, quizTyping},
+    {escape, clockScreen},
+    {extended(scan::f10), gameSettings},
+    {enter, gameSettings},
+    {enter, gameSettings},
+    {other, gameSettings},
+    {enter, gameSettings},
+    {other, gameSettings},
+    {other, gameSettings},
+    {enter, quizChoosing},
+    {escape, clockScreen},
+    {escape, mainMenu},
+    // The calendar: its title, the sheet, the date entry and the help.
+    {other, mainMenu},
+    {enter, calendar},
+    {extended(scan::f2), dateEntry},
+    {enter, dateEntry},
+    {enter, dateEntry},
+    {enter, calendar},
+    {extended(scan::f1), pages},
+    {other, pages},
+    {other, calendar},
+    {escape, mainMenu},
+    // Mesurio: the menu, the rate dialog, a table and its help.
+    {other, mainMenu},
+    {other, mainMenu},
+    {enter, conversionMenu},
+    {extended(scan::f2), rateDialog},
+    {enter, conversionMenu},
+    {enter, conversionTable},
+    {extended(scan::f1), pages},
+    {other, pages},
+    {other, conversionTable},
+    {escape, conversionMenu},
+    {escape, mainMenu},
+};
+
+TEST(ScreensShown, EveryScreenIsAnnouncedWhenItsKeysStartToCount) {
+    TestHost host;
+    constexpr double secondsApart = 10.0;
+    double at = 8.0;  // after the menu's cuckoo
+    for (const Step& step : walk) host.pressAt(at += secondsApart, step.key);
+    host.pressAt(at + secondsApart, escape);
+    Device device(host);
+    runMainMenu(device);
+
+    // Screens that re-announce themselves after every key count once.
+    std::vector<ScreenKind> shown;
+    for (ScreenKind screen : host.screens()) {
+        if (shown.empty() || shown.back() != screen) shown.push_back(screen);
+    }
+    std::vector<ScreenKind> expected = {mainMenu};
+    for (const Step& step : walk) {
+        if (expected.back() != step.shownAfter) expected.push_back(step.shownAfter);
+    }
+    // The calendar's title comes before its first sheet.
+    const auto title = std::find(expected.begin(), expected.end(), calendar);
+    expected.insert(title, pages);
+    EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+}  // namespace quendolin
