@@ -22,17 +22,17 @@ const types = {
   ".png": "image/png",
 };
 
-// Serves pageDir on 127.0.0.1 at a free port as an ordinary static server
+// Serves pageDir (or another folder) on 127.0.0.1 at a free port as an ordinary static server
 // does: browsers may keep the files but must ask again (an ETag and 304s).
 // Resolves to { url, served, close }; served lists each answer's path,
 // status and body bytes.
-export async function servePage() {
-  await access(join(pageDir, "index.html"));
+export async function servePage(dir = pageDir) {
+  await access(join(dir, "index.html"));
   const served = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = normalize(join(pageDir, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(pageDir + sep)) {
+    const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(dir + sep)) {
       response.writeHead(403).end();
       return;
     }

@@ -1,9 +1,12 @@
 // The page on a phone and a tablet: the key strip alone walks through every
 // program and both games, the quiz is typed through the device keyboard's text
 // field, and once loaded the suite starts with the network cut.
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
+import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
 
 let server;
 let browser;
@@ -241,4 +244,38 @@ test("once loaded, the suite starts with the network cut and can be installed", 
   await offered(page, menuKeys);
   assert.deepEqual(server.served.slice(servedBefore), [], "nothing asked of the server");
   await context.setOffline(false);
+});
+
+test("a new build on the server replaces the kept one at the next visit", async (t) => {
+  const dir = await mkdtemp(join(tmpdir(), "quendolin-page-"));
+  t.after(() => rm(dir, { recursive: true, force: true }));
+  await cp(pageDir, dir, { recursive: true });
+  const copy = await servePage(dir);
+  t.after(() => copy.close());
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const kept = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    const strip = names.length === 1 ? await (await caches.open(names[0])).match("keys-strip.js") : null;
+    return { names, strip: strip ? await strip.text() : "" };
+  });
+  await page.goto(copy.url);
+  const first = await until(async () => {
+    const state = await kept();
+    return (await page.evaluate(() => navigator.serviceWorker.controller !== null)) && state.strip && state;
+  }, "the first build kept");
+
+  // What a rebuild changes: a file, and with it the key in the service worker.
+  const worker = await readFile(join(dir, "sw.js"), "utf8");
+  const newName = "quendolin-0123456789abcdef";
+  assert.notEqual(first.names[0], newName);
+  await writeFile(join(dir, "sw.js"), worker.replace(first.names[0], newName));
+  await writeFile(join(dir, "keys-strip.js"), first.strip + "// the next build\n");
+  await page.reload();
+  const second = await until(async () => {
+    const state = await kept();
+    return state.names.length === 1 && state.names[0] === newName && state;
+  }, "the new build in place of the old");
+  assert.ok(second.strip.endsWith("// the next build\n"), "the new build's files are kept");
 });
