@@ -8,18 +8,9 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+let server, browser;
+before(async () => ([server, browser] = await Promise.all([servePage(), launchBrowser()])));
+after(() => Promise.all([browser?.close(), server?.close()]));
 
 const devices = {
   phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
