@@ -136,7 +136,7 @@ TEST_F(CalendarFixture, DateEntryFieldsWrapAtTheirBounds) {
         {"06-15-1583", {enter, enter, down, enter}, "06-15-1584"},
         {"06-15-9999", {enter, enter, up, enter}, "06-15-9998"},
         {"06-15-9995", {enter, enter, pgDn, enter}, "06-15-9005"},
-        {"06-15-9999", {enter, enter, pgDn, pgDn, enter}, "06-15-9019"},
+        {"06-15-9999", {enter, enter, pgDn, pgDn, enter}, "06-15-8019"},  // 10009 - 1000, 9019 - 1000
         {"06-15-1583", {enter, enter, up, enter}, "06-15-2600"},
     };
     for (const EntryCase& c : cases) {
@@ -159,7 +159,7 @@ struct EndOfJanuary : CalendarFixture {
 TEST_F(EndOfJanuary, AMonthOnIsTheLastDayOfFebruary) {
     press(afterTitle, {ext(scan::f5), chr(chars::escape)});
     runCalendar(device);
-    EXPECT_EQ(text(24, 39, 28), "Sonntag, der 28. Februar 1993");
+    EXPECT_EQ(text(24, 38, 29), "Sonntag, der 28. Februar 1993");
 }
 
 TEST_F(CalendarFixture, F2EntersADateThroughTheKeyLoop) {
