@@ -263,7 +263,10 @@ std::optional<std::uint8_t> typedCharacter(KeyPress key) {
 bool typedKeyMatches(KeyPress key, std::uint8_t expected) {
     const std::optional<std::uint8_t> typed = typedCharacter(key);
     if (!typed) return false;
-    return *typed == expected || (expected + 32 <= 255 && *typed == expected + 32);
+    if (*typed == expected) return true;
+    // Only the Latin capitals have their lower case 32 codes on; above 'Z'
+    // that distance joins unrelated letters (a and ü, t and ö).
+    return expected >= 'A' && expected <= 'Z' && *typed == expected + ('a' - 'A');
 }
 
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
