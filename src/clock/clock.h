@@ -49,9 +49,9 @@ void buildNumberWords(ClockState& clock);
 // caller's variable. On the clock screen it also writes the digits and lets
 // the cuckoo call on full and quarter hours.
 void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute);
-// The time-of-day name of hour 0-24, blank-padded to 11 characters, at row 2,
-// column 5.
-void writeDayPart(Device& device, ClockState& clock, int hour);
+// The time-of-day name of hour 0-24 and minute, blank-padded to 11
+// characters, at row 2, column 5.
+void writeDayPart(Device& device, ClockState& clock, int hour, int minute);
 
 // Face and hands
 

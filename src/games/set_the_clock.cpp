@@ -150,7 +150,7 @@ void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
 // Hour 24 of the 12-hour clock is midnight for the day part; the sentences
 // then leave the hour that is judged, 1-12 on the 12-hour clock.
 void writeAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
-    writeDayPart(device, clock, game.askedHour);
+    writeDayPart(device, clock, game.askedHour, game.askedMinute);
     writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
 }
 

@@ -168,7 +168,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     int hour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
     const int shownHour = hour;
     minute = randomMinuteForLevel(device.random, clock.level, minute);
-    writeDayPart(device, clock, hour);
+    writeDayPart(device, clock, hour, minute);
     if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
     showQuestionOnFace(device, clock, hour, minute);
     quiz.slots = buildAnswerWords(clock, hour, minute);
