@@ -21,6 +21,7 @@ constexpr ExactMap fahrenheitToCelsius{5, 9, -32, 0};
 constexpr ExactMap celsiusToFahrenheit{9, 5, 0, 32};
 constexpr ExactMap byRate{0, 1};
 
+// Room enough on every formula line for a factor such as 1.609 or 2.205.
 constexpr int formulaPlaces = 3;
 
 }  // namespace
