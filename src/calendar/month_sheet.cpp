@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "clock/spoken_numbers.h"
 #include "shell/device/device.h"
 
 namespace quendolin {
@@ -20,6 +21,9 @@ constexpr std::string_view calendarLegend =
     " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr                 ";
 static_assert(calendarLegend.size() == 74);
 constexpr int directionColumn = 75;
+
+// The question in its black band inside the yellow panel.
+constexpr std::string_view questionBand = "               Der wievielte ist heute?            ";
 
 constexpr std::string_view weekdayHeader =
     "  Sonntag    Montag    Dienstag   Mittwoch  Donnerstag  Freitag    Samstag";
@@ -89,6 +93,15 @@ std::string answerSentence(std::string_view date) {
            monthNameOf(parts.month) + " " + std::string(date.substr(6));
 }
 
+std::string spokenDateSentence(std::string_view date) {
+    std::string_view question = questionBand;
+    question.remove_prefix(question.find_first_not_of(' '));
+    question.remove_suffix(question.size() - 1 - question.find_last_not_of(' '));
+    const DateParts parts = readDate(date);
+    return std::string(question) + " Heute ist " + weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " +
+           ordinalAfterDer(parts.day) + " " + monthNameOf(parts.month) + " " + yearWords(parts.year) + ".";
+}
+
 void drawCalendarLegend(Device& device, StepDirection direction) {
     Display& display = device.display;
     display.setColor(lineColour, 0);
@@ -149,7 +162,7 @@ void buildSheet(Device& device, std::string_view date, StepDirection direction) 
     display.printNumber(parts.year, NumberEnding::none);
     // 12. The question panel.
     display.fillBox(196, 306, 616, 338, panelColour);
-    writeAt(display, 23, 26, "               Der wievielte ist heute?            ");
+    writeAt(display, 23, 26, questionBand);
     writeAt(display, 24, 26, std::string(51, ' '));
     // 13. The answer.
     const std::string sentence = answerSentence(date);

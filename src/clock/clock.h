@@ -44,6 +44,19 @@ struct PixelPoint {
 // Time phrases
 
 void buildNumberWords(ClockState& clock);
+// The lines of both sentences as writeTimePhrases writes them (rows 8 and
+// 10, rows 14 and 16; an empty second line is not written).
+struct TimePhraseLines {
+    struct Lines {
+        std::string first;
+        std::string second;
+    };
+    Lines official;
+    Lines colloquial;
+};
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute);
+// Both sentences as they are said: "Es ist zehn Uhr f\x81nfzehn. Viertel nach zehn."
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute);
 // The two German sentences at column 56, rows 8-16, for hour 0-24 and minute
 // 0-59. On the 12-hour clock an hour of 13 or more is reduced by 12 in the
 // caller's variable. On the clock screen it also writes the digits and lets

@@ -4,6 +4,7 @@
 
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
+#include "clock/spoken_numbers.h"
 #include "shell/device/device.h"
 
 namespace quendolin {
@@ -13,13 +14,6 @@ namespace {
 using clockdraw::printAt;
 using clockdraw::twoDigits;
 
-constexpr std::array<std::string_view, 20> unitsAndTeens = {
-    "null",       "ein",      "zwei",          "drei",          "vier",
-    "f\x81nf",    "sechs",    "sieben",        "acht",          "neun",
-    "zehn",       "elf",      "zw\x94lf",      "dreizehn",      "vierzehn",
-    "f\x81nfzehn", "sechzehn", "siebzehn",     "achtzehn",      "neunzehn"};
-constexpr std::array<std::string_view, 4> tens = {"zwanzig", "drei\xE1ig", "vierzig", "f\x81nfzig"};
-constexpr std::string_view joiningWord = "und";
 
 struct DayPart {
     int firstHour;
@@ -56,12 +50,7 @@ std::string hourBeforeUhr(const ClockState& clock, int hour) {
     return hour == 1 ? std::string("ein") : clock.numberWords[static_cast<std::size_t>(hour)];
 }
 
-struct ColloquialLines {
-    std::string first;
-    std::string second;  // empty: nothing on row 16
-};
-
-ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
+TimePhraseLines::Lines colloquialLines(const ClockState& clock, int h12, int minute) {
     const auto word = [&](int n) { return clock.numberWords[static_cast<std::size_t>(n)]; };
     const int next = nextDialHour(h12);
     switch (minute) {
@@ -75,6 +64,19 @@ ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
     }
     if (minute < 30) return {word(minute) + " Minuten", "nach " + word(h12) + "."};
     return {word(60 - minute) + " Minuten", "vor " + word(next) + "."};
+}
+
+void trimRight(std::string& text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+// Two screen lines read as one sentence, ending in a period.
+std::string sentenceOf(std::string first, std::string second) {
+    trimRight(first);
+    trimRight(second);
+    std::string sentence = second.empty() ? first : first + " " + second;
+    if (!sentence.empty() && sentence.back() != '.') sentence += ".";
+    return sentence;
 }
 
 std::string_view dayPartName(int hour) {
@@ -102,14 +104,30 @@ int cuckooCountFor(int hour, int minute) {
 void buildNumberWords(ClockState& clock) {
     auto& words = clock.numberWords;
     for (std::size_t n = 0; n < unitsAndTeens.size(); ++n) words[n] = unitsAndTeens[n];
-    for (std::size_t t = 0; t < tens.size(); ++t) {
+    for (std::size_t t = 0; 20 + 10 * t < words.size(); ++t) {
         const std::size_t ten = 20 + 10 * t;
-        words[ten] = tens[t];
+        words[ten] = tensWords[t];
         for (std::size_t unit = 1; unit <= 9; ++unit) {
             words[ten + unit] = words[unit] + std::string(joiningWord) + words[ten];
         }
     }
     words[1] = "eins";
+}
+
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute) {
+    if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
+    TimePhraseLines lines;
+    lines.official = {"Es ist " + hourBeforeUhr(clock, hour),
+                      minute == 0 ? std::string("Uhr.")
+                                  : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + "."};
+    lines.colloquial = colloquialLines(clock, dialHour(hour), minute);
+    return lines;
+}
+
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
+    return sentenceOf(lines.official.first, lines.official.second) + " " +
+           sentenceOf(lines.colloquial.first, lines.colloquial.second);
 }
 
 void writeDayPart(Device& device, ClockState& clock, int hour) {
@@ -125,7 +143,6 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
 
     // 1. The 12-hour clock of the games reduces the caller's hour.
     if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
-    const int h12 = dialHour(hour);
 
     // 2. Empty the phrase panel.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
@@ -138,10 +155,9 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     }
 
     // 4. The official sentence.
-    printAt(display, 8, phraseColumn, "Es ist " + hourBeforeUhr(clock, hour));
-    printAt(display, 10, phraseColumn,
-            minute == 0 ? std::string("Uhr.")
-                        : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".");
+    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
+    printAt(display, 8, phraseColumn, lines.official.first);
+    printAt(display, 10, phraseColumn, lines.official.second);
 
     // 5. Between the two forms.
     display.setColor(oderColour);
@@ -149,9 +165,8 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     display.setColor(phraseColour);
 
     // 6. The colloquial sentence.
-    const ColloquialLines lines = colloquialLines(clock, h12, minute);
-    printAt(display, 14, phraseColumn, lines.first);
-    if (!lines.second.empty()) printAt(display, 16, phraseColumn, lines.second);
+    printAt(display, 14, phraseColumn, lines.colloquial.first);
+    if (!lines.colloquial.second.empty()) printAt(display, 16, phraseColumn, lines.colloquial.second);
 
     // 7. The cuckoo calls the full and quarter hours.
     if (clock.clockMode == ClockMode::clockScreen) {

@@ -53,6 +53,10 @@ struct RowTexts {
 // hundredths of a mark per dollar (168 for 1.68).
 RowTexts computeRow(int conversion, int base, int dmRate);
 
+// The row as a German sentence, the metric side first:
+// "zweiundzwanzig Komma sieben Kilogramm sind f\x81nfzig Pfund".
+std::string spokenRow(int conversion, int base, int dmRate);
+
 // The dollar value of one mark, cut down to cents, as number text.
 std::string inverseRateText(int dmRate);
 

@@ -83,4 +83,22 @@ std::uint8_t altLetterScanCode(char letter) {
     return altScanCodes[static_cast<std::size_t>(lower - 'a')];
 }
 
+std::string cp437ToUtf8(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const char32_t value = cp437ToUnicode(static_cast<std::uint8_t>(c));
+        if (value < 0x80) {
+            out.push_back(static_cast<char>(value));
+        } else if (value < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (value >> 6)));
+            out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (value >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+    }
+    return out;
+}
+
 }  // namespace quendolin

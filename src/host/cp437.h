@@ -15,5 +15,7 @@ char32_t cp437ToUnicode(std::uint8_t code);
 std::optional<std::u32string> decodeUtf8(std::string_view text);
 // The PC scan code of Alt with a letter (either case), 0 for no letter.
 std::uint8_t altLetterScanCode(char letter);
+// Code page 437 text as UTF-8, for what leaves the suite as text (speech).
+std::string cp437ToUtf8(std::string_view text);
 
 }  // namespace quendolin
