@@ -41,7 +41,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
 endif()
 
 # The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
-# libraries the program links, SDL2 among them.
+# libraries the program links, SDL2 and eSpeak NG among them; the voice's
+# data is no library, so it is named.
 set(QUENDOLIN_PACKAGE_CONTACT "Quendolin developers" CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendolin)
@@ -60,6 +61,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
