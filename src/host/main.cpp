@@ -23,6 +23,7 @@ using namespace quendolin;
 constexpr const char* usage =
     "Usage: quendolin [--mute]\n"
     "       quendolin --headless --script FILE --out DIR [--start \"YYYY-MM-DD HH:MM:SS.hh\"]\n"
+    "                 [--speech-wav]\n"
     "\n"
     "Quendolin teaches English speakers to tell the time, read dates and use metric\n"
     "measures in German: a cuckoo clock, a perpetual calendar and a conversion table.\n"
@@ -31,13 +32,15 @@ constexpr const char* usage =
     "  --headless  run without a window on a virtual clock, driven by a script\n"
     "  --script    the script: one command a line (wait S, key NAME..., type TEXT,\n"
     "              shot NAME, end)\n"
-    "  --out       folder for the shots (NAME.png) and tones.tsv\n"
+    "  --out       folder for the shots (NAME.png), tones.tsv and speech.tsv\n"
     "  --start     the virtual clock's start (default: now)\n"
+    "  --speech-wav  also write what is said as speech-N.wav\n"
     "  --help      show this text\n";
 
 struct Options {
     bool headless = false;
     bool mute = false;
+    bool speechWav = false;
     std::optional<std::string> script;
     std::optional<std::string> out;
     std::optional<std::string> start;
@@ -88,7 +91,7 @@ int runHeadless(const Options& options) {
         return fail("cannot make the output folder " + *options.out, 1);
     }
     try {
-        HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out);
+        HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out, options.speechWav);
         Device device(host);
         host.attach(device.display);
         runSuite(device);
@@ -128,6 +131,8 @@ int main(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--mute") {
             options.mute = true;
+        } else if (arg == "--speech-wav") {
+            options.speechWav = true;
         } else if (arg == "--script" || arg == "--out" || arg == "--start") {
             auto& target = arg == "--script" ? options.script : arg == "--out" ? options.out : options.start;
             if (!value(target)) return fail(arg + " needs a value (see --help)", 2);
@@ -135,8 +140,8 @@ int main(int argc, char** argv) {
             return fail("unknown option '" + arg + "' (see --help)", 2);
         }
     }
-    if (!options.headless && (options.script || options.out || options.start)) {
-        return fail("--script, --out and --start belong to --headless (see --help)", 2);
+    if (!options.headless && (options.script || options.out || options.start || options.speechWav)) {
+        return fail("--script, --out, --start and --speech-wav belong to --headless (see --help)", 2);
     }
     return options.headless ? runHeadless(options) : runWindow(options);
 }

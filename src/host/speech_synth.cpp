@@ -32,6 +32,12 @@ int receiveSamples(short* samples, int count, espeak_EVENT* events) {
 
 }  // namespace
 
+SpeechSynthesizer& SpeechSynthesizer::german() {
+    // The library cannot be loaded a second time once it has been let go.
+    static SpeechSynthesizer synthesizer;
+    return synthesizer;
+}
+
 SpeechSynthesizer::SpeechSynthesizer() {
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMilliseconds, nullptr, 0);
     if (rate <= 0) return;

@@ -15,9 +15,9 @@ namespace quendolin {
 
 class SpeechSynthesizer {
 public:
-    // Loads the library with the German voice; when that fails the
-    // synthesiser stays silent (ready() is false).
-    SpeechSynthesizer();
+    // The process's one synthesiser, loaded on first use.
+    static SpeechSynthesizer& german();
+
     ~SpeechSynthesizer();
     SpeechSynthesizer(const SpeechSynthesizer&) = delete;
     SpeechSynthesizer& operator=(const SpeechSynthesizer&) = delete;
@@ -33,6 +33,10 @@ public:
     std::vector<std::int16_t> synthesize(std::string_view utf8Text);
 
 private:
+    // Loads the library with the German voice; when that fails the
+    // synthesiser stays silent (ready() is false).
+    SpeechSynthesizer();
+
     int sampleRateHz_ = 0;
 };
 

@@ -18,10 +18,7 @@ double rootMeanSquare(const std::vector<std::int16_t>& samples) {
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-SpeechSynthesizer& voice() {
-    static SpeechSynthesizer synthesizer;
-    return synthesizer;
-}
+SpeechSynthesizer& voice() { return SpeechSynthesizer::german(); }
 
 TEST(SpeechSynth, AGermanSentenceIsAudibleForOneToEightSeconds) {
     ASSERT_TRUE(voice().ready()) << "eSpeak NG with its German voice";
