@@ -99,6 +99,28 @@ int cuckooCountFor(int hour, int minute) {
     }
 }
 
+// The digits keep the caller's hour: 24-hour, or already reduced on the 12-hour clock.
+void writeDigitalTime(Display& display, const ClockState& clock, int hour, int minute) {
+    printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 8, phraseColumn, lines.official.first);
+    printAt(display, 10, phraseColumn, lines.official.second);
+}
+
+void writeOder(Display& display) {
+    display.setColor(oderColour);
+    printAt(display, 12, phraseColumn, "oder");
+    display.setColor(phraseColour);
+}
+
+void writeColloquialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 14, phraseColumn, lines.colloquial.first);
+    if (!lines.colloquial.second.empty()) printAt(display, 16, phraseColumn, lines.colloquial.second);
+}
+
 }  // namespace
 
 void buildNumberWords(ClockState& clock) {
@@ -141,40 +163,21 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
     Display& display = device.display;
 
-    // 1. The 12-hour clock of the games reduces the caller's hour.
+    // The 12-hour clock of the games reduces the caller's hour.
     if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
 
-    // 2. Empty the phrase panel.
+    // The help pages write over a panel of their own.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
     display.setColor(phraseColour);
-
-    // 3. The time as digits.
-    if (clock.clockMode == ClockMode::clockScreen) {
-        printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
-        display.copyPage(clock.activePage, clock.sparePage);
-    }
-
-    // 4. The official sentence.
+    if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
     const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
-    printAt(display, 8, phraseColumn, lines.official.first);
-    printAt(display, 10, phraseColumn, lines.official.second);
-
-    // 5. Between the two forms.
-    display.setColor(oderColour);
-    printAt(display, 12, phraseColumn, "oder");
-    display.setColor(phraseColour);
-
-    // 6. The colloquial sentence.
-    printAt(display, 14, phraseColumn, lines.colloquial.first);
-    if (!lines.colloquial.second.empty()) printAt(display, 16, phraseColumn, lines.colloquial.second);
-
-    // 7. The cuckoo calls the full and quarter hours.
+    writeOfficialSentence(display, lines);
+    writeOder(display);
+    writeColloquialSentence(display, lines);
     if (clock.clockMode == ClockMode::clockScreen) {
         const int calls = cuckooCountFor(hour, minute);
         if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);
     }
-
-    // 8.
     if (clock.clockMode != ClockMode::help) display.copyPage(clock.activePage, clock.sparePage);
 }
 
