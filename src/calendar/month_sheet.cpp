@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 12> monthNames = {
     "August", "September", "Oktober", "November", "Dezember"};
 
 constexpr std::string_view calendarLegend =
-    " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr                 ";
+    " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr    f7 Vorlesen  ";
 static_assert(calendarLegend.size() == 74);
 constexpr int directionColumn = 75;
 

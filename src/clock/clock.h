@@ -21,6 +21,9 @@ enum class Direction { forward = 0, backward = 1 };
 
 enum class MinuteStep { one, five };
 
+// How "Stell die Uhr!" gives the time: written, or said aloud.
+enum class TimeGiven { read, heard };
+
 // State of the clock program, alive while it runs and shared with the games.
 struct ClockState {
     // German cardinal words 0-59, lower case, code page 437; [1] is "eins".
@@ -33,6 +36,7 @@ struct ClockState {
     std::array<std::string, 2> directionSigns{"+", "-"};
     int level = 1;  // game difficulty 0-5
     ClockType clockType = ClockType::twentyFourHour;
+    TimeGiven timeGiven = TimeGiven::read;  // "Stell die Uhr!" only
 };
 
 struct PixelPoint {
