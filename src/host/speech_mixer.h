@@ -12,7 +12,7 @@ namespace quendolin {
 class SpeechMixer {
 public:
     // Level of the voice beside the cuckoo: a full-scale sample becomes this.
-    static constexpr float level = 0.35f;
+    static constexpr float level = 0.7f;
     static constexpr std::size_t rampFrames = 240;  // 5 ms at 48 kHz
 
     // A new utterance begins with the next samples given.
