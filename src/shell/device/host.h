@@ -50,8 +50,11 @@ struct SoundEntry {
 };
 
 // Thrown by a host when the user ends the suite from outside it (window
-// closed, end of a headless script); caught at the top of the suite.
-struct SuiteEnded {};
+// closed, end of a headless script), and by a program that cannot go on;
+// caught at the top of the suite.
+struct SuiteEnded {
+    int exitStatus = 0;  // what the process ends with
+};
 
 // A fault of the host itself (no display, an output file that cannot be written).
 struct HostFailure : std::runtime_error {
