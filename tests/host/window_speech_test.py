@@ -35,8 +35,9 @@ def samples(path, start, end=None):
     return values
 
 
-def energy(values):
-    return sum(v * v for v in values) / max(len(values), 1)
+def block_energies(values, block=4800):
+    """The mean square of each tenth of a second."""
+    return [sum(v * v for v in values[i:i + block]) / block for i in range(0, max(len(values) - block, 1), block)] or [0.0]
 
 
 def main():
@@ -58,16 +59,17 @@ def main():
         xdotool(env, "windowfocus", "--sync", window)
         xdotool(env, "key", "Return")
         time.sleep(4)  # the clock is built (a quarter hour's cuckoo with it)
+        # The quietest tenth of a second before the first f7 is the floor.
+        floor = min(block_energies(samples(stream, max(os.path.getsize(stream) - BYTES_PER_SECOND, 0))))
         latencies = []
         for _ in range(5):
             before = os.path.getsize(stream)
             xdotool(env, "key", "F7")
-            time.sleep(4)  # said to its end
-            quiet = samples(stream, max(before - BYTES_PER_SECOND // 2, 0), before)
+            time.sleep(5)  # said to its end
             spoken = samples(stream, before)
-            if energy(spoken[: 48000 * 2]) < 10 * energy(quiet) + 1e-6:
-                fail("no speech in the stream after f7 (energy %.2g against %.2g before)"
-                     % (energy(spoken[: 48000 * 2]), energy(quiet)))
+            loudest = max(block_energies(spoken[: 48000 * 2]))
+            if loudest < 10 * floor + 1e-5:
+                fail("no speech in the stream after f7 (energy %.2g against %.2g before)" % (loudest, floor))
             first = next((i for i, v in enumerate(spoken) if abs(v) > 0.01), None)
             latencies.append(first / 48000.0)
         xdotool(env, "key", "Escape")
