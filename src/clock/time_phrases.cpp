@@ -50,7 +50,12 @@ std::string hourBeforeUhr(const ClockState& clock, int hour) {
     return hour == 1 ? std::string("ein") : clock.numberWords[static_cast<std::size_t>(hour)];
 }
 
-TimePhraseLines::Lines colloquialLines(const ClockState& clock, int h12, int minute) {
+struct ColloquialLines {
+    std::string first;
+    std::string second;  // empty: nothing on row 16
+};
+
+ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
     const auto word = [&](int n) { return clock.numberWords[static_cast<std::size_t>(n)]; };
     const int next = nextDialHour(h12);
     switch (minute) {
@@ -64,27 +69,6 @@ TimePhraseLines::Lines colloquialLines(const ClockState& clock, int h12, int min
     }
     if (minute < 30) return {word(minute) + " Minuten", "nach " + word(h12) + "."};
     return {word(60 - minute) + " Minuten", "vor " + word(next) + "."};
-}
-
-void trimRight(std::string& text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-}
-
-// Two screen lines read as one sentence, ending in a period.
-std::string sentenceOf(std::string first, std::string second) {
-    trimRight(first);
-    trimRight(second);
-    std::string sentence = second.empty() ? first : first + " " + second;
-    if (!sentence.empty() && sentence.back() != '.') sentence += ".";
-    return sentence;
-}
-
-std::string_view dayPartName(int hour) {
-    for (const DayPart& part : dayParts) {
-        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
-    }
-    assert(false && "hour out of range");
-    return dayParts.front().name;
 }
 
 // Calls on the hour as the 12-hour dial counts, once, twice and three times
@@ -106,8 +90,8 @@ void writeDigitalTime(Display& display, const ClockState& clock, int hour, int m
 }
 
 void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
-    printAt(display, 8, phraseColumn, lines.official.first);
-    printAt(display, 10, phraseColumn, lines.official.second);
+    printAt(display, 8, phraseColumn, lines.officialFirst);
+    printAt(display, 10, phraseColumn, lines.officialSecond);
 }
 
 void writeOder(Display& display) {
@@ -117,11 +101,58 @@ void writeOder(Display& display) {
 }
 
 void writeColloquialSentence(Display& display, const TimePhraseLines& lines) {
-    printAt(display, 14, phraseColumn, lines.colloquial.first);
-    if (!lines.colloquial.second.empty()) printAt(display, 16, phraseColumn, lines.colloquial.second);
+    printAt(display, 14, phraseColumn, lines.colloquialFirst);
+    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace
+
+std::string_view dayPartName(int hour) {
+    for (const DayPart& part : dayParts) {
+        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
+    }
+    assert(false && "hour out of range");
+    return dayParts.front().name;
+}
+
+int hourOnGameClock(ClockType clockType, int hour) {
+    return clockType == ClockType::twelveHour && hour >= 13 ? hour - 12 : hour;
+}
+
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    const ColloquialLines colloquial = colloquialLines(clock, dialHour(hour), minute);
+    return {"Es ist " + hourBeforeUhr(clock, hour),
+            minute == 0 ? std::string("Uhr.") : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".",
+            colloquial.first, colloquial.second};
+}
+
+TimeSentences timeSentences(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    const auto joined = [](const std::string& first, const std::string& second) {
+        const std::string head = withoutTrailingBlanks(first);
+        return second.empty() ? head : head + " " + second;
+    };
+    return {joined(lines.officialFirst, lines.officialSecond),
+            "Es ist " + joined(lines.colloquialFirst, lines.colloquialSecond)};
+}
+
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    // Two screen lines read as one sentence, ending in a period.
+    const auto sentence = [](const std::string& first, const std::string& second) {
+        std::string said = withoutTrailingBlanks(second.empty() ? first : withoutTrailingBlanks(first) + " " + second);
+        if (!said.empty() && said.back() != '.') said += ".";
+        return said;
+    };
+    return sentence(lines.officialFirst, lines.officialSecond) + " " +
+           sentence(lines.colloquialFirst, lines.colloquialSecond);
+}
 
 void buildNumberWords(ClockState& clock) {
     auto& words = clock.numberWords;
@@ -136,22 +167,6 @@ void buildNumberWords(ClockState& clock) {
     words[1] = "eins";
 }
 
-TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute) {
-    if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
-    TimePhraseLines lines;
-    lines.official = {"Es ist " + hourBeforeUhr(clock, hour),
-                      minute == 0 ? std::string("Uhr.")
-                                  : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + "."};
-    lines.colloquial = colloquialLines(clock, dialHour(hour), minute);
-    return lines;
-}
-
-std::string spokenTimePhrases(const ClockState& clock, int hour, int minute) {
-    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
-    return sentenceOf(lines.official.first, lines.official.second) + " " +
-           sentenceOf(lines.colloquial.first, lines.colloquial.second);
-}
-
 void writeDayPart(Device& device, ClockState& clock, int hour) {
     Display& display = device.display;
     display.setColor(phraseColour);
@@ -164,13 +179,13 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     Display& display = device.display;
 
     // The 12-hour clock of the games reduces the caller's hour.
-    if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
+    hour = hourOnGameClock(clock.clockType, hour);
+    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
 
     // The help pages write over a panel of their own.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
     display.setColor(phraseColour);
     if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
-    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
     writeOfficialSentence(display, lines);
     writeOder(display);
     writeColloquialSentence(display, lines);

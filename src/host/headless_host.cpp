@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "host/frame_render.h"
 #include "host/shot_png.h"
 #include "host/speech_synth.h"

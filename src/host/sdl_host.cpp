@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "host/frame_render.h"
 #include "host/speech_mixer.h"
 #include "host/speech_synth.h"

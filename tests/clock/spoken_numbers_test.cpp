@@ -11,7 +11,7 @@
 #include "clock/clock.h"
 #include "clock/spoken_numbers.h"
 #include "conversion/conversion_tables.h"
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 
 namespace quendolin::testing {
 namespace {

@@ -28,6 +28,7 @@ public:
     void stopSound() override { ++stops_; }
     void speak(std::string_view text) override { utterances_.push_back({now_, std::string(text)}); }
     void stopSpeech() override { ++speechStops_; }
+    void screenShown(ScreenKind screen) override { screens_.push_back(screen); }
 
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
     int frames() const { return frames_; }
@@ -38,6 +39,7 @@ public:
     };
     const std::vector<Utterance>& utterances() const { return utterances_; }
     int speechStops() const { return speechStops_; }
+    const std::vector<ScreenKind>& screens() const { return screens_; }
     void setNow(double seconds) { now_ = seconds; }
 
 private:
@@ -55,6 +57,7 @@ private:
     int stops_ = 0;
     std::vector<Utterance> utterances_;
     int speechStops_ = 0;
+    std::vector<ScreenKind> screens_;
 };
 
 }  // namespace quendolin::testing
