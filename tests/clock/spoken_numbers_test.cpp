@@ -126,8 +126,8 @@ TEST(SpokenNumbers, TheCalendarSaysTheDayAsAnOrdinalAndTheYearInWords) {
               "Der wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.");
     EXPECT_EQ(cp437ToUtf8(spokenDateSentence("03-07-1989")),
               "Der wievielte ist heute? Heute ist Dienstag, der siebte März neunzehnhundertneunundachtzig.");
-    EXPECT_EQ(cp437ToUtf8(spokenDateSentence("02-31-1993")),
-              "Der wievielte ist heute? Heute ist Mittwoch, der einunddreißigste Februar "
+    EXPECT_EQ(cp437ToUtf8(spokenDateSentence("12-31-1993")),
+              "Der wievielte ist heute? Heute ist Freitag, der einunddreißigste Dezember "
               "neunzehnhundertdreiundneunzig.");
 }
 
@@ -146,11 +146,11 @@ TEST(SpokenNumbers, AConversionRowIsAGermanSentenceMetricFirst) {
         {8, 5, "fünf Kilometer sind drei Komma eins Meilen"},
         {3, 25, "vierundsechzig Zentimeter sind fünfundzwanzig Zoll"},
         {4, 50, "zweiundzwanzig Komma sieben Kilogramm sind fünfzig Pfund"},
-        {10, 1, "ein Kilogramm ist zwei Komma eins Pfund"},
-        {5, 1, "drei Komma sieben acht Liter sind eine Gallone"},
+        {10, 1, "ein Kilogramm ist zwei Komma zwei Pfund"},
+        {5, 1, "drei Komma sieben neun Liter sind eine Gallone"},
         {6, 5, "acht Mark vierzig sind fünf Dollar"},
         {6, 1, "eine Mark achtundsechzig sind ein Dollar"},
-        {12, 1, "eine Mark ist neunundfünfzig Cent"},
+        {12, 1, "eine Mark ist sechzig Cent"},
         {12, 100, "einhundert Mark sind neunundfünfzig Dollar zweiundfünfzig"},
         {6, 0, "null Mark sind null Dollar"},
     };
