@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the suite as a web page into build-web/page/ (installing emscripten
-# from Debian's packages when missing) and serves it on 127.0.0.1.
+# Builds the suite as a web page into build-web/page/ (installing emscripten,
+# node and npm from Debian's packages when missing) and serves it on 127.0.0.1.
 #   ./web.sh           build, then serve at http://127.0.0.1:8000/ (PORT=N for another port)
 #   ./web.sh --build   build only
 set -euo pipefail
@@ -10,7 +10,8 @@ case "${1:-}" in
     *) echo "usage: ./web.sh [--build]" >&2; exit 2 ;;
 esac
 source tools/setup.sh
-quendolin_install_missing "${quendolin_web_packages[@]}" python3
+quendolin_install_web
+quendolin_install_missing python3
 quendolin_build_web build-web
 [ "${1:-}" = "--build" ] && exit 0
 

@@ -41,12 +41,18 @@ quendolin_build() {
 # and find their modules in /usr/share/nodejs.
 quendolin_web_packages=(cmake make emscripten)
 
-# What the browser test needs besides: chromium, and node with npm (the
-# machine's own when it has them).
-quendolin_install_browser_test() {
-    quendolin_install_missing "${quendolin_web_packages[@]}" chromium
+# The page's voice comes from the npm registry (web/package-lock.json), so
+# the web build needs node with npm too (the machine's own when it has them).
+quendolin_install_web() {
+    quendolin_install_missing "${quendolin_web_packages[@]}"
     command -v node > /dev/null || quendolin_install_missing nodejs
     command -v npm > /dev/null || quendolin_install_missing npm
+}
+
+# What the browser test needs besides: chromium.
+quendolin_install_browser_test() {
+    quendolin_install_web
+    quendolin_install_missing chromium
 }
 
 # quendolin_build_web DIR [cmake options...]: the page into DIR/page

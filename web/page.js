@@ -40,6 +40,28 @@ var Module = (function () {
     location.reload();
   });
 
+  // The voice is large beside the page, so it loads on the first request to
+  // speak; speech.js then tells how that goes. Without a network before the
+  // voice was ever kept, the next request tries again.
+  var speech = null;
+  function voice() {
+    if (!speech) speech = new Promise(function (loaded, failed) {
+      var script = document.createElement("script");
+      script.src = "speech.js";
+      script.onload = function () { loaded(window.quendolinSpeech); };
+      script.onerror = function () {
+        speech = null;
+        script.remove();
+        status.hidden = false;
+        status.textContent = "The German voice could not be loaded, so the suite stays silent.";
+        failed();
+      };
+      status.hidden = true;
+      document.head.appendChild(script);
+    });
+    return speech;
+  }
+
   return {
     canvas: canvas,
     toggleFullScreen: toggleFullScreen,
@@ -61,6 +83,12 @@ var Module = (function () {
       status.textContent = location.protocol === "file:"
         ? "Browsers run the suite only from a web server: start ./web.sh and open the address it prints."
         : "The suite stopped with an error. Reload the page to start again.";
+    },
+    speak: function (text) {
+      voice().then(function (speaker) { speaker.say(text); }, function () {});
+    },
+    stopSpeech: function () {
+      if (speech) speech.then(function (speaker) { speaker.stop(); }, function () {});
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }

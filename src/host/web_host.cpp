@@ -12,6 +12,7 @@
 
 #include "host/frame_render.h"
 #include "host/web_keys.h"
+#include "shell/device/cp437.h"
 
 namespace quendolin {
 
@@ -36,7 +37,8 @@ constexpr std::size_t pendingCapacity = 64;
 
 // The page side. Module.quendolinHost holds the host's JavaScript state;
 // the page may set Module.onFrame(count), Module.onScreen(name),
-// Module.onSuiteEnded() and Module.toggleFullScreen().
+// Module.onSuiteEnded(), Module.toggleFullScreen(), and Module.speak(text)
+// and Module.stopSpeech() for the voice.
 
 EM_JS(void, quendolinPageStart, (), {
     var host = {wake: null, onMessage: null, channel: new MessageChannel(), frames: 0,
@@ -191,6 +193,15 @@ EM_JS(void, quendolinStopSound, (), {
     audio.end = 0;
 });
 
+// The page says the UTF-8 text in German, in place of what it is saying.
+EM_JS(void, quendolinSpeak, (const char* utf8), {
+    if (Module.speak) Module.speak(UTF8ToString(utf8));
+});
+
+EM_JS(void, quendolinStopSpeech, (), {
+    if (Module.stopSpeech) Module.stopSpeech();
+});
+
 EM_JS(void, quendolinToggleFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
@@ -335,6 +346,10 @@ void WebHost::queueSound(const SoundEntry& entry) {
 
 void WebHost::stopSound() { quendolinStopSound(); }
 
+void WebHost::speak(std::string_view text) { quendolinSpeak(cp437ToUtf8(text).c_str()); }
+
+void WebHost::stopSpeech() { quendolinStopSpeech(); }
+
 void WebHost::screenShown(ScreenKind screen) {
     // The page's names for the screens, in the order of ScreenKind.
     static constexpr std::array<const char*, 15> names = {
@@ -349,6 +364,7 @@ void WebHost::screenShown(ScreenKind screen) {
 
 void WebHost::showEnded() {
     stopSound();
+    stopSpeech();
     quendolinSuiteEnded();
 }
 

@@ -1,9 +1,11 @@
 // The suite in a web page: the picture on a <canvas>, keys from the page,
-// square-wave tones through Web Audio. The suite's blocking loops give the
-// browser its turn inside waitForEvents (the build uses ASYNCIFY).
+// square-wave tones and the German voice through Web Audio. The suite's
+// blocking loops give the browser its turn inside waitForEvents (the build
+// uses ASYNCIFY).
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "shell/device/host.h"
 
@@ -24,6 +26,9 @@ public:
     void frameChanged(const Display& display) override;
     void queueSound(const SoundEntry& entry) override;
     void stopSound() override;
+    // The page says it, loading the voice the first time.
+    void speak(std::string_view text) override;
+    void stopSpeech() override;
     // Tells the page, which offers the screen's keys on a touch screen.
     void screenShown(ScreenKind screen) override;
 

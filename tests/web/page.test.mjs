@@ -163,3 +163,103 @@ test("the idle menu leaves the processor alone", async (t) => {
   assert.ok(share < 0.25, `main thread busy ${(100 * share).toFixed(1)} % of the time`);
   assert.ok((await framesShown(page)) - framesBefore >= 8, "the pendulum keeps swinging");
 });
+
+const voiceFiles = ["/speech.js", "/speech-worker.js", "/espeak-ng.js", "/espeak-ng.data"];
+
+// Watches the page's voice: the states of its note, and the loudest sample
+// that has passed its output since the last look (an AnalyserNode on it).
+function watchVoice(page) {
+  return page.evaluate(() => {
+    const watch = { notes: [], peak: 0 };
+    window.voiceWatch = watch;
+    new MutationObserver(() => {
+      const note = document.getElementById("speech-note");
+      const state = note && (note.hidden ? "hidden" : note.textContent);
+      if (state && watch.notes.at(-1) !== state) watch.notes.push(state);
+    }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    const samples = new Float32Array(2048);
+    const poll = setInterval(() => {
+      const output = window.quendolinSpeech?.output();
+      if (!output) return;
+      if (!watch.analyser) {
+        watch.analyser = output.context.createAnalyser();
+        watch.analyser.fftSize = samples.length;
+        output.connect(watch.analyser);
+      }
+      watch.analyser.getFloatTimeDomainData(samples);
+      for (const sample of samples) watch.peak = Math.max(watch.peak, Math.abs(sample));
+    }, 10);
+    window.addEventListener("pagehide", () => clearInterval(poll));
+  });
+}
+
+const voiceState = (page) => page.evaluate(() => ({
+  notes: window.voiceWatch.notes,
+  peak: window.voiceWatch.peak,
+  said: window.quendolinSpeech?.said ?? [],
+}));
+
+async function openClock(page) {
+  await page.evaluate(() => {
+    const shown = Module.onScreen;
+    Module.onScreen = (name) => {
+      window.screenInView = name;
+      shown?.(name);
+    };
+  });
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+  await page.keyboard.press("Enter");
+  await until(() => page.evaluate(() => window.screenInView === "clockScreen"), "the clock");
+}
+
+test("F7 on the clock loads the German voice, says so meanwhile, speaks and is kept for offline", async (t) => {
+  const page = await openSuite(t);
+  const servedBefore = server.served.length;
+  await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null), "the service worker in charge");
+  await openClock(page);
+  await watchVoice(page);
+  const asked = () => server.served.slice(servedBefore).map((answer) => answer.path);
+  assert.deepEqual(asked().filter((path) => voiceFiles.includes(path)), [], "no voice before it is asked for");
+
+  await page.keyboard.press("F7");
+  const first = await until(async () => {
+    const state = await voiceState(page);
+    return state.said.length === 1 && state.peak > 0.05 && state;
+  }, "the first sentence sounding", 20000);
+  assert.deepEqual(first.notes, ["Loading the German voice\u2026", "hidden"]);
+  // The clock at this moment says two sentences, the official and the colloquial time.
+  assert.match(first.said[0].text, /^Es ist \p{L}+ Uhr[\p{L} ]*\. [\p{L} ]+\.$/u);
+  assert.ok(first.said[0].seconds > 1 && first.said[0].seconds < 8, `${first.said[0].seconds} s of speech`);
+  assert.deepEqual(asked().filter((path) => voiceFiles.includes(path)).sort(), [...voiceFiles].sort());
+  t.diagnostic(`"${first.said[0].text}": ${first.said[0].seconds.toFixed(2)} s of speech made in ` +
+               `${first.said[0].synthesisMs.toFixed(0)} ms, its first samples after ${first.said[0].firstSampleMs.toFixed(0)} ms`);
+
+  // Esc leaving the clock silences the voice in the middle of the sentence.
+  await page.keyboard.press("F7");
+  await until(async () => (await voiceState(page)).said.length === 2, "the sentence again");
+  await page.keyboard.press("Escape");
+  await until(() => page.evaluate(() => window.screenInView === "mainMenu"), "the menu");
+  await new Promise((done) => setTimeout(done, 100));
+  await page.evaluate(() => { window.voiceWatch.peak = 0; });
+  await new Promise((done) => setTimeout(done, 600));
+  assert.equal((await voiceState(page)).peak, 0, "silence after Esc");
+
+  // The service worker kept the voice as it was loaded: it speaks with the network cut.
+  const kept = await page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    return (await cache.keys()).map((request) => new URL(request.url).pathname);
+  });
+  for (const file of voiceFiles) assert.ok(kept.includes(file), `${file} kept`);
+  const servedOnline = server.served.length;
+  await page.context().setOffline(true);
+  await page.reload();
+  await until(async () => (await framesShown(page)) >= 1, "the first frame offline");
+  await openClock(page);
+  await watchVoice(page);
+  await page.keyboard.press("F7");
+  await until(async () => {
+    const state = await voiceState(page);
+    return state.said.length === 1 && state.peak > 0.05;
+  }, "the sentence offline", 20000);
+  assert.deepEqual(server.served.slice(servedOnline), [], "nothing asked of the server");
+});

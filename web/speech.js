@@ -1,0 +1,136 @@
+// The suite's voice in the page, loaded on the first request to speak:
+// eSpeak NG's German voice in a worker (speech-worker.js), its samples played
+// through the page's audio beside the tones. Until the voice is ready a line
+// beside the picture says so. A new utterance replaces the one sounding.
+"use strict";
+
+window.quendolinSpeech = (function () {
+  // Beside the cuckoo as in the window: a full-scale sample becomes this.
+  var level = 0.7;
+  // Starts and cuts fade over this, so that neither edge clicks.
+  var rampSeconds = 0.005;
+  // Room for the first samples to reach the audio thread.
+  var leadSeconds = 0.03;
+
+  // The note lives here rather than in the page's own files, which the first
+  // visit downloads: it is needed only once speech is asked for.
+  var note = document.createElement("p");
+  note.id = "speech-note";
+  note.setAttribute("role", "status");
+  note.style.cssText = "position:absolute;bottom:0;left:0;right:0;margin:0;padding:0.2em 0.5em;" +
+    "text-align:center;white-space:nowrap;overflow:hidden;text-overflow:ellipsis;background:rgba(0,0,0,0.7)";
+  note.textContent = "Loading the German voice\u2026";
+  document.getElementById("stage").appendChild(note);
+
+  var worker = new Worker("speech-worker.js", { type: "module" });
+  var sampleRateHz = 0;
+  var wanted = 0;  // the request whose samples may sound; 0: none
+  var lastId = 0;
+  var utterance = null;  // what sounds: { id, gain, end, sources }
+  var output = null;
+  // The last utterances said, for the page's test and for a look from the console.
+  var said = [];
+
+  function failed(reason) {
+    sampleRateHz = 0;
+    wanted = 0;
+    note.hidden = false;
+    note.textContent = "The German voice could not be loaded, so the suite stays silent.";
+    if (reason) console.warn("speech: " + reason);
+  }
+
+  function audio() {
+    var host = Module.quendolinHost;
+    return host && host.audio;
+  }
+
+  function outputOf(context) {
+    if (!output || output.context !== context) {
+      output = context.createGain();
+      output.gain.value = level;
+      output.connect(context.destination);
+    }
+    return output;
+  }
+
+  function play(id, samples) {
+    var sound = audio();
+    if (id !== wanted || !sound) return;
+    var context = sound.context;
+    if (context.state === "suspended") context.resume();
+    if (!utterance || utterance.id !== id) {
+      var gain = context.createGain();
+      var start = context.currentTime + leadSeconds;
+      gain.gain.setValueAtTime(0, start);
+      gain.gain.linearRampToValueAtTime(1, start + rampSeconds);
+      gain.connect(outputOf(context));
+      utterance = { id: id, gain: gain, end: start, sources: new Set() };
+    }
+    // A page that fell behind goes on from now rather than in the past.
+    utterance.end = Math.max(utterance.end, context.currentTime + leadSeconds);
+    var buffer = context.createBuffer(1, samples.length, sampleRateHz);
+    buffer.copyToChannel(samples, 0);
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(utterance.gain);
+    var sources = utterance.sources;
+    sources.add(source);
+    source.onended = function () {
+      sources.delete(source);
+      source.disconnect();
+    };
+    source.start(utterance.end);
+    utterance.end += buffer.duration;
+  }
+
+  // Fades out what sounds.
+  function cut() {
+    if (!utterance) return;
+    var gone = utterance;
+    utterance = null;
+    var context = gone.gain.context;
+    var now = context.currentTime;
+    gone.gain.gain.cancelScheduledValues(now);
+    gone.gain.gain.setValueAtTime(gone.gain.gain.value, now);
+    gone.gain.gain.linearRampToValueAtTime(0, now + rampSeconds);
+    gone.sources.forEach(function (source) { source.stop(now + rampSeconds); });
+    setTimeout(function () { gone.gain.disconnect(); }, 1000 * (rampSeconds + leadSeconds) + 100);
+  }
+
+  worker.onmessage = function (event) {
+    var message = event.data;
+    if (message.kind === "ready") {
+      sampleRateHz = message.sampleRateHz;
+      note.hidden = true;
+    } else if (message.kind === "samples") {
+      if (sampleRateHz > 0) play(message.id, message.samples);
+    } else if (message.kind === "said") {
+      said.push({ text: message.text, samples: message.samples, seconds: message.samples / sampleRateHz,
+                  firstSampleMs: message.firstSampleMs, synthesisMs: message.synthesisMs });
+      if (said.length > 16) said.shift();
+    } else if (message.kind === "failed") {
+      failed(message.reason);
+    }
+  };
+  worker.onerror = function (event) {
+    event.preventDefault();
+    failed(event.message);
+  };
+
+  function request(text) {
+    cut();
+    wanted = text === null ? 0 : ++lastId;
+    worker.postMessage({ id: wanted, text: text });
+  }
+
+  return {
+    say: function (text) { request(text); },
+    stop: function () { request(null); },
+    said: said,
+    // Where every utterance passes, at the voice's level, on its way out.
+    output: function () {
+      var sound = audio();
+      return sound ? outputOf(sound.context) : null;
+    }
+  };
+})();
