@@ -1,7 +1,9 @@
 // Prints the web page's figures: time from navigation to the menu's first
 // frame, the gzipped size of quendolin.wasm and quendolin.js, what a first
 // visit downloads (the page's files, then what the service worker keeps),
-// and the browser's processor use while the menu sits idle.
+// the browser's processor use while the menu sits idle, and the voice: what
+// it downloads on the first request to speak and how long it takes to make
+// the clock's sentences.
 //   node tests/web/measure.mjs    (after ./web.sh --build)
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -10,6 +12,8 @@ import { framesShown, launchBrowser, pageDir, servePage, until } from "./support
 
 const idleSeconds = 10;
 const loads = 7;
+const sentences = 7;
+const voiceFiles = ["speech.js", "speech-worker.js", "espeak-ng.js", "espeak-ng.data"];
 const ticksPerSecond = 100;  // USER_HZ of /proc/*/stat on Linux
 
 // CPU seconds used so far by the descendants of a process (here: the browser's).
@@ -65,6 +69,24 @@ try {
   const cpu = (treeCpuSeconds(pid) - cpuBefore) / idleSeconds;
   const thread = ((await mainThread()) - threadBefore) / idleSeconds;
 
+  // The clock's sentences, F7 after F7, each once the one before was made.
+  await page.evaluate(() => {
+    Module.onScreen = ((shown) => (name) => {
+      window.screenInView = name;
+      shown?.(name);
+    })(Module.onScreen);
+  });
+  await page.keyboard.press("Enter");
+  await until(() => page.evaluate(() => window.screenInView === "clockScreen"), "the clock");
+  const servedBeforeVoice = server.served.length;
+  const spoken = () => page.evaluate(() => window.quendolinSpeech?.said.length ?? 0);
+  for (let i = 1; i <= sentences; ++i) {
+    await page.keyboard.press("F7");
+    await until(async () => (await spoken()) === i, "a sentence made", 20000);
+  }
+  const said = await page.evaluate(() => window.quendolinSpeech.said);
+  const voiceAnswers = server.served.slice(servedBeforeVoice).filter((answer) => answer.status === 200);
+
   const sizes = ["quendolin.wasm", "quendolin.js"].map((name) => {
     const bytes = readFileSync(join(pageDir, name));
     return { name, bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
@@ -80,6 +102,16 @@ try {
               `(gzipped ${kb(gzipped)}), and ${visit.length - downloads.length} answered "not modified"`);
   console.log(`idle menu over ${idleSeconds} s: the whole browser ${(100 * cpu).toFixed(1)} % of one core, ` +
               `the page's main thread ${(100 * thread).toFixed(1)} %`);
+  const gzippedSize = (name) => gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
+  const rawSize = (name) => readFileSync(join(pageDir, name)).length;
+  console.log(`the voice: ${voiceFiles.map((name) => `${name} ${kb(rawSize(name))} (gzipped ${kb(gzippedSize(name))})`).join(", ")}; ` +
+              `gzipped together ${kb(voiceFiles.reduce((sum, name) => sum + gzippedSize(name), 0))}; ` +
+              `the first request to speak downloaded ${voiceAnswers.map((answer) => answer.path).join(" ")}`);
+  const made = said.slice(1);  // the first also loads the engine
+  console.log(`a clock sentence pair (${median(made.map((s) => s.seconds)).toFixed(2)} s of speech): made in ` +
+              `${median(made.map((s) => s.synthesisMs)).toFixed(0)} ms, first samples after ` +
+              `${median(made.map((s) => s.firstSampleMs)).toFixed(0)} ms (medians of ${made.length}); ` +
+              `the first, with the engine loading: ${said[0].synthesisMs.toFixed(0)} ms`);
 } finally {
   await browser.close();
   await server.close();
