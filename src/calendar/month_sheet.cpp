@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 12> monthNames = {
     "August", "September", "Oktober", "November", "Dezember"};
 
 constexpr std::string_view calendarLegend =
-    " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr                 ";
+    " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr                 ";
 static_assert(calendarLegend.size() == 74);
 constexpr int directionColumn = 75;
 
@@ -83,9 +83,10 @@ SheetCell sheetCellOf(int day, int firstColumn) {
     return {index / 7 + 1, index % 7 + 1};
 }
 
+// With the month in words the day takes no leading zero.
 std::string answerSentence(std::string_view date) {
     const DateParts parts = readDate(date);
-    return weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " + std::string(date.substr(3, 2)) + ". " +
+    return weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " + std::to_string(parts.day) + ". " +
            monthNameOf(parts.month) + " " + std::string(date.substr(6));
 }
 
@@ -153,7 +154,7 @@ void writeMonthHeading(Display& display, const std::string& monthName, int year)
 // Black text bands inside the yellow panel.
 void drawQuestionPanel(Display& display) {
     display.fillBox(196, 306, 616, 338, panelColour);
-    writeAt(display, 23, 26, "               Der wievielte ist heute?            ");
+    writeAt(display, 23, 26, "               Der Wievielte ist heute?            ");
     writeAt(display, 24, 26, std::string(51, ' '));
 }
 

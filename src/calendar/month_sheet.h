@@ -23,7 +23,7 @@ int firstColumnOf(std::string_view date);
 
 std::string monthNameOf(int month);
 std::string weekdayNameOf(int weekday);
-// "Samstag, der 01. Januar 2000"
+// "Samstag, der 1. Januar 2000"
 std::string answerSentence(std::string_view date);
 
 // Builds the sheet on page 0 while page 1 is shown, then shows page 0 and
