@@ -129,7 +129,7 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
     EXPECT_EQ(textAt(page6, 8, 56, 24), "Es ist zehn");
     EXPECT_EQ(textAt(page6, 16, 56, 24), "nach zehn.");
     EXPECT_EQ(textAt(page6, 2, 57, 12), "") << "no digits of the clock";
-    EXPECT_EQ(textAt(page6, 16, 7, 40), "Official (24 hour):    O.OO - 23.59");
+    EXPECT_EQ(textAt(page6, 16, 7, 40), "Official (24-hour):    O.OO - 23.59");
     EXPECT_EQ(textAt(page6, 4, 4, 23), "When the program starts") << "text from column 4";
 
     for (const char* name : {"page10", "still10"}) {
