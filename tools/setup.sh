@@ -3,7 +3,7 @@
 # configures and builds. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-quendolin_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev libgtest-dev python3 xvfb xauth xdotool x11-apps)
+quendolin_packages=(cmake g++ make pkg-config libsdl2-dev libspng-dev libstb-dev libgtest-dev python3 xvfb xauth xdotool x11-apps)
 
 # The install and package tests: the menu entry's validator, dpkg-shlibdeps, groff.
 quendolin_packages+=(desktop-file-utils dpkg-dev groff-base gzip)

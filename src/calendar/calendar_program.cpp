@@ -74,6 +74,7 @@ void openDateBar(Display& display) {
 void showFieldPattern(Device& device) {
     device.display.locate(3, 15);
     device.display.printText("TT.MM.JJJJ", false);
+    device.screenShown(ScreenKind::dateEntry);
     device.keyboard.waitForKey(2);
 }
 
@@ -130,6 +131,7 @@ void runCalendar(Device& device) {
             firstDraw = false;
             continue;
         }
+        device.screenShown(ScreenKind::calendar);
         // Keys without a meaning here are ignored.
         for (bool redraw = false; !redraw;) {
             const KeyPress key = device.keyboard.pollKey();

@@ -48,13 +48,14 @@ void writeAt(Display& display, int row, int column, std::string_view text) {
 }
 
 // A date before 1583 cannot come from the calendar's own stepping or entry;
-// should one ever arrive, the run ends with the one message the suite has.
+// should one ever arrive (a machine clock set that far back), the run ends
+// with the one message the suite has, and as a failure.
 [[noreturn]] void endForEarlyYear(Device& device, const YearBeforeCalendar& early) {
     Display& display = device.display;
     display.printText(early.what(), true);
     display.setPages(std::nullopt, display.drawPage());
     device.keyboard.waitForKey(3);
-    throw SuiteEnded{};
+    throw SuiteEnded{1};
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ void raiseHeading(Device& device) {
 
 void showCalendarTitle(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     drawTitlePanel(display);
     display.copyPage(1, 0);
     device.keyboard.waitForKey(2);
@@ -209,6 +210,7 @@ void showCalendarTitle(Device& device) {
 
 void showCalendarHelp(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     // The help draws in view; page 1 keeps the sheet for the calendar to restore.
     display.copyPage(0, 1);
     display.setViewport(10, 85, 625, 300, std::nullopt, std::nullopt, true);

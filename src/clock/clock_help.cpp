@@ -327,6 +327,7 @@ void showClockHelp(Device& device, ClockState& clock) {
     drawFooter(display);
     setHelpViewport(display);
     showHelpPage(device, clock, view);
+    device.screenShown(ScreenKind::clockHelp);
 
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();

@@ -140,6 +140,7 @@ void startScreen(Device& device, ClockState& clock, ClockScreen& screen) {
     startTimers(device, screen);
     display.copyPage(clock.activePage, clock.sparePage);
     screen.lastKey = {};
+    device.screenShown(ScreenKind::clockScreen);
 }
 
 // The running clock moves on one minute, across midnight too.
@@ -181,11 +182,13 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     if (key.isExtended(scan::f1)) {
         showClockHelp(device, clock);
         device.display.copyPage(clock.sparePage, clock.activePage);
+        device.screenShown(ScreenKind::clockScreen);
     } else if (key.isExtended(scan::f2)) {
         setTimeDialog(device, screen.hour, screen.minute);
         device.display.setColor(15);
         for (int row = 1; row <= 3; ++row) printAt(device.display, row, 57, std::string(17, ' '));
         drawClockHands(device, clock, screen.hour, screen.minute);
+        device.screenShown(ScreenKind::clockScreen);
     } else if (key.isExtended(scan::f3)) {
         readComputerTime(device, screen.hour, screen.minute);
         drawClockHands(device, clock, screen.hour, screen.minute);
@@ -318,6 +321,7 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     display.setColor(15);
     printAt(display, 2, 58, " \x19 ");
     printAt(display, 2, 70, " \x18 ");
+    device.screenShown(ScreenKind::timeBox);
     // The hour field, then the minute field
     struct Field {
         int& value;

@@ -174,6 +174,7 @@ void runTable(Device& device, MesurioState& state) {
     for (;;) {
         writeRateField(display, state.conversion, state.dmRate);
         writeTableRows(display, state);
+        device.screenShown(ScreenKind::conversionTable);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {
             display.setColor(white, black);
@@ -201,6 +202,7 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
     for (;;) {
         writeCategoryNames(display, state.menuChoice);
         writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
+        device.screenShown(ScreenKind::conversionMenu);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter)) return true;
         if (key.isCharacter(chars::escape)) return false;
@@ -263,6 +265,7 @@ void enterDmRate(Device& device, int& dmRate) {
     writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
     writeAt(display, 16, 15, "\xBA\x18       \x19\xBA", red, black);
     writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
+    device.screenShown(ScreenKind::rateDialog);
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
         writeAt(display, 16, 17, padded(decimalText(dmRate, 2) + " ", 7), white, black);

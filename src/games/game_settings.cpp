@@ -212,6 +212,7 @@ int randomMinuteForLevel(RandomGenerator& random, int level, int previousMinute)
 void chooseSetClockSettings(Device& device, ClockState& clock) {
     Display& display = device.display;
     drawSetClockPanel(display);
+    device.screenShown(ScreenKind::gameSettings);
     clock.level = 0;
     clock.clockType = ClockType::none;
 
@@ -235,6 +236,7 @@ void chooseSetClockSettings(Device& device, ClockState& clock) {
 void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMode) {
     Display& display = device.display;
     drawQuizPanel(display);
+    device.screenShown(ScreenKind::gameSettings);
     clock.level = 0;
     clock.clockType = ClockType::none;
     answerMode = AnswerMode::none;

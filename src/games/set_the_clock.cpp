@@ -204,6 +204,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     chooseSetClockSettings(device, clock);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         device.random.seedRandom(device.clock.secondsSinceMidnight());
+        device.screenShown(ScreenKind::setTheClockGame);
         for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }

@@ -316,6 +316,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
     chooseQuizSettings(device, clock, quiz.answerMode);
     if (clock.level != 0 && clock.clockType != ClockType::none && quiz.answerMode != AnswerMode::none) {
         writeAnswerLines(device.display, quiz);
+        device.screenShown(quiz.answerMode == AnswerMode::typing ? ScreenKind::quizTyping : ScreenKind::quizChoosing);
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         int minute = 0;
         for (int question = 1; question <= questionsPerGame; ++question) {

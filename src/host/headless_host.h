@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/device/host.h"
@@ -13,8 +14,13 @@
 
 namespace quendolin {
 
-// "YYYY-MM-DD HH:MM:SS.hh" (the hundredths may be left out).
-std::optional<CivilTime> parseStartTime(const std::string& text);
+// The years a virtual clock may start in: those the calendar can show.
+inline constexpr int firstStartYear = 1583;
+inline constexpr int lastStartYear = 9999;
+
+// Exactly "YYYY-MM-DD HH:MM:SS.hh" (the hundredths may be left out), digits
+// only, a real date and time from firstStartYear to lastStartYear.
+std::optional<CivilTime> parseStartTime(std::string_view text);
 // Adds whole hundredths of a second to a civil time, across days and months.
 CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths);
 

@@ -1,12 +1,16 @@
 // quendolin: the suite in a window, or headless from a script.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -32,7 +36,7 @@ constexpr const char* usage =
     "  --script    the script: one command a line (wait S, key NAME..., type TEXT,\n"
     "              shot NAME, end)\n"
     "  --out       folder for the shots (NAME.png) and tones.tsv\n"
-    "  --start     the virtual clock's start (default: now)\n"
+    "  --start     the virtual clock's start, in the years 1583 to 9999 (default: now)\n"
     "  --help      show this text\n";
 
 struct Options {
@@ -48,13 +52,44 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-// Runs the suite to its end; a host that ends it from outside is an end too.
-void runSuite(Device& device) {
+// A name from the command line inside a message, made safe to print.
+std::string shown(const std::string& text) { return quotedText(text, 256); }
+
+// Runs the suite to its end and gives the status the process ends with; a
+// host that ends it from outside is an end too.
+int runSuite(Device& device) {
     try {
         runMainMenu(device);
-    } catch (const SuiteEnded&) {
+    } catch (const SuiteEnded& ended) {
         device.speaker.stop();
+        return ended.exitStatus;
     }
+    return 0;
+}
+
+// The script's bytes, reading at most one past the size a script may have so
+// that a larger one (or an endless device) is refused without being held.
+std::optional<std::string> readScript(const std::string& path, std::string& why) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    std::array<char, 65536> buffer{};
+    while (text.size() <= maxScriptBytes) {
+        const ssize_t count = ::read(file, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {  // a folder shows here: it opens, but cannot be read
+            why = std::strerror(errno);
+            ::close(file);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    ::close(file);
+    return text;
 }
 
 CivilTime localNow() {
@@ -68,51 +103,52 @@ CivilTime localNow() {
 int runHeadless(const Options& options) {
     if (!options.script) return fail("--headless needs --script FILE (see --help)", 2);
     if (!options.out) return fail("--headless needs --out DIR (see --help)", 2);
-    std::ifstream in(*options.script, std::ios::binary);
-    if (!in) return fail("cannot read the script " + *options.script, 2);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parseScript(text.str());
+    std::string why;
+    const auto text = readScript(*options.script, why);
+    if (!text) return fail("cannot read the script " + shown(*options.script) + ": " + why, 2);
+    auto parsed = parseScript(*text);
     if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-        return fail(*options.script + ":" + std::to_string(error->line) + ": " + error->message, 2);
+        const std::string line = error->line > 0 ? ":" + std::to_string(error->line) : "";
+        return fail(shown(*options.script) + line + ": " + error->message, 2);
     }
     CivilTime start = localNow();
     if (options.start) {
         const auto given = parseStartTime(*options.start);
-        if (!given) return fail("--start wants \"YYYY-MM-DD HH:MM:SS.hh\", not \"" + *options.start + "\"", 2);
+        if (!given)
+            return fail("--start wants a time \"YYYY-MM-DD HH:MM:SS\" or \"YYYY-MM-DD HH:MM:SS.hh\" in the years " +
+                            std::to_string(firstStartYear) + " to " + std::to_string(lastStartYear) + ", not " +
+                            shown(*options.start),
+                        2);
         start = *given;
     }
     std::error_code error;
     std::filesystem::create_directories(*options.out, error);
     if (error || !std::filesystem::is_directory(*options.out)) {
-        return fail("cannot make the output folder " + *options.out, 1);
+        return fail("cannot make the output folder " + shown(*options.out), 1);
     }
     try {
         HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out);
         Device device(host);
         host.attach(device.display);
-        runSuite(device);
+        const int status = runSuite(device);
         host.finish();
+        return status;
     } catch (const HostFailure& failure) {
         return fail(failure.what(), 1);
     }
-    return 0;
 }
 
 int runWindow(const Options& options) {
     try {
         SdlHost host({options.mute});
         Device device(host);
-        runSuite(device);
+        return runSuite(device);
     } catch (const HostFailure& failure) {
         return fail(failure.what(), 1);
     }
-    return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -132,11 +168,23 @@ int main(int argc, char** argv) {
             auto& target = arg == "--script" ? options.script : arg == "--out" ? options.out : options.start;
             if (!value(target)) return fail(arg + " needs a value (see --help)", 2);
         } else {
-            return fail("unknown option '" + arg + "' (see --help)", 2);
+            return fail("unknown option " + shown(arg) + " (see --help)", 2);
         }
     }
     if (!options.headless && (options.script || options.out || options.start)) {
         return fail("--script, --out and --start belong to --headless (see --help)", 2);
     }
     return options.headless ? runHeadless(options) : runWindow(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Nothing that needs memory of its own: there may be none.
+        std::fputs("quendolin: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -166,8 +166,14 @@ struct EarlySystemDate : CalendarFixture {
     EarlySystemDate() : CalendarFixture({1500, 6, 1, 9, 0, 0, 0}) {}
 };
 
-TEST_F(EarlySystemDate, EndsTheSuiteWithTheMessage) {
-    EXPECT_THROW(runCalendar(device), SuiteEnded);
+TEST_F(EarlySystemDate, EndsTheSuiteWithTheMessageAsAFailure) {
+    int exitStatus = 0;
+    try {
+        runCalendar(device);
+    } catch (const SuiteEnded& ended) {
+        exitStatus = ended.exitStatus;
+    }
+    EXPECT_NE(exitStatus, 0) << "the suite could not do what was asked";
     EXPECT_LT(host.monotonicSeconds(), 10.0);
     EXPECT_EQ(readGraphicsText(device.display, device.display.shownPage(), 1, 1, 22), "Year is less than 1583");
 }

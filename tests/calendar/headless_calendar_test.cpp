@@ -74,16 +74,5 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
     EXPECT_EQ(shotText(menu, 4, 66, 8), "Monavero");
 }
 
-TEST(HeadlessCalendar, ASystemDateBefore1583EndsTheSuiteCleanly) {
-    const HeadlessRun run = runHeadless("wait 3.5\nkey Space Enter\nwait 1\nshot early\nwait 5\n",
-                                        "1500-06-01 09:00:00.00");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    // Written at the text cursor, wherever the menu left it.
-    const Shot early = loadShot(run.directory / "early.png");
-    int found = 0;
-    for (int row = 1; row <= 25; ++row) found += shotText(early, row, 1, 22) == "Year is less than 1583";
-    EXPECT_EQ(found, 1);
-}
-
 }  // namespace
 }  // namespace quendolin::testing

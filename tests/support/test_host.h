@@ -26,10 +26,12 @@ public:
     void frameChanged(const Display&) override { ++frames_; }
     void queueSound(const SoundEntry& entry) override { sounds_.push_back(entry); }
     void stopSound() override { ++stops_; }
+    void screenShown(ScreenKind screen) override { screens_.push_back(screen); }
 
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
     int frames() const { return frames_; }
     int stops() const { return stops_; }
+    const std::vector<ScreenKind>& screens() const { return screens_; }
     void setNow(double seconds) { now_ = seconds; }
 
 private:
@@ -45,6 +47,7 @@ private:
     std::vector<SoundEntry> sounds_;
     int frames_ = 0;
     int stops_ = 0;
+    std::vector<ScreenKind> screens_;
 };
 
 }  // namespace quendolin::testing

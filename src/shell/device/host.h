@@ -48,9 +48,32 @@ struct SoundEntry {
     double silenceSeconds = 0.0;
 };
 
+// The screen the suite shows, as far as the keys it answers go: a host that
+// offers keys of its own (a touch screen's key strip) offers these.
+enum class ScreenKind : std::uint8_t {
+    mainMenu,
+    clockScreen,
+    timeBox,          // the clock's box for setting the time
+    clockHelp,        // paged with PgUp and PgDn
+    gameSettings,     // the panels before a game
+    setTheClockGame,
+    quizTyping,       // the quiz, answers typed letter by letter
+    quizChoosing,     // the quiz, answers chosen from the word list
+    reportCard,
+    calendar,
+    dateEntry,
+    conversionMenu,
+    conversionTable,
+    rateDialog,
+    pages,            // a title or help page that any key moves on
+};
+
 // Thrown by a host when the user ends the suite from outside it (window
-// closed, end of a headless script); caught at the top of the suite.
-struct SuiteEnded {};
+// closed, end of a headless script), and by a program that cannot go on;
+// caught at the top of the suite.
+struct SuiteEnded {
+    int exitStatus = 0;  // what the process ends with
+};
 
 // A fault of the host itself (no display, an output file that cannot be written).
 struct HostFailure : std::runtime_error {
@@ -76,6 +99,8 @@ public:
     virtual void queueSound(const SoundEntry& entry) = 0;
     // Silences everything still queued (the suite is ending).
     virtual void stopSound() = 0;
+    // The suite now shows this screen and waits for its keys.
+    virtual void screenShown(ScreenKind) {}
 };
 
 }  // namespace quendolin

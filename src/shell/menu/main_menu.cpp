@@ -28,6 +28,7 @@ void buildMenu(Device& device, MainMenu& menu) {
     display.copyPage(0, 1);
     menu.selectedProgram = 1;
     display.setPages(std::nullopt, 0);
+    device.screenShown(ScreenKind::mainMenu);
 }
 
 void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) {
