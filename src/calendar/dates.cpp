@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
+
+#include "shell/device/random.h"
 
 namespace quendolin {
 
@@ -114,6 +117,17 @@ std::string stepDate(std::string_view date, StepKind kind, StepDirection directi
     // A step past the year 9999 would need a fifth year digit: it does nothing.
     if (y > lastCalendarYear) return std::string(date);
     return dateText(m, d, y);
+}
+
+std::string randomDate(RandomGenerator& random, int firstYear, int lastYear) {
+    assert(firstYear >= firstCalendarYear && lastYear >= firstYear && lastYear <= lastCalendarYear && "no such years");
+    const auto pick = [&random](int first, int count) {
+        return first + static_cast<int>(std::floor(random.randomUnit() * count));
+    };
+    const int year = pick(firstYear, lastYear - firstYear + 1);
+    const int month = pick(1, 12);
+    const int day = pick(1, monthLength(month, year));
+    return dateText(month, day, year);
 }
 
 }  // namespace quendolin

@@ -8,6 +8,8 @@
 
 namespace quendolin {
 
+class RandomGenerator;
+
 enum class StepKind : unsigned char { day, month, year };
 enum class StepDirection : unsigned char { forward, backward };
 
@@ -41,5 +43,8 @@ int monthLength(int month, int year);
 std::string stepDate(std::string_view date, StepKind kind, StepDirection direction);
 // A day or month number in two characters, "0" before a single digit.
 std::string twoDigits(int number);
+// A real date between 1 January of firstYear and 31 December of lastYear:
+// year, month and day of the month drawn in that order.
+std::string randomDate(RandomGenerator& random, int firstYear, int lastYear);
 
 }  // namespace quendolin

@@ -77,14 +77,6 @@ ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
     return {word(60 - minute) + " Minuten", "vor " + word(next) + "."};
 }
 
-std::string_view dayPartName(int hour) {
-    for (const DayPart& part : dayParts) {
-        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
-    }
-    assert(false && "hour out of range");
-    return dayParts.front().name;
-}
-
 // Calls on the hour as the 12-hour dial counts, once, twice and three times
 // on the quarters.
 int cuckooCountFor(int hour, int minute) {
@@ -103,11 +95,9 @@ void writeDigitalTime(Display& display, const ClockState& clock, int hour, int m
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
-void writeOfficialSentence(Display& display, const ClockState& clock, int hour, int minute) {
-    printAt(display, 8, phraseColumn, "Es ist " + hourBeforeUhr(clock, hour));
-    printAt(display, 10, phraseColumn,
-            minute == 0 ? std::string("Uhr.")
-                        : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".");
+void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 8, phraseColumn, lines.officialFirst);
+    printAt(display, 10, phraseColumn, lines.officialSecond);
 }
 
 void writeOder(Display& display) {
@@ -116,13 +106,47 @@ void writeOder(Display& display) {
     display.setColor(phraseColour);
 }
 
-void writeColloquialSentence(Display& display, const ClockState& clock, int h12, int minute) {
-    const ColloquialLines lines = colloquialLines(clock, h12, minute);
-    printAt(display, 14, phraseColumn, lines.first);
-    if (!lines.second.empty()) printAt(display, 16, phraseColumn, lines.second);
+void writeColloquialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 14, phraseColumn, lines.colloquialFirst);
+    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace
+
+std::string_view dayPartName(int hour) {
+    for (const DayPart& part : dayParts) {
+        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
+    }
+    assert(false && "hour out of range");
+    return dayParts.front().name;
+}
+
+int hourOnGameClock(ClockType clockType, int hour) {
+    return clockType == ClockType::twelveHour && hour >= 13 ? hour - 12 : hour;
+}
+
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    const ColloquialLines colloquial = colloquialLines(clock, dialHour(hour), minute);
+    return {"Es ist " + hourBeforeUhr(clock, hour),
+            minute == 0 ? std::string("Uhr.") : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".",
+            colloquial.first, colloquial.second};
+}
+
+TimeSentences timeSentences(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    const auto joined = [](const std::string& first, const std::string& second) {
+        const std::string head = withoutTrailingBlanks(first);
+        return second.empty() ? head : head + " " + second;
+    };
+    return {joined(lines.officialFirst, lines.officialSecond),
+            "Es ist " + joined(lines.colloquialFirst, lines.colloquialSecond)};
+}
 
 void buildNumberWords(ClockState& clock) {
     auto& words = clock.numberWords;
@@ -149,16 +173,16 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     Display& display = device.display;
 
     // The 12-hour clock of the games reduces the caller's hour.
-    if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
-    const int h12 = dialHour(hour);
+    hour = hourOnGameClock(clock.clockType, hour);
+    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
 
     // The help pages write over a panel of their own.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
     display.setColor(phraseColour);
     if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
-    writeOfficialSentence(display, clock, hour, minute);
+    writeOfficialSentence(display, lines);
     writeOder(display);
-    writeColloquialSentence(display, clock, h12, minute);
+    writeColloquialSentence(display, lines);
     if (clock.clockMode == ClockMode::clockScreen) {
         const int calls = cuckooCountFor(hour, minute);
         if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);

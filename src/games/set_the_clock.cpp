@@ -133,12 +133,6 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     return end;
 }
 
-// The 12-hour clock asks 1-24, the others 0-23.
-int randomAskedHour(RandomGenerator& random, const ClockState& clock) {
-    const int hour = static_cast<int>(std::floor(random.randomUnit() * 24));
-    return twelveHour(clock) ? hour + 1 : hour;
-}
-
 // The hands start at twelve, or at noon for an afternoon question.
 void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
     game.setMinute = 0;
@@ -174,15 +168,26 @@ QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& 
 QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
     clock.clockMode = ClockMode::game;
     writePanel(device.display, game);
-    game.askedHour = randomAskedHour(device.random, clock);
+    // The hands' start draws nothing at random: the time is chosen before it.
+    const QuestionTime asked = chooseQuestionTime(device.random, clock.level, clock.clockType, game.askedMinute);
+    game.askedHour = asked.hour;
+    game.askedMinute = asked.minute;
     putHandsToStart(device, clock, game);
-    game.askedMinute = randomMinuteForLevel(device.random, clock.level, game.askedMinute);
     writeAskedTime(device, clock, game);
     if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
     return judgeAnswer(device, clock, game);
 }
 
 }  // namespace
+
+// The 12-hour clock asks 1-24, the others 0-23; the minute is drawn after the hour.
+QuestionTime chooseQuestionTime(RandomGenerator& random, int level, ClockType clockType, int previousMinute) {
+    QuestionTime time{};
+    time.hour = static_cast<int>(std::floor(random.randomUnit() * 24));
+    if (clockType == ClockType::twelveHour) time.hour += 1;
+    time.minute = randomMinuteForLevel(random, level, previousMinute);
+    return time;
+}
 
 // Thirteen and later lose twelve; 0 is twelve o'clock, as the face shows it.
 int setHourInRange(ClockType clockType, int hour) {

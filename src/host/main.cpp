@@ -12,13 +12,16 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/headless_host.h"
 #include "host/script.h"
 #include "host/sdl_host.h"
 #include "shell/device/device.h"
 #include "shell/menu/main_menu.h"
+#include "worksheet/worksheet.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ using namespace quendolin;
 constexpr const char* usage =
     "Usage: quendolin [--mute]\n"
     "       quendolin --headless --script FILE --out DIR [--start \"YYYY-MM-DD HH:MM:SS.hh\"]\n"
+    "       quendolin --worksheet KIND --out FILE.pdf [--level 0-5] [--clock 12|24]\n"
+    "                 [--count N] [--seed S] [--paper a4|letter]\n"
     "\n"
     "Quendolin teaches English speakers to tell the time, read dates and use metric\n"
     "measures in German: a cuckoo clock, a perpetual calendar and a conversion table.\n"
@@ -37,6 +42,16 @@ constexpr const char* usage =
     "              shot NAME, end)\n"
     "  --out       folder for the shots (NAME.png) and tones.tsv\n"
     "  --start     the virtual clock's start, in the years 1583 to 9999 (default: now)\n"
+    "  --worksheet print a worksheet with its answer key to a PDF file. KIND is\n"
+    "              read-clock (faces to write in words), draw-hands (times in\n"
+    "              words to draw on empty faces) or dates (dates to write out)\n"
+    "  --level     the games' level for the times: 0 or 1 whole hours, 2 half,\n"
+    "              3 quarter hours, 4 every five minutes (default), 5 every minute\n"
+    "  --clock     12 or 24 (default): the hours as the games' clock asks them\n"
+    "  --count     exercises: default 12, at most 24 faces or 48 dates\n"
+    "  --seed      the same seed gives the same sheet (default: one is picked\n"
+    "              and printed on the sheet's footer)\n"
+    "  --paper     a4 (default) or letter\n"
     "  --help      show this text\n";
 
 struct Options {
@@ -148,7 +163,18 @@ int runWindow(const Options& options) {
     }
 }
 
+bool hasArgument(int argc, char** argv, std::string_view wanted) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == wanted) return true;
+    }
+    return false;
+}
+
 int run(int argc, char** argv) {
+    if (hasArgument(argc, argv, "--worksheet") && !hasArgument(argc, argv, "--help") && !hasArgument(argc, argv, "-h")) {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        return runWorksheetCommand(arguments);
+    }
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "shell/device/keyboard.h"
 
 namespace quendolin {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "host/frame_render.h"
 #include "host/tone_generator.h"
 #include "shell/device/host.h"

@@ -2,13 +2,10 @@
 // of memory: one clear line, status 1, and no file left half-written.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,14 +31,8 @@ Outcome runInto(const fs::path& dir, const fs::path& out, const std::string& scr
     const std::string command = limits + " exec '" + QUENDOLIN_BINARY + "' --headless --script '" +
                                 scriptFile.string() + "' --out '" + out.string() +
                                 "' --start '2026-12-20 10:00:00.00' 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    const quendolin::testing::CommandRun run = quendolin::testing::runCommand(command);
+    return {run.exitStatus, run.output};
 }
 
 fs::path freshFolder() {
