@@ -1,5 +1,6 @@
 #include "calendar/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -114,6 +115,8 @@ std::string stepDate(std::string_view date, StepKind kind, StepDirection directi
         }
     }
     if (y < firstCalendarYear) y = 1992;
+    // A month or year step into a shorter month ends at its last day.
+    if (kind != StepKind::day) d = std::min(d, monthLength(m, y));
     // A step past the year 9999 would need a fifth year digit: it does nothing.
     if (y > lastCalendarYear) return std::string(date);
     return dateText(m, d, y);

@@ -40,6 +40,8 @@ int dayNumber(std::string_view date);
 int weekdayOf(int dayNumber);
 bool isLeapYear(int year);
 int monthLength(int month, int year);
+// One day, month or year on or back; a month or year step keeps the day of
+// the month, or gives the month's last day where the new month is shorter.
 std::string stepDate(std::string_view date, StepKind kind, StepDirection direction);
 // A day or month number in two characters, "0" before a single digit.
 std::string twoDigits(int number);

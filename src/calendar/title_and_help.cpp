@@ -41,7 +41,7 @@ constexpr std::array<CreditLine, 6> creditLines = {{
 constexpr int helpLineWidth = 75;
 
 constexpr std::array<std::string_view, 12> helpPageOne = {
-    "  Monavero is a perpetual calender for dates after 1600, which can be used",
+    "  Monavero is a perpetual calendar for dates after 1582, which can be used",
     "  in class or at home.  Like the Mesurio program, it is above all a tool: a",
     "  visual aid for learning the days of the week, the months of the year, the",
     "  ordinal numbers and the proper use of dates.  Set it to your birthday and",

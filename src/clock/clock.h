@@ -64,16 +64,17 @@ struct TimeSentences {
     std::string colloquial;
 };
 TimeSentences timeSentences(const ClockState& clock, int hour, int minute);
-// The time-of-day name of hour 0-24, blank-padded to 11 characters.
-std::string_view dayPartName(int hour);
+// The time-of-day name of hour 0-24 and minute 0-59, blank-padded to 11
+// characters: Mitternacht is the moment 0:00 (and 24:00) alone.
+std::string_view dayPartName(int hour, int minute);
 // The two German sentences at column 56, rows 8-16, for hour 0-24 and minute
 // 0-59. On the 12-hour clock an hour of 13 or more is reduced by 12 in the
 // caller's variable. On the clock screen it also writes the digits and lets
 // the cuckoo call on full and quarter hours.
 void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute);
-// The time-of-day name of hour 0-24, blank-padded to 11 characters, at row 2,
-// column 5.
-void writeDayPart(Device& device, ClockState& clock, int hour);
+// The time-of-day name of hour 0-24 and minute, blank-padded to 11
+// characters, at row 2, column 5.
+void writeDayPart(Device& device, ClockState& clock, int hour, int minute);
 
 // Face and hands
 

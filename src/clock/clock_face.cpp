@@ -184,7 +184,7 @@ void drawClockHands(Device& device, ClockState& clock, int& hour, int& minute) {
     Display& display = device.display;
     const bool onClockScreen = clock.clockMode == ClockMode::clockScreen;
 
-    if (onClockScreen) writeDayPart(device, clock, hour);
+    if (onClockScreen) writeDayPart(device, clock, hour, minute);
     eraseHands(display);
     drawHands(display, hour, minute);
     drawHub(display);  // over the hands' inner ends

@@ -177,6 +177,10 @@ KeyPress waitForPassKey(Device& device, ClockState& clock) {
     return key;
 }
 
+// The spare page holds the screen as it was when f2 came: copied back, it
+// takes the box away with nothing of the roof beside it.
+void removeTimeBox(Display& display, const ClockState& clock) { display.copyPage(clock.sparePage, clock.activePage); }
+
 PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     const KeyPress key = screen.lastKey;
     if (key.isExtended(scan::f1)) {
@@ -185,8 +189,7 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
         device.screenShown(ScreenKind::clockScreen);
     } else if (key.isExtended(scan::f2)) {
         setTimeDialog(device, screen.hour, screen.minute);
-        device.display.setColor(15);
-        for (int row = 1; row <= 3; ++row) printAt(device.display, row, 57, std::string(17, ' '));
+        removeTimeBox(device.display, clock);
         drawClockHands(device, clock, screen.hour, screen.minute);
         device.screenShown(ScreenKind::clockScreen);
     } else if (key.isExtended(scan::f3)) {

@@ -22,21 +22,23 @@ constexpr std::array<std::string_view, 4> tens = {"zwanzig", "drei\xE1ig", "vier
 constexpr std::string_view joiningWord = "und";
 
 struct DayPart {
-    int firstHour;
-    int lastHour;
+    int firstMinute;  // minutes since midnight
+    int lastMinute;
     std::string_view name;
 };
 
-// Hour 17 is evening: the help pages give Abend from 17.01 on.
-constexpr std::array<DayPart, 8> dayParts = {{
-    {0, 0, "Mitternacht"},
-    {1, 5, "Nacht      "},
-    {6, 8, "Morgen     "},
-    {9, 11, "Vormittag  "},
-    {12, 12, "Mittag     "},
-    {13, 16, "Nachmittag "},
-    {17, 23, "Abend      "},
-    {24, 24, "Mitternacht"},
+constexpr int minutesAt(int hour, int minute) { return 60 * hour + minute; }
+
+// Mitternacht is the moment 0:00 alone; 17 Uhr is still afternoon. The help's
+// last page lists the same division.
+constexpr std::array<DayPart, 7> dayParts = {{
+    {minutesAt(0, 0), minutesAt(0, 0), "Mitternacht"},
+    {minutesAt(0, 1), minutesAt(5, 59), "Nacht      "},
+    {minutesAt(6, 0), minutesAt(8, 59), "Morgen     "},
+    {minutesAt(9, 0), minutesAt(11, 59), "Vormittag  "},
+    {minutesAt(12, 0), minutesAt(12, 59), "Mittag     "},
+    {minutesAt(13, 0), minutesAt(17, 59), "Nachmittag "},
+    {minutesAt(18, 0), minutesAt(23, 59), "Abend      "},
 }};
 
 constexpr int phraseColumn = 56;
@@ -118,11 +120,13 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-std::string_view dayPartName(int hour) {
+// Hour 24 is midnight again, the start of the next day.
+std::string_view dayPartName(int hour, int minute) {
+    const int minutes = minutesAt(hour % 24, minute);
     for (const DayPart& part : dayParts) {
-        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
+        if (minutes >= part.firstMinute && minutes <= part.lastMinute) return part.name;
     }
-    assert(false && "hour out of range");
+    assert(false && "time out of range");
     return dayParts.front().name;
 }
 
@@ -161,10 +165,10 @@ void buildNumberWords(ClockState& clock) {
     words[1] = "eins";
 }
 
-void writeDayPart(Device& device, ClockState& clock, int hour) {
+void writeDayPart(Device& device, ClockState& clock, int hour, int minute) {
     Display& display = device.display;
     display.setColor(phraseColour);
-    printAt(display, 2, 5, dayPartName(hour));
+    printAt(display, 2, 5, dayPartName(hour, minute));
     display.copyPage(clock.activePage, clock.sparePage);
 }
 

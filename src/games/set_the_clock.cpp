@@ -107,8 +107,8 @@ void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress ke
     }
 }
 
-// Right: the cuckoo calls. Wrong: the hands jump to the asked time until a
-// key is pressed; ESC there ends the game as everywhere else.
+// Right: the cuckoo calls. Wrong: the hands and the digits jump to the asked
+// time until a key is pressed; ESC there ends the game as everywhere else.
 QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     Display& display = device.display;
     QuestionEnd end = QuestionEnd::answered;
@@ -120,6 +120,7 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
         game.setHour = game.askedHour;
         game.setMinute = game.askedMinute;
         drawClockHands(device, clock, game.setHour, game.setMinute);
+        showSetTime(device, clock, game);
         display.setColor(textColour);
         printAt(display, 25, 2, pressAKey);
         device.keyboard.waitForKey(0);
@@ -143,7 +144,7 @@ void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
 // Hour 24 of the 12-hour clock is midnight for the day part; the sentences
 // then leave the hour that is judged, 1-12 on the 12-hour clock.
 void writeAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
-    writeDayPart(device, clock, game.askedHour);
+    writeDayPart(device, clock, game.askedHour, game.askedMinute);
     writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
 }
 

@@ -168,7 +168,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     int hour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
     const int shownHour = hour;
     minute = randomMinuteForLevel(device.random, clock.level, minute);
-    writeDayPart(device, clock, hour);
+    writeDayPart(device, clock, hour, minute);
     if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
     showQuestionOnFace(device, clock, hour, minute);
     quiz.slots = buildAnswerWords(clock, hour, minute);
@@ -263,7 +263,10 @@ std::optional<std::uint8_t> typedCharacter(KeyPress key) {
 bool typedKeyMatches(KeyPress key, std::uint8_t expected) {
     const std::optional<std::uint8_t> typed = typedCharacter(key);
     if (!typed) return false;
-    return *typed == expected || (expected + 32 <= 255 && *typed == expected + 32);
+    if (*typed == expected) return true;
+    // Only the Latin capitals have their lower case 32 codes on; above 'Z'
+    // that distance joins unrelated letters (a and ü, t and ö).
+    return expected >= 'A' && expected <= 'Z' && *typed == expected + ('a' - 'A');
 }
 
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {

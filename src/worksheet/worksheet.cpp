@@ -166,7 +166,8 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
         const QuestionTime asked = chooseQuestionTime(random, clock.level, clock.clockType, minute);
         minute = asked.minute;
         sheet.clocks.push_back({asked.hour, hourOnGameClock(clock.clockType, asked.hour), asked.minute,
-                                withoutPadding(dayPartName(asked.hour)), timeSentences(clock, asked.hour, asked.minute)});
+                                withoutPadding(dayPartName(asked.hour, asked.minute)),
+                                timeSentences(clock, asked.hour, asked.minute)});
     }
     return sheet;
 }

@@ -40,8 +40,9 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
 
     const Shot help1 = loadShot(run.directory / "help1.png");
     EXPECT_EQ(shotText(help1, 8, 34, 11), "Help Screen");
+    // The calendar starts in 1583.
     EXPECT_EQ(shotText(help1, 10, 3, 74),
-              "  Monavero is a perpetual calender for dates after 1600, which can be used");
+              "  Monavero is a perpetual calendar for dates after 1582, which can be used");
 
     // The second page: the keys of the legend left of a bar, the date entry
     // right of it in the order it takes the fields, every line 75 wide.
