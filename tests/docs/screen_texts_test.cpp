@@ -40,7 +40,7 @@ void expectTexts(const HeadlessRun& run, const std::vector<Place>& places,
 
 TEST(ScreenTexts, ClockLegendAndHelpPages) {
     const HeadlessRun run = runHeadless(
-        "key Enter\nwait 6\nshot clock\nkey F1\nwait 0.5\nshot help1\n"
+        "key Enter\nwait 6\nshot clock\nkey F1\nwait 1\nshot help1\n"
         "key PgDn PgDn\nwait 0.5\nshot help3\nkey PgDn\nwait 0.5\nshot help4\nkey PgDn\nwait 0.5\nshot help5\n"
         "key PgDn\nwait 0.5\nshot help6\nkey PgDn\nwait 0.5\nshot help7\nkey PgDn\nwait 0.5\nshot help8\n"
         "key PgDn PgDn\nwait 0.5\nshot help10\n");
