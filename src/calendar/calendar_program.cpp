@@ -158,6 +158,10 @@ void runCalendar(Device& device) {
             case scan::f4: date = stepDate(date, StepKind::day, direction); break;
             case scan::f5: date = stepDate(date, StepKind::month, direction); break;
             case scan::f6: date = stepDate(date, StepKind::year, direction); break;
+            case scan::f7:
+                device.speaker.speak(spokenDateSentence(date));
+                redraw = false;
+                break;
             default: redraw = false; break;
             }
         }

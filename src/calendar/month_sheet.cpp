@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "clock/spoken_numbers.h"
 #include "shell/device/device.h"
 
 namespace quendolin {
@@ -17,9 +18,12 @@ constexpr std::array<std::string_view, 12> monthNames = {
     "August", "September", "Oktober", "November", "Dezember"};
 
 constexpr std::string_view calendarLegend =
-    " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr                 ";
+    " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr    f7 Vorlesen  ";
 static_assert(calendarLegend.size() == 74);
 constexpr int directionColumn = 75;
+
+// The question in its black band inside the yellow panel.
+constexpr std::string_view questionBand = "               Der Wievielte ist heute?            ";
 
 constexpr std::string_view weekdayHeader =
     "  Sonntag    Montag    Dienstag   Mittwoch  Donnerstag  Freitag    Samstag";
@@ -91,6 +95,15 @@ std::string answerSentence(std::string_view date) {
            monthNameOf(parts.month) + " " + std::string(date.substr(6));
 }
 
+std::string spokenDateSentence(std::string_view date) {
+    std::string_view question = questionBand;
+    question.remove_prefix(question.find_first_not_of(' '));
+    question.remove_suffix(question.size() - 1 - question.find_last_not_of(' '));
+    const DateParts parts = readDate(date);
+    return std::string(question) + " Heute ist " + weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " +
+           ordinalAfterDer(parts.day) + " " + monthNameOf(parts.month) + " " + yearWords(parts.year) + ".";
+}
+
 void drawCalendarLegend(Device& device, StepDirection direction) {
     Display& display = device.display;
     display.setColor(lineColour, 0);
@@ -155,7 +168,7 @@ void writeMonthHeading(Display& display, const std::string& monthName, int year)
 // Black text bands inside the yellow panel.
 void drawQuestionPanel(Display& display) {
     display.fillBox(196, 306, 616, 338, panelColour);
-    writeAt(display, 23, 26, "               Der Wievielte ist heute?            ");
+    writeAt(display, 23, 26, questionBand);
     writeAt(display, 24, 26, std::string(51, ' '));
 }
 

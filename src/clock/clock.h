@@ -22,6 +22,9 @@ enum class Direction { forward = 0, backward = 1 };
 
 enum class MinuteStep { one, five };
 
+// How "Stell die Uhr!" gives the time: written, or said aloud.
+enum class TimeGiven { read, heard };
+
 // State of the clock program, alive while it runs and shared with the games.
 struct ClockState {
     // German cardinal words 0-59, lower case, code page 437; [1] is "eins".
@@ -34,6 +37,7 @@ struct ClockState {
     std::array<std::string, 2> directionSigns{"+", "-"};
     int level = 1;  // game difficulty 0-5
     ClockType clockType = ClockType::twentyFourHour;
+    TimeGiven timeGiven = TimeGiven::read;  // "Stell die Uhr!" only
 };
 
 struct PixelPoint {
@@ -64,6 +68,9 @@ struct TimeSentences {
     std::string colloquial;
 };
 TimeSentences timeSentences(const ClockState& clock, int hour, int minute);
+// Both sentences as they are said, for the hour on the game's clock:
+// "Es ist zehn Uhr f\x81nfzehn. Viertel nach zehn."
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute);
 // The time-of-day name of hour 0-24 and minute 0-59, blank-padded to 11
 // characters: Mitternacht is the moment 0:00 (and 24:00) alone.
 std::string_view dayPartName(int hour, int minute);

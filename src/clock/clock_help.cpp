@@ -209,6 +209,9 @@ struct HelpView {
     int helpTop = 1;
     int helpPage = 1;
     std::array<std::string, helpLineCount> lines;
+    // The time in the box of the page on the two forms, as it was written.
+    int boxHour = 0;
+    int boxMinute = 0;
 };
 
 // Each line is padded to the page width so it covers what stood there; an
@@ -258,7 +261,7 @@ void drawFooter(Display& display) {
 }
 
 // The present computer time in German words, whatever the clock shows.
-void drawTimeBox(Device& device, ClockState& clock) {
+void drawTimeBox(Device& device, ClockState& clock, HelpView& view) {
     Display& display = device.display;
     const std::string time = device.clock.timeOfDay();
     int hour = std::stoi(time.substr(0, 2));
@@ -269,6 +272,8 @@ void drawTimeBox(Device& device, ClockState& clock) {
     display.drawBox(425, 50, 635, 240, 12);
     display.setColor(15);
     printAt(display, 6, 70, Display::formatNumber(hour) + "." + time.substr(3, 2) + "    ");
+    view.boxHour = hour;
+    view.boxMinute = minute;
     writeTimePhrases(device, clock, hour, minute);
     setHelpViewport(display);
 }
@@ -302,7 +307,7 @@ void writeHelpLines(Display& display, const HelpView& view, int column) {
     }
 }
 
-void showHelpPage(Device& device, ClockState& clock, const HelpView& view) {
+void showHelpPage(Device& device, ClockState& clock, HelpView& view) {
     Display& display = device.display;
     const int top = view.helpTop;
     display.clearScreen();  // only the viewport turns black
@@ -315,7 +320,7 @@ void showHelpPage(Device& device, ClockState& clock, const HelpView& view) {
     }
     if (isTimeFormsPage(top)) {
         column = 4;
-        drawTimeBox(device, clock);
+        drawTimeBox(device, clock, view);
     }
     writeHelpLines(display, view, column);
     if (isTimeFormsPage(top)) writeTimeFormRanges(display, column);
@@ -368,6 +373,9 @@ void showClockHelp(Device& device, ClockState& clock) {
         } else if (key.isExtended(scan::pageDown)) {
             view.helpTop = std::min(view.helpTop + helpLinesPerPage, lastTopLine);
             view.helpPage = std::min(view.helpPage + 1, pageCount);
+        } else if (key.isExtended(scan::f7) && isTimeFormsPage(view.helpTop)) {
+            device.speaker.speak(spokenTimePhrases(clock, view.boxHour, view.boxMinute));
+            continue;
         } else {
             continue;
         }

@@ -204,6 +204,8 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     } else if (key.isExtended(scan::f6)) {
         stepMinutes(MinuteStep::five, screen.direction, screen.hour, screen.minute);
         drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f7)) {
+        device.speaker.speak(spokenTimePhrases(clock, screen.hour, screen.minute));
     } else if (key.isExtended(scan::f8)) {
         runSetTheClockGame(device, clock);
         return PassResult::restart;

@@ -4,6 +4,7 @@
 
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
+#include "clock/spoken_numbers.h"
 #include "shell/device/device.h"
 
 namespace quendolin {
@@ -13,13 +14,6 @@ namespace {
 using clockdraw::printAt;
 using clockdraw::twoDigits;
 
-constexpr std::array<std::string_view, 20> unitsAndTeens = {
-    "null",       "ein",      "zwei",          "drei",          "vier",
-    "f\x81nf",    "sechs",    "sieben",        "acht",          "neun",
-    "zehn",       "elf",      "zw\x94lf",      "dreizehn",      "vierzehn",
-    "f\x81nfzehn", "sechzehn", "siebzehn",     "achtzehn",      "neunzehn"};
-constexpr std::array<std::string_view, 4> tens = {"zwanzig", "drei\xE1ig", "vierzig", "f\x81nfzig"};
-constexpr std::string_view joiningWord = "und";
 
 struct DayPart {
     int firstMinute;  // minutes since midnight
@@ -152,12 +146,24 @@ TimeSentences timeSentences(const ClockState& clock, int hour, int minute) {
             "Es ist " + joined(lines.colloquialFirst, lines.colloquialSecond)};
 }
 
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    // Two screen lines read as one sentence, ending in a period.
+    const auto sentence = [](const std::string& first, const std::string& second) {
+        std::string said = withoutTrailingBlanks(second.empty() ? first : withoutTrailingBlanks(first) + " " + second);
+        if (!said.empty() && said.back() != '.') said += ".";
+        return said;
+    };
+    return sentence(lines.officialFirst, lines.officialSecond) + " " +
+           sentence(lines.colloquialFirst, lines.colloquialSecond);
+}
+
 void buildNumberWords(ClockState& clock) {
     auto& words = clock.numberWords;
     for (std::size_t n = 0; n < unitsAndTeens.size(); ++n) words[n] = unitsAndTeens[n];
-    for (std::size_t t = 0; t < tens.size(); ++t) {
+    for (std::size_t t = 0; 20 + 10 * t < words.size(); ++t) {
         const std::size_t ten = 20 + 10 * t;
-        words[ten] = tens[t];
+        words[ten] = tensWords[t];
         for (std::size_t unit = 1; unit <= 9; ++unit) {
             words[ten + unit] = words[unit] + std::string(joiningWord) + words[ten];
         }

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "clock/spoken_numbers.h"
+
 namespace quendolin {
 
 namespace {
@@ -70,6 +72,36 @@ ExactMap moneyMap(int conversion, long long rate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The German names of each category's units, American first.
+struct SpokenUnits {
+    SpokenUnit american;
+    SpokenUnit metric;
+};
+constexpr std::array<SpokenUnits, categoryCount> spokenUnits = {{
+    {{"ein Grad Fahrenheit", "Grad Fahrenheit"}, {"ein Grad Celsius", "Grad Celsius"}},
+    {{"eine Meile", "Meilen"}, {"ein Kilometer", "Kilometer"}},
+    {{"ein Zoll", "Zoll"}, {"ein Zentimeter", "Zentimeter"}},
+    {{"ein Pfund", "Pfund"}, {"ein Kilogramm", "Kilogramm"}},
+    {{"eine Gallone", "Gallonen"}, {"ein Liter", "Liter"}},
+    {{}, {}},
+}};
+constexpr SpokenCurrency dollars = {"ein Dollar", "Dollar", "Cent"};
+constexpr SpokenCurrency marks = {"eine Mark", "Mark", "Pfennig"};
+
+}  // namespace
+
+std::string spokenRow(int conversion, int base, int dmRate) {
+    const RowTexts texts = computeRow(conversion, base, dmRate);
+    const std::string verb = isExactlyOne(texts.right) ? " ist " : " sind ";
+    if (isMoneyConversion(conversion)) {
+        return moneyWords(texts.right, marks) + verb + moneyWords(texts.left, dollars);
+    }
+    const SpokenUnits& units = spokenUnits[static_cast<std::size_t>((conversion - 1) % categoryCount)];
+    return quantityWords(texts.right, units.metric) + verb + quantityWords(texts.left, units.american);
+}
 
 int lowestOffset(int conversion) { return conversions.at(static_cast<std::size_t>(conversion)).lowestBase - 1; }
 

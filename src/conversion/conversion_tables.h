@@ -67,6 +67,9 @@ RowTexts computeRow(int conversion, int base, int dmRate);
 
 // The formula line of a conversion, naming the factor its table uses.
 std::string formulaLine(int conversion);
+// The row as a German sentence, the metric side first:
+// "zweiundzwanzig Komma sieben Kilogramm sind f\x81nfzig Pfund".
+std::string spokenRow(int conversion, int base, int dmRate);
 
 // The dollar value of one mark, cut down to cents, as number text.
 std::string inverseRateText(int dmRate);

@@ -30,7 +30,7 @@ struct KeyLine {
 
 constexpr KeyLine keyBlockLines[] = {
     {18, 3, "\x18   PgUp"}, {19, 3, "\x19   PgDn"}, {21, 2, "f1   Help"},
-    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "},
+    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
 };
 
 // A unit label stands one blank after its number, or right after it where
@@ -171,6 +171,8 @@ void runTable(Device& device, MesurioState& state) {
             showMesurioHelp(device);
         } else if (key.code == scan::f2) {
             enterDmRate(device, state.dmRate);
+        } else if (key.code == scan::f7) {
+            device.speaker.speak(spokenRow(state.conversion, state.tableOffset + state.tableCursor, state.dmRate));
         } else {
             stepTable(state, key.code);
         }

@@ -26,7 +26,7 @@ struct PanelText {
     std::string_view text;
 };
 
-constexpr std::array<PanelText, 10> panelTexts = {{
+constexpr std::array<PanelText, 11> panelTexts = {{
     {5, 2, "Stell die Uhr! "},
     {9, 2, "f4 = Stunden"},
     {10, 2, "f5 = Minuten"},
@@ -34,6 +34,7 @@ constexpr std::array<PanelText, 10> panelTexts = {{
     {13, 2, " +  = vorw\x84rts"},
     {14, 2, " -  = r\x81" "ckw\x84rts"},
     {16, 2, "{ESC} = Aufh\x94ren"},
+    {17, 2, "f7 = Vorlesen"},
     {21, 52, "\x1B\xD9"},
     {21, 54, " Enter = Antwort"},
     {20, 9, "Richtig    Falsch"},
@@ -141,11 +142,23 @@ void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
     drawClockHands(device, clock, game.setHour, game.setMinute);
 }
 
+void sayAskedTime(Device& device, const ClockState& clock, const SetClockGame& game) {
+    device.speaker.speak(spokenTimePhrases(clock, game.askedHour, game.askedMinute));
+}
+
 // Hour 24 of the 12-hour clock is midnight for the day part; the sentences
-// then leave the hour that is judged, 1-12 on the 12-hour clock.
-void writeAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
+// then leave the hour that is judged, 1-12 on the 12-hour clock. Heard, the
+// time is said and the sentences wait for the judgement.
+void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
     writeDayPart(device, clock, game.askedHour, game.askedMinute);
-    writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
+    if (clock.timeGiven == TimeGiven::read) {
+        writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
+        return;
+    }
+    if (twelveHour(clock) && game.askedHour >= 13) game.askedHour -= 12;
+    device.display.fillBox(432, 95, 639, 230, 0);
+    device.display.copyPage(clock.activePage, clock.sparePage);
+    sayAskedTime(device, clock, game);
 }
 
 // The pendulum swings while the learner thinks.
@@ -157,6 +170,7 @@ QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& 
         showSetTime(device, clock, game);
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
+        if (key.isExtended(scan::f7)) sayAskedTime(device, clock, game);
         actOnKey(device, clock, game, key);
         const double now = device.clock.secondsSinceMidnight();
         if (secondsBetween(game.lastSwing, now) > swingSeconds) {
@@ -174,8 +188,10 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
     game.askedHour = asked.hour;
     game.askedMinute = asked.minute;
     putHandsToStart(device, clock, game);
-    writeAskedTime(device, clock, game);
+    giveAskedTime(device, clock, game);
     if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
+    // What was heard is written with the judgement.
+    if (clock.timeGiven == TimeGiven::heard) writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
     return judgeAnswer(device, clock, game);
 }
 

@@ -152,13 +152,26 @@ AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {
                                                  : chooseAnswerWords(device, clock, quiz);
 }
 
-// Only a question answered without a wrong key earns the cuckoo.
+// The answer's words as they are said: both sentences, each with its period.
+std::string spokenAnswer(const AnswerSlots& slots) {
+    const auto& w = slots.word;
+    std::string official = w[1] + " " + w[2] + " " + w[3];
+    if (slots.hasMinuteWord()) official += " " + w[4];
+    std::string colloquial = w[5] + " " + w[6];
+    if (slots.phraseKind != PhraseKind::oneLine) colloquial += " " + w[7];
+    if (slots.phraseKind == PhraseKind::pastOrTo) colloquial += " " + w[8];
+    return official + ". " + colloquial + ".";
+}
+
+// Only a question answered without a wrong key earns the cuckoo, and then
+// the learner hears what was written.
 void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
     if (quiz.questionHadError) {
         ++quiz.flawedQuestions;
     } else {
         ++quiz.cleanQuestions;
         cuckooCall(device, clock, clock.soundOff, 1);
+        device.speaker.speak(spokenAnswer(quiz.slots));
     }
 }
 

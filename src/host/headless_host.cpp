@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "shell/device/cp437.h"
 #include "host/frame_render.h"
 #include "host/shot_png.h"
+#include "host/speech_synth.h"
 #include "shell/device/display.h"
 
 namespace quendolin {
@@ -73,6 +76,37 @@ void writeWhole(const std::filesystem::path& target, const std::filesystem::path
     if (::rename(partial.c_str(), target.c_str()) != 0) throw discard(errno);
 }
 
+// A 16-bit mono PCM wave file.
+std::string waveFile(const std::vector<std::int16_t>& samples, int sampleRateHz) {
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    bytes += "RIFF";
+    put(36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(static_cast<std::uint32_t>(sampleRateHz), 4);
+    put(static_cast<std::uint32_t>(sampleRateHz) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(dataBytes, 4);
+    for (std::int16_t sample : samples) put(static_cast<std::uint16_t>(sample), 2);
+    return bytes;
+}
+
+// A table cell holds no tab or line break.
+std::string tableCell(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<CivilTime> parseStartTime(std::string_view text) {
@@ -117,9 +151,9 @@ CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths) {
     return t;
 }
 
-HeadlessHost::HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory)
+HeadlessHost::HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory, bool speechWav)
     : script_(std::move(script)), start_(start), outputDirectory_(std::move(outputDirectory)),
-      frame_(static_cast<std::size_t>(frameWidth * frameHeight)) {}
+      speechWav_(speechWav), frame_(static_cast<std::size_t>(frameWidth * frameHeight)) {}
 
 CivilTime HeadlessHost::civilTime() {
     // The small bias keeps sums of hundredths from reading one short.
@@ -163,6 +197,23 @@ void HeadlessHost::stopSound() {
     std::erase_if(sounds_, [end](const SoundEntry& e) { return e.startSeconds > end + 1e-9; });
 }
 
+void HeadlessHost::speak(std::string_view text) {
+    stopSpeech();
+    Utterance utterance{now_, cp437ToUtf8(text), {}};
+    utterance.samples = SpeechSynthesizer::german().synthesize(utterance.utf8Text);
+    utterances_.push_back(std::move(utterance));
+}
+
+void HeadlessHost::stopSpeech() {
+    // What had not been said when the speech stopped was never heard.
+    if (utterances_.empty()) return;
+    Utterance& last = utterances_.back();
+    const int rate = SpeechSynthesizer::german().sampleRateHz();
+    const double heardSeconds = (endedAt_ >= 0 ? endedAt_ : now_) - last.startSeconds;
+    const auto heard = static_cast<std::size_t>(std::max(0.0, std::floor(heardSeconds * rate + 1e-6)));
+    if (heard < last.samples.size()) last.samples.resize(heard);
+}
+
 void HeadlessHost::writeShot(const std::string& name) {
     if (display_ == nullptr) return;
     renderFrame(*display_, frame_);
@@ -181,6 +232,21 @@ void HeadlessHost::finish() {
         table += line;
     }
     writeWhole(outputDirectory_ / "tones.tsv", outputDirectory_ / ".tones.tsv.part", table);
+
+    const int rate = std::max(SpeechSynthesizer::german().sampleRateHz(), 1);
+    std::string speech = "start\tseconds\ttext\n";
+    for (std::size_t i = 0; i < utterances_.size(); ++i) {
+        const Utterance& u = utterances_[i];
+        char times[64];
+        std::snprintf(times, sizeof times, "%.3f\t%.3f\t", u.startSeconds,
+                      static_cast<double>(u.samples.size()) / rate);
+        speech += times + tableCell(u.utf8Text) + "\n";
+        if (speechWav_) {
+            const std::string name = "speech-" + std::to_string(i + 1) + ".wav";
+            writeWhole(outputDirectory_ / name, outputDirectory_ / ("." + name + ".part"), waveFile(u.samples, rate));
+        }
+    }
+    writeWhole(outputDirectory_ / "speech.tsv", outputDirectory_ / ".speech.tsv.part", speech);
 }
 
 }  // namespace quendolin

@@ -30,6 +30,7 @@ using namespace quendolin;
 constexpr const char* usage =
     "Usage: quendolin [--mute]\n"
     "       quendolin --headless --script FILE --out DIR [--start \"YYYY-MM-DD HH:MM:SS.hh\"]\n"
+    "                 [--speech-wav]\n"
     "       quendolin --worksheet KIND --out FILE.pdf [--level 0-5] [--clock 12|24]\n"
     "                 [--count N] [--seed S] [--paper a4|letter]\n"
     "\n"
@@ -40,8 +41,9 @@ constexpr const char* usage =
     "  --headless  run without a window on a virtual clock, driven by a script\n"
     "  --script    the script: one command a line (wait S, key NAME..., type TEXT,\n"
     "              shot NAME, end)\n"
-    "  --out       folder for the shots (NAME.png) and tones.tsv\n"
+    "  --out       folder for the shots (NAME.png), tones.tsv and speech.tsv\n"
     "  --start     the virtual clock's start, in the years 1583 to 9999 (default: now)\n"
+    "  --speech-wav  also write what is said as speech-N.wav\n"
     "  --worksheet print a worksheet with its answer key to a PDF file. KIND is\n"
     "              read-clock (faces to write in words), draw-hands (times in\n"
     "              words to draw on empty faces) or dates (dates to write out)\n"
@@ -57,6 +59,7 @@ constexpr const char* usage =
 struct Options {
     bool headless = false;
     bool mute = false;
+    bool speechWav = false;
     std::optional<std::string> script;
     std::optional<std::string> out;
     std::optional<std::string> start;
@@ -142,7 +145,7 @@ int runHeadless(const Options& options) {
         return fail("cannot make the output folder " + shown(*options.out), 1);
     }
     try {
-        HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out);
+        HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out, options.speechWav);
         Device device(host);
         host.attach(device.display);
         const int status = runSuite(device);
@@ -190,6 +193,8 @@ int run(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--mute") {
             options.mute = true;
+        } else if (arg == "--speech-wav") {
+            options.speechWav = true;
         } else if (arg == "--script" || arg == "--out" || arg == "--start") {
             auto& target = arg == "--script" ? options.script : arg == "--out" ? options.out : options.start;
             if (!value(target)) return fail(arg + " needs a value (see --help)", 2);
@@ -197,8 +202,8 @@ int run(int argc, char** argv) {
             return fail("unknown option " + shown(arg) + " (see --help)", 2);
         }
     }
-    if (!options.headless && (options.script || options.out || options.start)) {
-        return fail("--script, --out and --start belong to --headless (see --help)", 2);
+    if (!options.headless && (options.script || options.out || options.start || options.speechWav)) {
+        return fail("--script, --out, --start and --speech-wav belong to --headless (see --help)", 2);
     }
     return options.headless ? runHeadless(options) : runWindow(options);
 }

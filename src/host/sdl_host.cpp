@@ -3,14 +3,22 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
 #include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/device/cp437.h"
 #include "host/frame_render.h"
+#include "host/speech_mixer.h"
+#include "host/speech_synth.h"
 #include "host/tone_generator.h"
 #include "shell/device/host.h"
 #include "shell/device/display.h"
@@ -22,10 +30,129 @@ namespace {
 
 constexpr double refreshSeconds = 1.0 / 60.0;
 
-void audioCallback(void* user, Uint8* stream, int bytes) {
-    static_cast<ToneGenerator*>(user)->render(reinterpret_cast<float*>(stream),
-                                               bytes / static_cast<int>(sizeof(float)));
+// The one audio stream: the tones, and the voice mixed in beside them.
+struct AudioSources {
+    ToneGenerator tones;
+    SpeechMixer speech;
+    // When the first sample of the newest utterance went out (a measurement).
+    std::atomic<double> firstSpeechSampleSeconds{-1.0};
+    bool awaitingFirstSpeech = false;
+    std::chrono::steady_clock::time_point epoch;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point epoch) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch).count();
 }
+
+void audioCallback(void* user, Uint8* stream, int bytes) {
+    auto& sources = *static_cast<AudioSources*>(user);
+    auto* out = reinterpret_cast<float*>(stream);
+    const int frames = bytes / static_cast<int>(sizeof(float));
+    sources.tones.render(out, frames);
+    if (sources.awaitingFirstSpeech && !sources.speech.idle()) {
+        sources.awaitingFirstSpeech = false;
+        sources.firstSpeechSampleSeconds = secondsSince(sources.epoch);
+    }
+    sources.speech.mixInto(out, frames);
+}
+
+// Says utterances on a thread of its own, so that speak returns at once: the
+// voice makes the samples in pieces, each brought to the stream's rate and
+// handed to the mixer as soon as it is made. A newer utterance (or a stop)
+// ends the one being made at its next piece.
+class SpeechThread {
+public:
+    SpeechThread(SDL_AudioDeviceID audio, AudioSources& sources)
+        : audio_(audio), sources_(sources), thread_([this] { run(); }) {}
+    ~SpeechThread() {
+        {
+            const std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        cancel();
+        wake_.notify_one();
+        thread_.join();
+    }
+    SpeechThread(const SpeechThread&) = delete;
+    SpeechThread& operator=(const SpeechThread&) = delete;
+
+    void say(std::string utf8Text) {
+        cancel();
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = std::move(utf8Text);
+        }
+        wake_.notify_one();
+    }
+
+    // Fades out what is being said; pieces still being made are dropped.
+    void cancel() {
+        SDL_LockAudioDevice(audio_);
+        ++generation_;
+        sources_.speech.cut();
+        sources_.awaitingFirstSpeech = false;
+        SDL_UnlockAudioDevice(audio_);
+    }
+
+private:
+    void run() {
+        // Loaded at once, so the first utterance does not wait for the voice.
+        SpeechSynthesizer& voice = SpeechSynthesizer::german();
+        for (;;) {
+            std::string text;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quitting_ || pending_.has_value(); });
+                if (quitting_) return;
+                text = std::move(*pending_);
+                pending_.reset();
+            }
+            if (voice.ready()) sayNow(voice, text, generation_.load());
+        }
+    }
+
+    void sayNow(SpeechSynthesizer& voice, const std::string& text, std::uint64_t generation) {
+        SDL_AudioStream* resampler = SDL_NewAudioStream(AUDIO_S16SYS, 1, voice.sampleRateHz(), AUDIO_F32SYS, 1,
+                                                        ToneGenerator::sampleRate);
+        if (resampler == nullptr) return;
+        bool first = true;
+        const auto deliver = [&] {
+            std::vector<float> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(resampler)) / sizeof(float));
+            if (samples.empty()) return generation == generation_.load();
+            const int got = SDL_AudioStreamGet(resampler, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
+            samples.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(float));
+            SDL_LockAudioDevice(audio_);
+            const bool current = generation == generation_.load();
+            if (current) {
+                if (first) {
+                    sources_.speech.beginUtterance();
+                    sources_.awaitingFirstSpeech = true;
+                    first = false;
+                }
+                sources_.speech.push(samples);
+            }
+            SDL_UnlockAudioDevice(audio_);
+            return current;
+        };
+        voice.synthesize(text, [&](std::span<const std::int16_t> chunk) {
+            if (generation != generation_.load()) return false;
+            SDL_AudioStreamPut(resampler, chunk.data(), static_cast<int>(chunk.size_bytes()));
+            return deliver();
+        });
+        SDL_AudioStreamFlush(resampler);
+        deliver();
+        SDL_FreeAudioStream(resampler);
+    }
+
+    SDL_AudioDeviceID audio_;
+    AudioSources& sources_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<std::string> pending_;
+    bool quitting_ = false;
+    std::atomic<std::uint64_t> generation_{0};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -33,7 +160,9 @@ struct SdlHost::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* frameSurface = nullptr;
     SDL_AudioDeviceID audio = 0;
-    ToneGenerator tones;
+    AudioSources sources;
+    std::unique_ptr<SpeechThread> speech;
+    double lastSpeakSeconds = -1.0;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
     const Display* display = nullptr;
     bool frameDirty = false;
@@ -211,15 +340,20 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
         wanted.channels = 1;
         wanted.samples = 512;
         wanted.callback = audioCallback;
-        wanted.userdata = &impl_->tones;
+        wanted.userdata = &impl_->sources;
+        impl_->sources.epoch = impl_->epoch;
         impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (impl_->audio != 0) SDL_PauseAudioDevice(impl_->audio, 0);
+        if (impl_->audio != 0) {
+            impl_->speech = std::make_unique<SpeechThread>(impl_->audio, impl_->sources);
+            SDL_PauseAudioDevice(impl_->audio, 0);
+        }
     }
     // Without an audio device the suite runs silently; its timing stays the same.
     impl_->frameDirty = true;
 }
 
 SdlHost::~SdlHost() {
+    impl_->speech.reset();
     if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
     if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
     if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
@@ -269,15 +403,31 @@ void SdlHost::frameChanged(const Display& display) {
 void SdlHost::queueSound(const SoundEntry& entry) {
     if (impl_->audio == 0) return;
     SDL_LockAudioDevice(impl_->audio);
-    impl_->tones.push(entry);
+    impl_->sources.tones.push(entry);
     SDL_UnlockAudioDevice(impl_->audio);
 }
 
 void SdlHost::stopSound() {
     if (impl_->audio == 0) return;
     SDL_LockAudioDevice(impl_->audio);
-    impl_->tones.clear();
+    impl_->sources.tones.clear();
     SDL_UnlockAudioDevice(impl_->audio);
+}
+
+void SdlHost::speak(std::string_view text) {
+    if (!impl_->speech) return;
+    impl_->lastSpeakSeconds = impl_->now();
+    impl_->speech->say(cp437ToUtf8(text));
+}
+
+void SdlHost::stopSpeech() {
+    if (impl_->speech) impl_->speech->cancel();
+}
+
+double SdlHost::speechLatencySeconds() const {
+    const double first = impl_->sources.firstSpeechSampleSeconds.load();
+    if (impl_->lastSpeakSeconds < 0 || first < impl_->lastSpeakSeconds) return -1.0;
+    return first - impl_->lastSpeakSeconds;
 }
 
 long SdlHost::presentedFrames() const { return impl_->presented; }

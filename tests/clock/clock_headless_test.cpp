@@ -39,7 +39,7 @@ TEST(HeadlessClock, EnterInTheMenuBuildsTheClockAtTheComputersTime) {
         {8, "Es ist zehn"}, {10, "Uhr f\x81nfzehn."}, {12, "oder"}, {14, "Viertel nach"}, {16, "zehn."}}};
     for (const auto& [row, text] : sentences) EXPECT_EQ(textAt(built, row, 56, 24), text) << row;
     const std::array<std::pair<int, std::string>, 5> legend = {{
-        {5, "f1 = Hilfe"}, {7, "f3 = Zur\x81" "ckstellen"}, {13, "{ESC} = Aufh\x94ren"}, {14, ""},
+        {5, "f1 = Hilfe"}, {7, "f3 = Zur\x81" "ckstellen"}, {13, "{ESC} = Aufh\x94ren"}, {14, "f7 = Vorlesen"},
         {17, "\x1B\xD9 Enter = Kuckuck"}}};
     for (const auto& [row, text] : legend) EXPECT_EQ(textAt(built, row, 2, 19), text) << row;
     EXPECT_NE(textAt(built, 20, 7, 21), "") << "credits while the screen is new";

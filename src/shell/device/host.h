@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 
 namespace quendolin {
 
@@ -99,6 +100,11 @@ public:
     virtual void queueSound(const SoundEntry& entry) = 0;
     // Silences everything still queued (the suite is ending).
     virtual void stopSound() = 0;
+    // Says one utterance of code page 437 text in German and returns at once;
+    // it replaces whatever is still being said. Hosts without a voice stay silent.
+    virtual void speak(std::string_view text) { (void)text; }
+    // Ends what is being said.
+    virtual void stopSpeech() {}
     // The suite now shows this screen and waits for its keys.
     virtual void screenShown(ScreenKind) {}
 };

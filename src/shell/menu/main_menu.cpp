@@ -42,6 +42,8 @@ void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) 
     case 2: programs.calendar(device); break;
     default: programs.conversion(device); break;
     }
+    // What a program was saying ends with it.
+    device.speaker.stopSpeech();
 }
 
 }  // namespace
