@@ -13,14 +13,15 @@ window.quendolinSpeech = (function () {
   var leadSeconds = 0.03;
 
   // The note lives here rather than in the page's own files, which the first
-  // visit downloads: it is needed only once speech is asked for.
+  // visit downloads: it is needed only once speech is asked for. It takes a
+  // line under the picture, above the key strip, and covers neither.
   var note = document.createElement("p");
   note.id = "speech-note";
   note.setAttribute("role", "status");
-  note.style.cssText = "position:absolute;bottom:0;left:0;right:0;margin:0;padding:0.2em 0.5em;" +
-    "text-align:center;white-space:nowrap;overflow:hidden;text-overflow:ellipsis;background:rgba(0,0,0,0.7)";
+  note.style.cssText = "flex:none;align-self:stretch;margin:0;padding:0.2em 0.5em;text-align:center;" +
+    "white-space:nowrap;overflow:hidden;text-overflow:ellipsis";
   note.textContent = "Loading the German voice\u2026";
-  document.getElementById("stage").appendChild(note);
+  document.getElementById("stage").insertBefore(note, document.getElementById("keys"));
 
   var worker = new Worker("speech-worker.js", { type: "module" });
   var sampleRateHz = 0;
