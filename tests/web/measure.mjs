@@ -107,11 +107,11 @@ try {
   console.log(`the voice: ${voiceFiles.map((name) => `${name} ${kb(rawSize(name))} (gzipped ${kb(gzippedSize(name))})`).join(", ")}; ` +
               `gzipped together ${kb(voiceFiles.reduce((sum, name) => sum + gzippedSize(name), 0))}; ` +
               `the first request to speak downloaded ${voiceAnswers.map((answer) => answer.path).join(" ")}`);
-  const made = said.slice(1);  // the first also loads the engine
+  const made = said.slice(1);  // the first runs the engine's code cold
   console.log(`a clock sentence pair (${median(made.map((s) => s.seconds)).toFixed(2)} s of speech): made in ` +
               `${median(made.map((s) => s.synthesisMs)).toFixed(0)} ms, first samples after ` +
               `${median(made.map((s) => s.firstSampleMs)).toFixed(0)} ms (medians of ${made.length}); ` +
-              `the first, with the engine loading: ${said[0].synthesisMs.toFixed(0)} ms`);
+              `the first, before the engine has warmed up: ${said[0].synthesisMs.toFixed(0)} ms`);
 } finally {
   await browser.close();
   await server.close();

@@ -261,5 +261,7 @@ test("F7 on the clock loads the German voice, says so meanwhile, speaks and is k
     const state = await voiceState(page);
     return state.said.length === 1 && state.peak > 0.05;
   }, "the sentence offline", 20000);
-  assert.deepEqual(server.served.slice(servedOnline), [], "nothing asked of the server");
+  // (The browser may still ask after sw.js: it looks for a new build on each visit.)
+  assert.deepEqual(server.served.slice(servedOnline).filter((answer) => answer.path !== "/sw.js"), [],
+                   "nothing asked of the server");
 });
