@@ -12,8 +12,13 @@ const wordsPerMinute = 150;
 
 let waiting = null;
 
-// The engine's messages are its own; a voice that fails to load says so below.
-const voice = createEngine({ print() {}, printErr() {} }).then((engine) => {
+// The data is fetched here rather than by the engine, whose own loader never
+// tells when the file cannot be had. The engine's messages are its own; a
+// voice that fails to load says so below.
+const voice = fetch("espeak-ng.data").then((response) => {
+  if (!response.ok) throw new Error(`espeak-ng.data: ${response.status}`);
+  return response.arrayBuffer();
+}).then((data) => createEngine({ print() {}, printErr() {}, getPreloadedPackage: () => data })).then((engine) => {
   const synthesizer = new engine.eSpeakNGWorker();
   if (synthesizer.set_voice(voiceName) !== 0) throw new Error(`no voice "${voiceName}"`);
   synthesizer.set_rate(wordsPerMinute);

@@ -1,9 +1,12 @@
 // The suite's web page in Debian's chromium: the menu on the canvas, keys
 // that reach the suite and not the browser, a program and back, sound after
-// the first key, and the end of the suite.
+// the first key, the German voice, and the end of the suite.
+import { cp, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
+import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
 
 const yellow = 0xffff55;
 // A pixel on the selection cross of each box (program 1-3) when it is selected.
@@ -264,4 +267,23 @@ test("F7 on the clock loads the German voice, says so meanwhile, speaks and is k
   // (The browser may still ask after sw.js: it looks for a new build on each visit.)
   assert.deepEqual(server.served.slice(servedOnline).filter((answer) => answer.path !== "/sw.js"), [],
                    "nothing asked of the server");
+});
+
+test("a voice that cannot be loaded is said to be missing, and the suite goes on", async (t) => {
+  const dir = await mkdtemp(join(tmpdir(), "quendolin-page-"));
+  t.after(() => rm(dir, { recursive: true, force: true }));
+  await cp(pageDir, dir, { recursive: true });
+  await rm(join(dir, "espeak-ng.data"));
+  const copy = await servePage(dir);
+  t.after(() => copy.close());
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(copy.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  await openClock(page);
+  await page.keyboard.press("F7");
+  await page.getByText("The German voice could not be loaded, so the suite stays silent.").waitFor({ timeout: 10000 });
+  await page.keyboard.press("Escape");
+  await until(() => page.evaluate(() => window.screenInView === "mainMenu"), "the menu");
 });
