@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "font.h"
 
@@ -27,7 +28,7 @@ double clampCoordinate(double value) { return std::clamp(value, -1.0e6, 1.0e6); 
 Display::Display() {
     for (auto& page : pixels_) page.assign(screenWidth * screenHeight, 0);
     for (auto& page : cells_) page.assign(textColumns * textRows, TextCell{});
-    fillVisited_.assign(screenWidth * screenHeight, 0);
+    fillOpen_.assign(screenWidth * screenHeight, 0);
     fillStack_.reserve(screenWidth * 4);
     palette_ = defaultPalette;
 }
@@ -289,42 +290,59 @@ void Display::drawCircle(double cx, double cy, double radius, int colour,
     }
 }
 
-template <typename PaintFn>
-void Display::fillRegion(PixelPoint start, int borderColour, PaintFn paint) {
+template <typename PaintRun>
+void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) {
     if (start.x < viewX1_ || start.x > viewX2_ || start.y < viewY1_ || start.y > viewY2_) return;
-    auto& page = pixels_[drawPage_];
+    std::uint8_t* const pixels = pixels_[drawPage_].data();
     const auto border = static_cast<std::uint8_t>(borderColour);
-    if (page[start.y * screenWidth + start.x] == border) return;
-    std::fill(fillVisited_.begin(), fillVisited_.end(), std::uint8_t{0});
-    auto open = [&](int x, int y) {
-        const int index = y * screenWidth + x;
-        return !fillVisited_[index] && page[index] != border;
+    if (pixels[start.y * screenWidth + start.x] == border) return;
+    // fillOpen_ holds 1 for a pixel the fill may still take and 0 for one it
+    // may not (border colour, or filled already). A row is worked out the
+    // first time this fill reaches it, so a small fill costs little.
+    if (++fillMark_ == 0) {
+        std::fill(fillRowMarks_.begin(), fillRowMarks_.end(), 0u);
+        fillMark_ = 1;
+    }
+    std::uint8_t* const open = fillOpen_.data();
+    const int left = viewX1_;
+    const int width = viewX2_ - viewX1_ + 1;
+    auto openRow = [&](int y) {
+        std::uint8_t* const row = open + y * screenWidth;
+        if (fillRowMarks_[static_cast<std::size_t>(y)] != fillMark_) {
+            fillRowMarks_[static_cast<std::size_t>(y)] = fillMark_;
+            const std::uint8_t* const from = pixels + y * screenWidth + left;
+            std::uint8_t* const to = row + left;
+            for (int x = 0; x < width; ++x) to[x] = from[x] != border ? 1 : 0;
+        }
+        return row;
+    };
+    // The first byte of value `value` in row[from..to], or to + 1.
+    auto find = [](const std::uint8_t* row, int from, int to, int value) {
+        const void* found = std::memchr(row + from, value, static_cast<std::size_t>(to - from + 1));
+        return found == nullptr ? to + 1 : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
     };
     fillStack_.clear();
     fillStack_.push_back(start);
+    openRow(start.y);
     // Scanline fill: 4-connected, so an 8-connected outline holds it.
     while (!fillStack_.empty()) {
         const PixelPoint seed = fillStack_.back();
         fillStack_.pop_back();
-        if (!open(seed.x, seed.y)) continue;
-        int left = seed.x;
-        while (left > viewX1_ && open(left - 1, seed.y)) --left;
-        int right = seed.x;
-        while (right < viewX2_ && open(right + 1, seed.y)) ++right;
-        for (int x = left; x <= right; ++x) {
-            fillVisited_[seed.y * screenWidth + x] = 1;
-            page[seed.y * screenWidth + x] = paint(x, seed.y);
-        }
+        std::uint8_t* const row = open + seed.y * screenWidth;  // worked out when the seed was found
+        if (row[seed.x] == 0) continue;
+        int runLeft = seed.x;
+        while (runLeft > viewX1_ && row[runLeft - 1] != 0) --runLeft;
+        const int runRight = find(row, seed.x, viewX2_, 0) - 1;
+        std::memset(row + runLeft, 0, static_cast<std::size_t>(runRight - runLeft + 1));
+        paintRun(pixels + seed.y * screenWidth, seed.y, runLeft, runRight);
+        // One seed for each open run next to this one, above and below.
         for (int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < viewY1_ || ny > viewY2_) continue;
-            bool inRun = false;
-            for (int x = left; x <= right; ++x) {
-                if (open(x, ny)) {
-                    if (!inRun) fillStack_.push_back({x, ny});
-                    inRun = true;
-                } else {
-                    inRun = false;
-                }
+            const std::uint8_t* const next = openRow(ny);
+            for (int x = find(next, runLeft, runRight, 1); x <= runRight; x = find(next, x, runRight, 1)) {
+                fillStack_.push_back({x, ny});
+                x = find(next, x, runRight, 0);
+                if (x > runRight) break;
             }
         }
     }
@@ -334,7 +352,8 @@ void Display::floodFill(double x, double y, int paintColour, int borderColour) {
     assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
     const auto paint = static_cast<std::uint8_t>(resolveColour(paintColour));
     const int border = resolveColour(borderColour);
-    fillRegion(mapPoint(x, y), border, [paint](int, int) { return paint; });
+    fillRegion(mapPoint(x, y), border,
+               [paint](std::uint8_t* row, int, int left, int right) { std::fill(row + left, row + right + 1, paint); });
     touchDrawPage();
 }
 
@@ -344,15 +363,25 @@ void Display::floodFillPattern(double x, double y, std::span<const std::uint8_t>
     assert(!tile.empty() && tile.size() % 4 == 0 && "a tile is rows of four bytes");
     if (tile.empty() || tile.size() % 4 != 0) return;
     const int border = resolveColour(borderColour);
+    // The eight colours of each tile row, twice over so that a run can be
+    // copied eight pixels at a time from any starting column.
     const std::size_t rows = tile.size() / 4;
-    fillRegion(mapPoint(x, y), border, [tile, rows](int px, int py) {
-        const auto row = tile.subspan((static_cast<std::size_t>(py) % rows) * 4, 4);
-        const int bit = 7 - px % 8;
-        std::uint8_t colour = 0;
-        for (int plane = 0; plane < 4; ++plane) {
-            colour |= static_cast<std::uint8_t>(((row[plane] >> bit) & 1) << plane);
+    fillPattern_.resize(rows * 16);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::uint8_t colour = 0;
+            for (std::size_t plane = 0; plane < 4; ++plane)
+                colour |= static_cast<std::uint8_t>(((tile[r * 4 + plane] >> (7 - bit)) & 1) << plane);
+            fillPattern_[r * 16 + static_cast<std::size_t>(bit)] = colour;
+            fillPattern_[r * 16 + 8 + static_cast<std::size_t>(bit)] = colour;
         }
-        return colour;
+    }
+    const std::uint8_t* const pattern = fillPattern_.data();
+    fillRegion(mapPoint(x, y), border, [pattern, rows](std::uint8_t* row, int y, int left, int right) {
+        const std::uint8_t* const colours = pattern + (static_cast<std::size_t>(y) % rows) * 16;
+        int x = left;
+        for (; x + 8 <= right + 1; x += 8) std::memcpy(row + x, colours + (left & 7), 8);
+        for (; x <= right; ++x) row[x] = colours[x & 7];
     });
     touchDrawPage();
 }

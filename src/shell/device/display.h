@@ -136,8 +136,9 @@ private:
     void plot(int x, int y, int colour);
     void rasterLine(PixelPoint a, PixelPoint b, int colour);
     void fillRect(int x1, int y1, int x2, int y2, int colour);
-    template <typename PaintFn>
-    void fillRegion(PixelPoint start, int borderColour, PaintFn paint);
+    // paintRun(rowPixels, y, left, right) colours one filled run of a row.
+    template <typename PaintRun>
+    void fillRegion(PixelPoint start, int borderColour, PaintRun paintRun);
     void putCharacter(std::uint8_t character);
     void newLine();
     void scrollTextWindow();
@@ -168,9 +169,14 @@ private:
     FrameStamp lastTakenFrame_{};
     bool everTaken_ = false;
 
-    // scratch for flood fills, kept to avoid allocating per fill
-    std::vector<std::uint8_t> fillVisited_;
+    // scratch for flood fills, kept to avoid allocating per fill: which
+    // pixels the fill may still take, the fill that last worked out each row,
+    // the seeds still to fill and the colours of a tile's rows
+    std::vector<std::uint8_t> fillOpen_;
+    std::array<std::uint32_t, screenHeight> fillRowMarks_{};
+    std::uint32_t fillMark_ = 0;
     std::vector<PixelPoint> fillStack_;
+    std::vector<std::uint8_t> fillPattern_;
 };
 
 }  // namespace quendolin
