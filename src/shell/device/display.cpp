@@ -297,51 +297,70 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
     const auto border = static_cast<std::uint8_t>(borderColour);
     if (pixels[start.y * screenWidth + start.x] == border) return;
     // fillOpen_ holds 1 for a pixel the fill may still take and 0 for one it
-    // may not (border colour, or filled already). A row is worked out the
-    // first time this fill reaches it, so a small fill costs little.
+    // may not (border colour, or filled already). A row is worked out only as
+    // far as this fill reaches along it, so a small fill costs little.
     if (++fillMark_ == 0) {
-        std::fill(fillRowMarks_.begin(), fillRowMarks_.end(), 0u);
+        for (FillRow& row : fillRows_) row.mark = 0;
         fillMark_ = 1;
     }
     std::uint8_t* const open = fillOpen_.data();
-    const int left = viewX1_;
-    const int width = viewX2_ - viewX1_ + 1;
-    auto openRow = [&](int y) {
-        std::uint8_t* const row = open + y * screenWidth;
-        if (fillRowMarks_[static_cast<std::size_t>(y)] != fillMark_) {
-            fillRowMarks_[static_cast<std::size_t>(y)] = fillMark_;
-            const std::uint8_t* const from = pixels + y * screenWidth + left;
-            std::uint8_t* const to = row + left;
-            for (int x = 0; x < width; ++x) to[x] = from[x] != border ? 1 : 0;
+    auto workOut = [open, pixels, border](int y, int from, int to) {
+        const std::uint8_t* const source = pixels + y * screenWidth;
+        std::uint8_t* const target = open + y * screenWidth;
+        for (int x = from; x <= to; ++x) target[x] = source[x] != border ? 1 : 0;
+    };
+    // Makes row y known from `from` to `to` (inside the viewport).
+    auto know = [&](int y, int from, int to) -> const FillRow& {
+        FillRow& row = fillRows_[static_cast<std::size_t>(y)];
+        if (row.mark != fillMark_) row = {fillMark_, from, from - 1};
+        if (from < row.from) {
+            workOut(y, from, row.from - 1);
+            row.from = from;
+        }
+        if (to > row.to) {
+            workOut(y, row.to + 1, to);
+            row.to = to;
         }
         return row;
     };
-    // The first byte of value `value` in row[from..to], or to + 1.
-    auto find = [](const std::uint8_t* row, int from, int to, int value) {
-        const void* found = std::memchr(row + from, value, static_cast<std::size_t>(to - from + 1));
-        return found == nullptr ? to + 1 : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+    constexpr int stretch = 32;
+    // The first pixel from `from` to `to` of row y that is open (value 1) or
+    // not (value 0), or to + 1. Rows are worked out in stretches that grow
+    // as the search goes on.
+    auto find = [&](int y, int from, int to, int value) {
+        const std::uint8_t* const row = open + y * screenWidth;
+        for (int reach = stretch; from <= to; reach *= 4) {
+            const int last = std::min(to, know(y, from, std::min(to, from + reach - 1)).to);
+            if (const void* found = std::memchr(row + from, value, static_cast<std::size_t>(last - from + 1)))
+                return static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+            from = last + 1;
+        }
+        return to + 1;
     };
     fillStack_.clear();
     fillStack_.push_back(start);
-    openRow(start.y);
+    know(start.y, start.x, start.x);
     // Scanline fill: 4-connected, so an 8-connected outline holds it.
     while (!fillStack_.empty()) {
         const PixelPoint seed = fillStack_.back();
         fillStack_.pop_back();
-        std::uint8_t* const row = open + seed.y * screenWidth;  // worked out when the seed was found
+        std::uint8_t* const row = open + seed.y * screenWidth;  // known where the seed was found
         if (row[seed.x] == 0) continue;
         int runLeft = seed.x;
-        while (runLeft > viewX1_ && row[runLeft - 1] != 0) --runLeft;
-        const int runRight = find(row, seed.x, viewX2_, 0) - 1;
+        while (runLeft > viewX1_) {
+            know(seed.y, std::max(viewX1_, runLeft - stretch), runLeft - 1);
+            if (row[runLeft - 1] == 0) break;
+            --runLeft;
+        }
+        const int runRight = find(seed.y, seed.x, viewX2_, 0) - 1;
         std::memset(row + runLeft, 0, static_cast<std::size_t>(runRight - runLeft + 1));
         paintRun(pixels + seed.y * screenWidth, seed.y, runLeft, runRight);
         // One seed for each open run next to this one, above and below.
         for (int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < viewY1_ || ny > viewY2_) continue;
-            const std::uint8_t* const next = openRow(ny);
-            for (int x = find(next, runLeft, runRight, 1); x <= runRight; x = find(next, x, runRight, 1)) {
+            for (int x = find(ny, runLeft, runRight, 1); x <= runRight; x = find(ny, x, runRight, 1)) {
                 fillStack_.push_back({x, ny});
-                x = find(next, x, runRight, 0);
+                x = find(ny, x, runRight, 0);
                 if (x > runRight) break;
             }
         }

@@ -170,10 +170,15 @@ private:
     bool everTaken_ = false;
 
     // scratch for flood fills, kept to avoid allocating per fill: which
-    // pixels the fill may still take, the fill that last worked out each row,
-    // the seeds still to fill and the colours of a tile's rows
+    // pixels the fill may still take and where each row was worked out, the
+    // seeds still to fill and the colours of a tile's rows
+    struct FillRow {
+        std::uint32_t mark;  // the fill that worked out this row
+        int from;            // the columns it worked out
+        int to;
+    };
     std::vector<std::uint8_t> fillOpen_;
-    std::array<std::uint32_t, screenHeight> fillRowMarks_{};
+    std::array<FillRow, screenHeight> fillRows_{};
     std::uint32_t fillMark_ = 0;
     std::vector<PixelPoint> fillStack_;
     std::vector<std::uint8_t> fillPattern_;
