@@ -15,6 +15,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 else
+    # The browser test's tools too (emscripten, chromium, node with npm), so no test is skipped.
+    quendolin_install_browser_test
     dir=build-test
     quendolin_build "$dir" Release -DQUENDOLIN_WERROR=ON
 fi

@@ -11,7 +11,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS quendolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/assets/quendolin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/org.quendolin.Quendolin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/quendolin-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME quendolin.png)
@@ -35,18 +35,67 @@ else()
   install(FILES ${MANUAL_SOURCE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/assets/LICENSE-font.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
-  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/assets/LICENSE-font.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Where the project lives and who answers for the package: the homepage
+# carries the screenshots the software centres show.
+set(QUENDOLIN_HOMEPAGE "https://quendolin.org" CACHE STRING "The project's homepage")
+set(QUENDOLIN_MAINTAINER "Quendolin developers <developers@quendolin.org>" CACHE STRING
+    "Maintainer field of the Debian package")
+
+# AppStream data for software centres; its screenshots are the README's pictures.
+set(QUENDOLIN_SCREENSHOTS "")
+foreach(picture IN ITEMS "main-menu|The main menu" "clock|The cuckoo clock says the time in German"
+                         "game|Stell die Uhr! asks for a time in words" "calendar|The perpetual calendar"
+                         "conversion|A table between American and metric measures" "web-page|The suite in a web browser")
+  string(REPLACE "|" ";" picture "${picture}")
+  list(GET picture 0 name)
+  list(GET picture 1 caption)
+  set(type "")
+  if(name STREQUAL "main-menu")
+    set(type " type=\"default\"")
+  endif()
+  string(APPEND QUENDOLIN_SCREENSHOTS
+    "    <screenshot${type}>\n      <caption>${caption}</caption>\n"
+    "      <image>${QUENDOLIN_HOMEPAGE}/docs/${name}.png</image>\n    </screenshot>\n")
+endforeach()
+string(STRIP "${QUENDOLIN_SCREENSHOTS}" QUENDOLIN_SCREENSHOTS)
+set(QUENDOLIN_SCREENSHOTS "    ${QUENDOLIN_SCREENSHOTS}")
+set(METAINFO ${CMAKE_BINARY_DIR}/packaging/org.quendolin.Quendolin.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/assets/org.quendolin.Quendolin.metainfo.xml.in ${METAINFO} @ONLY)
+install(FILES ${METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The machine-readable Debian copyright file, with the font's licence text
+# taken from its notice, and the package's changelog.
+file(READ ${CMAKE_SOURCE_DIR}/assets/LICENSE-font.txt font_notice)
+string(FIND "${font_notice}" "SIL OPEN FONT LICENSE Version 1.1" ofl_start)
+string(SUBSTRING "${font_notice}" ${ofl_start} -1 OFL_TEXT)
+string(STRIP "${OFL_TEXT}" OFL_TEXT)
+string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" OFL_TEXT "${OFL_TEXT}")
+string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" OFL_TEXT "${OFL_TEXT}")
+string(REPLACE "\n" "\n " OFL_TEXT " ${OFL_TEXT}")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(QUENDOLIN_GZIP)
+  set(CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)
+  add_custom_command(
+    OUTPUT ${CHANGELOG}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/debian/changelog ${CHANGELOG}
+    COMMAND ${QUENDOLIN_GZIP} -9nf ${CHANGELOG}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog
+    COMMENT "Compressing the package's changelog")
+  add_custom_target(quendolin_changelog ALL DEPENDS ${CHANGELOG}.gz)
+  install(FILES ${CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 # The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
 # libraries the program links, SDL2 among them.
-set(QUENDOLIN_PACKAGE_CONTACT "Quendolin developers" CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendolin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${QUENDOLIN_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_CONTACT ${QUENDOLIN_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUENDOLIN_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tell the time, read dates and use metric measures in German")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "A teaching suite for English-speaking learners of German. From a picture\n"

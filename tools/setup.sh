@@ -7,6 +7,8 @@ quendolin_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev libgtest-de
 
 # The install and package tests: the menu entry's validator, dpkg-shlibdeps, groff.
 quendolin_packages+=(desktop-file-utils dpkg-dev groff-base gzip)
+# The AppStream validator and the Debian package checker.
+quendolin_packages+=(appstream lintian)
 
 quendolin_install_missing() {
     local missing=()

@@ -56,6 +56,45 @@ void writeFields(Display& display, const std::array<DateField, 3>& fields, std::
     }
 }
 
+// Page 0 keeps the clean sheet; the bar goes on page 1, in view, with a black
+// field for the date inside it and the arrows to its left and right.
+void openDateBar(Display& display) {
+    display.copyPage(1, 0);
+    display.setPages(1, 1);
+    display.fillBox(65, 25, 230, 44, 14);
+    display.setViewport(105, 27, 195, 42, std::nullopt, std::nullopt, true);
+    display.clearScreen();
+    display.locate(3, 10);
+    display.printText(" \x19 ", false);
+    display.locate(3, 26);
+    display.printText(" \x18 ", false);
+}
+
+// The order of the fields stands in the field for a moment; a key cuts it short.
+void showFieldPattern(Device& device) {
+    device.display.locate(3, 15);
+    device.display.printText("TT.MM.JJJJ", false);
+    device.keyboard.waitForKey(2);
+}
+
+// Enter or Esc finishes the field; Esc cancels nothing.
+void editField(Device& device, std::array<DateField, 3>& fields, std::size_t editing) {
+    writeFields(device.display, fields, editing);
+    for (;;) {
+        const KeyPress key = device.keyboard.pollKey();
+        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) return;
+        if (changeField(fields[editing], key)) writeFields(device.display, fields, editing);
+    }
+}
+
+// Only the sign changes until the next step key; the clean copy on page 1
+// takes it too, so an overlay does not bring the old sign back.
+void showDirection(Display& display, StepDirection direction) {
+    display.locate(1, 75);
+    display.printText(std::string(1, directionSign(direction)), false);
+    display.copyPage(0, 1);
+}
+
 }  // namespace
 
 CalendarState& calendarState() {
@@ -65,35 +104,12 @@ CalendarState& calendarState() {
 
 std::string enterDate(Device& device, std::string_view date) {
     Display& display = device.display;
-    // 1. Page 0 keeps the clean sheet; the bar goes on page 1, in view.
-    display.copyPage(1, 0);
-    display.setPages(1, 1);
-    // 2.
-    display.fillBox(65, 25, 230, 44, 14);
-    display.setViewport(105, 27, 195, 42, std::nullopt, std::nullopt, true);
-    display.clearScreen();
-    // 3.
-    display.locate(3, 10);
-    display.printText(" \x19 ", false);
-    display.locate(3, 26);
-    display.printText(" \x18 ", false);
-    // 4. Day, month, year in the order they are set.
+    openDateBar(display);
     const DateParts parts = readDate(date);
     std::array<DateField, 3> fields = {{{1, 31, 2, parts.day}, {1, 12, 2, parts.month}, {1600, 2600, 4, parts.year}}};
-    // 5.
-    display.locate(3, 15);
-    display.printText("TT.MM.JJJJ", false);
-    device.keyboard.waitForKey(2);
-    // 6.
-    for (std::size_t editing = 0; editing < fields.size(); ++editing) {
-        writeFields(display, fields, editing);
-        for (;;) {
-            const KeyPress key = device.keyboard.pollKey();
-            if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
-            if (changeField(fields[editing], key)) writeFields(display, fields, editing);
-        }
-    }
-    // 7.
+    showFieldPattern(device);
+    for (std::size_t editing = 0; editing < fields.size(); ++editing) editField(device, fields, editing);
+    // The bar vanishes: page 1 gets the clean sheet back.
     display.copyPage(0, 1);
     return dateText(fields[1].value, fields[0].value, fields[2].value);
 }
@@ -102,21 +118,19 @@ void runCalendar(Device& device) {
     Display& display = device.display;
     StepDirection& direction = calendarState().stepDirection;
     std::string& date = calendarState().date;
-    // 1.
     display.setGraphicsMode();
     display.clearScreen();
     date = device.clock.today();
     bool firstDraw = true;
     for (;;) {
-        // 2.
         drawMonthSheet(device, date, firstDraw, direction);
-        // 3. The title once per visit, then the sheet again.
+        // The title once per visit, then the sheet again.
         if (firstDraw) {
             showCalendarTitle(device);
             firstDraw = false;
             continue;
         }
-        // 4. Keys; anything else is ignored.
+        // Keys without a meaning here are ignored.
         for (bool redraw = false; !redraw;) {
             const KeyPress key = device.keyboard.pollKey();
             if (key.isCharacter(chars::escape)) {
@@ -125,9 +139,7 @@ void runCalendar(Device& device) {
             }
             if (key.isCharacter('+') || key.isCharacter('-')) {
                 direction = key.isCharacter('+') ? StepDirection::forward : StepDirection::backward;
-                display.locate(1, 75);
-                display.printText(std::string(1, directionSign(direction)), false);
-                display.copyPage(0, 1);
+                showDirection(display, direction);
                 continue;
             }
             if (key.kind != KeyPress::Kind::extended) continue;

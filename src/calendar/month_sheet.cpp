@@ -99,35 +99,32 @@ void drawCalendarLegend(Device& device, StepDirection direction) {
 
 namespace {
 
-// Steps 3 to 13 of the sheet, on page 0.
-void buildSheet(Device& device, std::string_view date, StepDirection direction) {
-    Display& display = device.display;
-    // 3. Where the first of the month stands.
-    const int firstColumn = firstColumnOf(date);
-    // 4.
-    const DateParts parts = readDate(date);
-    const std::string monthName = monthNameOf(parts.month);
-    const int length = monthLength(parts.month, parts.year);
-    // 5.
-    display.clearScreen();
-    drawCalendarLegend(device, direction);
-    // 6.
-    display.drawBox(0, 16, 639, 349, lineColour);
-    // 7. One outlined cell per day; cells outside the month stay undrawn.
-    for (int n = 1; n <= length; ++n) {
-        const SheetCell cell = sheetCellOf(n, firstColumn);
-        display.drawBox(cellLeft(cell.column), cellTop(cell.week), cellLeft(cell.column) + 88,
-                        cellTop(cell.week) + 42, lineColour);
-    }
-    // 8.
+void outlineFrame(Display& display) { display.drawBox(0, 16, 639, 349, lineColour); }
+
+void outlineCell(Display& display, SheetCell cell) {
+    display.drawBox(cellLeft(cell.column), cellTop(cell.week), cellLeft(cell.column) + 88, cellTop(cell.week) + 42,
+                    lineColour);
+}
+
+// One outlined cell per day; the places before the first and after the last
+// day stay undrawn, so the background fill covers them.
+void drawDayCells(Display& display, int firstColumn, int length) {
+    for (int n = 1; n <= length; ++n) outlineCell(display, sheetCellOf(n, firstColumn));
+}
+
+void drawWeekdayHeader(Display& display) {
     display.drawBox(10, 50, 626, 78, lineColour);
     display.setColor(lineColour, 0);
     writeAt(display, 5, 3, weekdayHeader);
     display.setColor(dayColour, 0);
-    // 9. The chosen day's digits and weekday stay light cyan on the blue.
+}
+
+// The chosen day's digits and weekday name are light cyan, the colour the
+// blue fills stop at, so they stay readable on the blue.
+void writeDayNumbers(Display& display, int firstColumn, int length, int chosenDay) {
     for (int n = 1; n <= length; ++n) {
         const SheetCell cell = sheetCellOf(n, firstColumn);
-        const bool chosen = n == parts.day;
+        const bool chosen = n == chosenDay;
         if (chosen) {
             display.setColor(lineColour, 0);
             display.drawBox(cellLeft(cell.column), 50, cellLeft(cell.column) + 88, 78, lineColour);
@@ -139,35 +136,63 @@ void buildSheet(Device& device, std::string_view date, StepDirection direction) 
             display.setColor(dayColour, 0);
         }
     }
-    // 10. Everything inside the frame that is not a day cell or the header.
-    display.floodFillPattern(600, 340, backgroundTile, lineColour);
-    // 11. Heading: month name and year.
+}
+
+// Everything inside the frame that is not a day cell or the header.
+void fillSheetBackground(Display& display) { display.floodFillPattern(600, 340, backgroundTile, lineColour); }
+
+// Leaves the text colour at light cyan: the question and the answer use it too.
+void writeMonthHeading(Display& display, const std::string& monthName, int year) {
     display.setColor(lineColour, 0);
     writeAt(display, 3, 5, std::string(70, ' '));
     display.locate(3, centredColumn(38, monthName.size()));
     display.printText(monthName, false);
-    display.printNumber(parts.year, NumberEnding::none);
-    // 12. The question panel.
+    display.printNumber(year, NumberEnding::none);
+}
+
+// Black text bands inside the yellow panel.
+void drawQuestionPanel(Display& display) {
     display.fillBox(196, 306, 616, 338, panelColour);
     writeAt(display, 23, 26, "               Der wievielte ist heute?            ");
     writeAt(display, 24, 26, std::string(51, ' '));
-    // 13. The answer.
+}
+
+void writeAnswer(Display& display, std::string_view date) {
     const std::string sentence = answerSentence(date);
     writeAt(display, 24, centredColumn(53, sentence.size()), sentence);
+}
+
+void buildSheet(Device& device, std::string_view date, StepDirection direction) {
+    Display& display = device.display;
+    const int firstColumn = firstColumnOf(date);
+    const DateParts parts = readDate(date);
+    const int length = monthLength(parts.month, parts.year);
+    display.clearScreen();
+    drawCalendarLegend(device, direction);
+    outlineFrame(display);
+    drawDayCells(display, firstColumn, length);
+    drawWeekdayHeader(display);
+    writeDayNumbers(display, firstColumn, length, parts.day);
+    fillSheetBackground(display);
+    writeMonthHeading(display, monthNameOf(parts.month), parts.year);
+    drawQuestionPanel(display);
+    writeAnswer(display, date);
+}
+
+// A fresh visit starts from two blank pages.
+void clearBothPages(Display& display) {
+    display.setPages(1, 0);
+    display.clearScreen();
+    display.setPages(0, 1);
+    display.clearScreen();
 }
 
 }  // namespace
 
 void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepDirection direction) {
     Display& display = device.display;
-    // 1. A fresh visit starts from two blank pages.
-    if (firstDraw) {
-        display.setPages(1, 0);
-        display.clearScreen();
-        display.setPages(0, 1);
-        display.clearScreen();
-    }
-    // 2. Build on page 0 while the old picture stays in view.
+    if (firstDraw) clearBothPages(display);
+    // Build on page 0 while the old picture stays in view.
     display.setPages(0, 1);
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
     try {
@@ -175,7 +200,7 @@ void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepD
     } catch (const YearBeforeCalendar& early) {
         endForEarlyYear(device, early);
     }
-    // 14. Into view; page 1 keeps the clean copy the overlays restore from.
+    // Into view; page 1 keeps the clean copy the overlays restore from.
     display.setPages(std::nullopt, 0);
     display.copyPage(0, 1);
 }

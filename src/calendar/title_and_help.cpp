@@ -140,9 +140,10 @@ std::array<HelpTile, 35> dissolveOrder(RandomGenerator& random) {
     return order;
 }
 
-void showCalendarTitle(Device& device) {
-    Display& display = device.display;
-    // 1. The panel, built out of view.
+namespace {
+
+// Built on page 1 while the sheet stays in view on page 0.
+void drawTitlePanel(Display& display) {
     display.setPages(1, 0);
     display.fillBox(25, 87, 615, 150, 14);
     display.fillBox(30, 92, 610, 145, 15);
@@ -153,11 +154,12 @@ void showCalendarTitle(Device& device) {
         display.printText(line.text, false);
     }
     display.fillBox(222, 100, 382, 136, 0);
-    // 2.
-    display.copyPage(1, 0);
-    device.keyboard.waitForKey(2);
-    // 3. The letters, one at a time; each bit's box is mostly covered by the
-    // next one, leaving a column one pixel wide and two high.
+}
+
+// Each bit's box is mostly covered by the next one, leaving a column one
+// pixel wide and two high; each letter comes into view on its own.
+void spellTitle(Device& device) {
+    Display& display = device.display;
     device.random.seedRandom(device.clock.secondsSinceMidnight());
     display.fillBox(222, 100, 382, 134, 0);
     const std::array<int, 8> colours = titleLetterColours(device.random);
@@ -172,42 +174,54 @@ void showCalendarTitle(Device& device) {
         }
         display.copyPage(1, 0);
     }
-    // 4.
+}
+
+void dissolveGrid(Device& device) {
+    for (const HelpTile& tile : dissolveOrder(device.random)) {
+        const double left = 10 + 615.0 * tile.across / 7;
+        device.display.fillBox(left, 85 + 43 * tile.down, left + 87.857, 128 + 43 * tile.down, 0);
+        device.keyboard.pause(tilePauseSeconds);
+    }
+}
+
+// Each step blanks the row below, so the heading leaves no trail.
+void raiseHeading(Device& device) {
+    for (int row = 20; row >= 8; --row) {
+        device.display.locate(row, 34);
+        device.display.printText("Help Screen", false);
+        device.display.locate(row + 1, 34);
+        device.display.printText(std::string(12, ' '), false);
+        device.keyboard.pause(risePauseSeconds);
+    }
+}
+
+}  // namespace
+
+void showCalendarTitle(Device& device) {
+    Display& display = device.display;
+    drawTitlePanel(display);
+    display.copyPage(1, 0);
+    device.keyboard.waitForKey(2);
+    spellTitle(device);
     display.setPages(1, 1);
     device.keyboard.waitForKey(3);
 }
 
 void showCalendarHelp(Device& device) {
     Display& display = device.display;
-    Keyboard& keyboard = device.keyboard;
-    // 1.
+    // The help draws in view; page 1 keeps the sheet for the calendar to restore.
     display.copyPage(0, 1);
     display.setViewport(10, 85, 625, 300, std::nullopt, std::nullopt, true);
-    // 2. The grid dissolves tile by tile.
-    for (const HelpTile& tile : dissolveOrder(device.random)) {
-        const double left = 10 + 615.0 * tile.across / 7;
-        display.fillBox(left, 85 + 43 * tile.down, left + 87.857, 128 + 43 * tile.down, 0);
-        keyboard.pause(tilePauseSeconds);
-    }
-    // 3.
+    dissolveGrid(device);
     display.clearScreen();
-    // 4. The heading rises to row 8.
-    for (int row = 20; row >= 8; --row) {
-        display.locate(row, 34);
-        display.printText("Help Screen", false);
-        display.locate(row + 1, 34);
-        display.printText(std::string(12, ' '), false);
-        keyboard.pause(risePauseSeconds);
-    }
-    // 5.
+    raiseHeading(device);
+    // The text area below the heading, outlined in yellow.
     display.setViewport(10, 125, 625, 300, std::nullopt, 14, true);
-    // 6. and 7.
     writeHelpPage(display, helpPageOne);
-    waitToTurnPage(keyboard);
+    waitToTurnPage(device.keyboard);
     display.clearScreen();
     writeHelpPage(display, helpPageTwo);
-    waitToTurnPage(keyboard);
-    // 8.
+    waitToTurnPage(device.keyboard);
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
 }
 

@@ -86,43 +86,37 @@ void drawHub(Display& display) {
     display.floodFill(centreX, centreY, 12, 12);
 }
 
-}  // namespace
-
-PixelPoint minuteHandEnd(int minute) { return handEnd(minute, minuteHand); }
-
-// The hour hand moves on by a fifth of an hour every 12 minutes.
-PixelPoint hourHandEnd(int hour, int minute) { return handEnd(hour * 5 + minute / 12, hourHand); }
-
-void drawClockCase(Device& device) {
-    Display& display = device.display;
-
-    // 1. Dial
+// The circles are flattened, so (300, 76) lies between the radii 90 and 100:
+// the fill makes the yellow rim and leaves the dial and the outer ring black.
+void drawDial(Display& display) {
     display.drawCircle(centreX, centreY, 100, 14);
     display.drawCircle(centreX, centreY, 105, 6);
     display.drawCircle(centreX, centreY, 90, 14);
     display.drawCircle(centreX, centreY, 5, 12);
-    // 2. The yellow rim between the radii 90 and 100
     display.floodFill(300, 76, 14, 14);
-    // 3. The red hub
     display.floodFill(centreX, centreY, 12, 12);
-    // 4. House body
+}
+
+// The house is filled brown up to the dial's brown circle.
+void drawHouse(Display& display) {
     display.drawBox(180, 30, 420, 230, 6);
     display.floodFill(190, 100, 6, 6);
-    // 5. Roof
-    display.drawLine(180, 30, 300, 2, 6);
+    display.drawLine(180, 30, 300, 2, 6);  // roof
     display.drawLine(420, 30, 300, 2, 6);
     display.floodFill(300, 10, 6, 6);
-    // 6. Eaves
-    display.drawLine(150, 35, 300, 0, 10);
+    display.drawLine(150, 35, 300, 0, 10);  // eaves
     display.drawLine(450, 35, 300, 0, 10);
-    // 7. Closed doors
-    clockdraw::drawClosedDoors(display);
-    // 8. Chains, running off the bottom of the screen
+}
+
+// The links run off the bottom of the screen, where they are clipped.
+void drawChains(Display& display) {
     for (int i = 0; i <= 12; ++i) {
         display.drawCircle(240, 235 + 10 * i, 5, 14);
         display.drawCircle(360, 235 + 10 * i, 5, 14);
     }
-    // 9. Numerals
+}
+
+void drawNumerals(Display& display) {
     for (const NumeralPlace& place : numeralPlaces) {
         const auto& glyph = digitGlyphs[static_cast<std::size_t>(place.digit)];
         for (int r = 1; r <= 8; ++r) {
@@ -134,26 +128,44 @@ void drawClockCase(Device& device) {
     }
 }
 
+void eraseHands(Display& display) {
+    for (const Rect& r : handEraseRects) display.fillBox(r.x1, r.y1, r.x2, r.y2, 0);
+}
+
+// In the current foreground colour, which is white whenever the clock draws.
+void drawHands(Display& display, int hour, int minute) {
+    const PixelPoint minuteEnd = minuteHandEnd(minute);
+    display.drawLine(centreX, centreY, minuteEnd.x, minuteEnd.y, useForeground);
+    const PixelPoint hourEnd = hourHandEnd(hour, minute);
+    display.drawLine(centreX, centreY, hourEnd.x, hourEnd.y, useForeground);
+}
+
+}  // namespace
+
+PixelPoint minuteHandEnd(int minute) { return handEnd(minute, minuteHand); }
+
+// The hour hand moves on by a fifth of an hour every 12 minutes.
+PixelPoint hourHandEnd(int hour, int minute) { return handEnd(hour * 5 + minute / 12, hourHand); }
+
+void drawClockCase(Device& device) {
+    Display& display = device.display;
+    drawDial(display);
+    drawHouse(display);
+    clockdraw::drawClosedDoors(display);
+    drawChains(display);
+    drawNumerals(display);
+}
+
 void drawClockHands(Device& device, ClockState& clock, int& hour, int& minute) {
     assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
     Display& display = device.display;
     const bool onClockScreen = clock.clockMode == ClockMode::clockScreen;
 
-    // 1.
     if (onClockScreen) writeDayPart(device, clock, hour);
-    // 2. Erase the old hands
-    for (const Rect& r : handEraseRects) display.fillBox(r.x1, r.y1, r.x2, r.y2, 0);
-    // 3. Minute hand
-    const PixelPoint minuteEnd = minuteHandEnd(minute);
-    display.drawLine(centreX, centreY, minuteEnd.x, minuteEnd.y, useForeground);
-    // 4. Hour hand
-    const PixelPoint hourEnd = hourHandEnd(hour, minute);
-    display.drawLine(centreX, centreY, hourEnd.x, hourEnd.y, useForeground);
-    // 5. The hub over the hands' inner ends
-    drawHub(display);
-    // 6.
+    eraseHands(display);
+    drawHands(display, hour, minute);
+    drawHub(display);  // over the hands' inner ends
     if (onClockScreen) writeTimePhrases(device, clock, hour, minute);
-    // 7.
     display.copyPage(clock.activePage, clock.sparePage);
 }
 

@@ -269,37 +269,42 @@ void drawDayPartSample(Display& display) {
     setHelpViewport(display);
 }
 
+// Pages 3-5 explain the keys, page 6 the two forms, page 10 the day parts.
+bool isKeyPage(int top) { return top > 30 && top < 76; }
+bool isTimeFormsPage(int top) { return top > 76 && top < 90; }
+bool isDayPartPage(int top) { return top > 144 && top < 160; }
+
+// Over two of the page's empty lines.
+void writeTimeFormRanges(Display& display) {
+    printAt(display, 16, 7, "Official (24 hour):    O.OO - 23.59");
+    printAt(display, 18, 7, "Colloquial (12 hour):  midnight - noon - midnight");
+}
+
+void writeHelpLines(Display& display, const HelpView& view, int column) {
+    display.setColor(15);
+    for (int k = 0; k < helpLinesPerPage; ++k) {
+        printAt(display, 4 + k, column, view.lines[static_cast<std::size_t>(view.helpTop - 1 + k)]);
+    }
+}
+
 void showHelpPage(Device& device, ClockState& clock, const HelpView& view) {
     Display& display = device.display;
     const int top = view.helpTop;
-    // 1. Only the viewport turns black.
-    display.clearScreen();
+    display.clearScreen();  // only the viewport turns black
     display.setColor(15);
-    // 2.
     printAt(display, 2, 5, "                          Help Screen");
-    // 3. The pages on keys show the key legend beside them.
     int column = 7;
-    if (top > 30 && top < 76) {
+    if (isKeyPage(top)) {
         column = 23;
         drawKeyLegend(device);
     }
-    // 4.
-    if (top > 76 && top < 90) {
+    if (isTimeFormsPage(top)) {
         column = 4;
         drawTimeBox(device, clock);
     }
-    // 5.
-    display.setColor(15);
-    for (int k = 0; k < helpLinesPerPage; ++k) {
-        printAt(display, 4 + k, column, view.lines[static_cast<std::size_t>(top - 1 + k)]);
-    }
-    // 6. The ranges of the two forms, over two of the empty lines.
-    if (top > 76 && top < 90) {
-        printAt(display, 16, 7, "Official (24 hour):    O.OO - 23.59");
-        printAt(display, 18, 7, "Colloquial (12 hour):  midnight - noon - midnight");
-    }
-    // 7.
-    if (top > 144 && top < 160) drawDayPartSample(display);
+    writeHelpLines(display, view, column);
+    if (isTimeFormsPage(top)) writeTimeFormRanges(display);
+    if (isDayPartPage(top)) drawDayPartSample(display);
 }
 
 void showPageNumber(Display& display, int page) {
@@ -314,13 +319,10 @@ void showPageNumber(Display& display, int page) {
 void showClockHelp(Device& device, ClockState& clock) {
     Display& display = device.display;
     HelpView view;
-    // 1.
     clock.clockMode = ClockMode::help;
-    // 2.
     for (std::size_t i = 0; i < std::size(helpLines); ++i) view.lines[i] = paddedLine(helpLines[i]);
-    // 3. The spare page keeps the clock while the help draws over the page in view.
+    // The spare page keeps the clock while the help draws over the page in view.
     display.copyPage(clock.activePage, clock.sparePage);
-    // 4.-6.
     drawZoom(display);
     drawFooter(display);
     setHelpViewport(display);

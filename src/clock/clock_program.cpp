@@ -78,49 +78,66 @@ void writeDirectionSign(Device& device, ClockState& clock, Direction direction) 
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
-void startScreen(Device& device, ClockState& clock, ClockScreen& screen) {
-    Display& display = device.display;
-    // 1.-2.
+void resetScreenState(Display& display, ClockState& clock, ClockScreen& screen) {
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
     clock.activePage = 0;
     clock.sparePage = 1;
     clock.soundOff = 0;
     clock.clockType = ClockType::none;
     screen.direction = Direction::forward;
-    // 3.
+}
+
+// The keys of a game's last moments must not act on the new screen.
+void dropKeysLeftByGame(Device& device, const ClockScreen& screen) {
+    if (screen.lastKey.isNone()) return;
+    while (!device.keyboard.pollKey().isNone()) {
+    }
+}
+
+void clearBothPages(Device& device, const ClockScreen& screen) {
+    Display& display = device.display;
     display.setPages(1, 1);
     display.clearScreen();
     display.setPages(0, 1);
-    // 4. Keys left over from a game are dropped.
-    if (!screen.lastKey.isNone()) {
-        while (!device.keyboard.pollKey().isNone()) {
-        }
-    }
-    // 5.
+    dropKeysLeftByGame(device, screen);
     display.clearScreen();
     display.setPages(0, 0);
     display.clearScreen();
-    // 6. Everything drawn from here on is invisible until the palette returns.
+}
+
+// Everything drawn until the palette returns is invisible, so the finished
+// screen comes into view at once.
+void hidePalette(Display& display) {
     for (int attribute = 1; attribute <= 15; ++attribute) display.setPalette(attribute, 0);
-    // 7.
+}
+
+// A cuckoo call while the palette is hidden is heard but not seen.
+void drawClockScreen(Device& device, ClockState& clock, ClockScreen& screen) {
     clock.directionSigns = {"+", "-"};
-    // 8.
     clock.clockMode = ClockMode::clockScreen;
     drawTitlePage(device, clock);
-    // 9.
     drawClockCase(device);
     buildNumberWords(clock);
-    // 10. A cuckoo call now is heard but not seen.
     readComputerTime(device, screen.hour, screen.minute);
     drawClockHands(device, clock, screen.hour, screen.minute);
-    // 11.
-    display.resetPalette();
-    // 12.
+}
+
+// The minute rhythm and the credits timer count from the finished build.
+void startTimers(Device& device, ClockScreen& screen) {
     screen.startSeconds = now(device);
     screen.creditsShownSince = screen.startSeconds;
     screen.creditsCleared = false;
     screen.stepArmed = false;
-    // 13.
+}
+
+void startScreen(Device& device, ClockState& clock, ClockScreen& screen) {
+    Display& display = device.display;
+    resetScreenState(display, clock, screen);
+    clearBothPages(device, screen);
+    hidePalette(display);
+    drawClockScreen(device, clock, screen);
+    display.resetPalette();
+    startTimers(device, screen);
     display.copyPage(clock.activePage, clock.sparePage);
     screen.lastKey = {};
 }
@@ -203,22 +220,40 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     return PassResult::goOn;
 }
 
+void clearCreditsWhenDue(Device& device, ClockState& clock, ClockScreen& screen) {
+    if (screen.creditsCleared || secondsBetween(screen.creditsShownSince, now(device)) <= creditsSeconds) return;
+    clearCreditPanels(device, clock);
+    screen.creditsCleared = true;
+}
+
 PassResult runPass(Device& device, ClockState& clock, ClockScreen& screen) {
-    // 1. Puts back the clock picture over anything temporary.
+    // Puts back the clock picture over anything temporary.
     device.display.copyPage(clock.sparePage, clock.activePage);
-    // 2.
     swingPendulum(device, clock);
-    // 3.
-    if (!screen.creditsCleared && secondsBetween(screen.creditsShownSince, now(device)) > creditsSeconds) {
-        clearCreditPanels(device, clock);
-        screen.creditsCleared = true;
-    }
-    // 4.
+    clearCreditsWhenDue(device, clock, screen);
     makeMinuteMark(device, clock, screen);
-    // 5.
     screen.lastKey = waitForPassKey(device, clock);
-    // 6.
     return actOnKey(device, clock, screen);
+}
+
+// Everything the rod and bob of any pose cover: the gap above the band, the
+// band's frame, its white strip over the window and the window itself.
+void clearPendulumWindow(Display& display) {
+    display.fillBox(250, 231, 350, 247, 0);
+    display.drawBox(25, 248, 615, 330, 14);
+    display.fillBox(235, 254, 365, 262, 15);
+    display.fillBox(250, 263, 350, 311, 0);
+}
+
+void drawPendulum(Display& display, const PendulumPose& pose) {
+    if (pose.upright) {
+        display.fillBox(295, 232, 305, 275, 4);
+    } else {
+        for (const auto& s : pose.rod) display.drawLine(s[0], s[1], s[2], s[3], 4);
+        for (const auto& p : pose.rodFills) display.floodFill(p[0], p[1], 4, 4);
+    }
+    display.drawCircle(pose.bobX, pose.bobY, 20, 6);  // the bob
+    display.floodFill(pose.bobX, pose.bobY - 9, 6, 6);
 }
 
 // The field being set is shown in light cyan; Up counts down and Down counts up.
@@ -262,44 +297,28 @@ void stepMinutes(MinuteStep step, Direction direction, int& hour, int& minute) {
 
 void swingPendulum(Device& device, ClockState& clock) {
     Display& display = device.display;
-    // 1.-2.
+    // The page in view becomes the hidden one, which is drawn on.
     std::swap(clock.activePage, clock.sparePage);
     display.setPages(clock.activePage, clock.sparePage);
     display.copyPage(clock.activePage, clock.sparePage);
-    // 3. On the hidden page
-    display.fillBox(250, 231, 350, 247, 0);
-    display.drawBox(25, 248, 615, 330, 14);
-    display.fillBox(235, 254, 365, 262, 15);
-    display.fillBox(250, 263, 350, 311, 0);
-    // 4. The rod
-    const PendulumPose& pose = pendulumPoses[static_cast<std::size_t>(clock.pendulumPosition - 1)];
-    if (pose.upright) {
-        display.fillBox(295, 232, 305, 275, 4);
-    } else {
-        for (const auto& s : pose.rod) display.drawLine(s[0], s[1], s[2], s[3], 4);
-        for (const auto& p : pose.rodFills) display.floodFill(p[0], p[1], 4, 4);
-    }
-    // 5. The bob
-    display.drawCircle(pose.bobX, pose.bobY, 20, 6);
-    display.floodFill(pose.bobX, pose.bobY - 9, 6, 6);
-    // 6.
+    clearPendulumWindow(display);
+    drawPendulum(display, pendulumPoses[static_cast<std::size_t>(clock.pendulumPosition - 1)]);
     display.setPages(std::nullopt, clock.activePage);
     display.copyPage(clock.activePage, clock.sparePage);
-    // 7.
     clock.pendulumPosition = clock.pendulumPosition % 4 + 1;
 }
 
 void setTimeDialog(Device& device, int& hour, int& minute) {
     Display& display = device.display;
-    // 2. A dark field in a yellow box
+    // A dark field in a yellow box
     display.fillBox(450, 10, 580, 31, 14);
     display.setViewport(485, 12, 545, 29, std::nullopt, std::nullopt, false);
     display.clearScreen();
-    // 3. Arrows on both sides
+    // Arrows on both sides
     display.setColor(15);
     printAt(display, 2, 58, " \x19 ");
     printAt(display, 2, 70, " \x18 ");
-    // 4. The hour field, then the minute field
+    // The hour field, then the minute field
     struct Field {
         int& value;
         int last;
@@ -317,7 +336,6 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
             if (key.isExtended(scan::down)) value = value >= last ? 0 : value + 1;
         }
     }
-    // 5.
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
 }
 
@@ -326,7 +344,6 @@ ClockReadBack clockReadBack() { return readBack; }
 void runClock(Device& device, int& soundOff) {
     Display& display = device.display;
     ClockState clock;
-    // 1.
     clock.activePage = 0;
     clock.sparePage = 1;
     clock.level = 1;
@@ -334,14 +351,13 @@ void runClock(Device& device, int& soundOff) {
     clock.pendulumPosition = 1;
     clock.soundOff = 0;
     soundOff = 0;
-    // 2. Both pages blank
+    // Both pages blank
     display.setPages(0, 1);
     display.clearScreen();
     display.setPages(1, 0);
     display.clearScreen();
     display.setPages(0, 0);
     display.clearScreen();
-    // 3.
     display.setPages(0, 1);
     ClockScreen screen;
     struct Published {
@@ -360,7 +376,6 @@ void runClock(Device& device, int& soundOff) {
             }
         }
     }
-    // 4.
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
 }
 

@@ -61,49 +61,65 @@ void callAloud(Device& device, int count) {
     device.keyboard.waitForKey(1);
 }
 
-// The balloon is drawn on the hidden page; flipping between the two pages
-// makes it flash once per call.
-void callSilently(Device& device, ClockState& clock, int count) {
-    Display& display = device.display;
+// The balloon is drawn on the hidden page, so the learner keeps seeing the
+// open doors and the bird until the pages flip.
+void drawBalloon(Display& display, const ClockState& clock) {
     display.setPages(clock.activePage, clock.sparePage);
     display.drawCircle(230, 48, 50, 15, 0.4);
     display.floodFill(230, 48, 15, 15);
     clockdraw::printAt(display, 4, 25, " Kuckuck!");
+}
+
+// Flipping between the two pages makes the balloon flash once per call; the
+// last flip leaves the balloon page in view and sparePage as it was.
+void flashBalloon(Device& device, ClockState& clock, int count) {
     for (int i = 1; i <= 2 * count; ++i) {
-        display.setPages(std::nullopt, clock.sparePage);
+        device.display.setPages(std::nullopt, clock.sparePage);
         clock.sparePage = 1 - clock.sparePage;
         if (i >= 2) device.keyboard.waitForKey(2);
     }
+}
+
+// The balloon overlaps the left door leaf, which is drawn again.
+void removeBalloon(Display& display) {
     display.fillBox(180, 28, 280, 70, 6);
     drawLeftLeaf(display);
     display.floodFill(270, 45, leafColour, leafColour);
 }
 
+void callSilently(Device& device, ClockState& clock, int count) {
+    drawBalloon(device.display, clock);
+    flashBalloon(device, clock, count);
+    removeBalloon(device.display);
+}
+
+// The spare page gets the open doors too: the silent call flips to it.
+void showBirdInOpenDoors(Display& display, const ClockState& clock) {
+    drawOpenDoors(display);
+    drawBird(display);
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+// Doors and bird vanish into the house front; the doors shut on both pages.
+void goBackIn(Display& display, const ClockState& clock) {
+    display.fillBox(265, 15, 335, 57, 6);
+    clockdraw::drawClosedDoors(display);
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
 }  // namespace
 
 void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) {
-    Display& display = device.display;
-    // 1.-2.
-    clockdraw::drawClosedDoors(display);
+    clockdraw::drawClosedDoors(device.display);
     device.keyboard.waitForKey(1);
-    // 3.-5.
-    drawOpenDoors(display);
-    drawBird(display);
-    // 6.
-    display.copyPage(clock.activePage, clock.sparePage);
-    // 7.-8.
+    showBirdInOpenDoors(device.display, clock);
     if (soundSetting == 0) {
         callAloud(device, count);
     } else {
         callSilently(device, clock, count);
     }
-    // 9.
     device.keyboard.waitForKey(1);
-    // 10. Doors and bird vanish into the house front; the doors shut.
-    display.fillBox(265, 15, 335, 57, 6);
-    clockdraw::drawClosedDoors(display);
-    // 11.
-    display.copyPage(clock.activePage, clock.sparePage);
+    goBackIn(device.display, clock);
 }
 
 }  // namespace quendolin

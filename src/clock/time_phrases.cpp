@@ -97,6 +97,31 @@ int cuckooCountFor(int hour, int minute) {
     }
 }
 
+// The digits keep the caller's hour: 24-hour, or already reduced on the 12-hour clock.
+void writeDigitalTime(Display& display, const ClockState& clock, int hour, int minute) {
+    printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
+    display.copyPage(clock.activePage, clock.sparePage);
+}
+
+void writeOfficialSentence(Display& display, const ClockState& clock, int hour, int minute) {
+    printAt(display, 8, phraseColumn, "Es ist " + hourBeforeUhr(clock, hour));
+    printAt(display, 10, phraseColumn,
+            minute == 0 ? std::string("Uhr.")
+                        : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".");
+}
+
+void writeOder(Display& display) {
+    display.setColor(oderColour);
+    printAt(display, 12, phraseColumn, "oder");
+    display.setColor(phraseColour);
+}
+
+void writeColloquialSentence(Display& display, const ClockState& clock, int h12, int minute) {
+    const ColloquialLines lines = colloquialLines(clock, h12, minute);
+    printAt(display, 14, phraseColumn, lines.first);
+    if (!lines.second.empty()) printAt(display, 16, phraseColumn, lines.second);
+}
+
 }  // namespace
 
 void buildNumberWords(ClockState& clock) {
@@ -123,43 +148,21 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
     Display& display = device.display;
 
-    // 1. The 12-hour clock of the games reduces the caller's hour.
+    // The 12-hour clock of the games reduces the caller's hour.
     if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
     const int h12 = dialHour(hour);
 
-    // 2. Empty the phrase panel.
+    // The help pages write over a panel of their own.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
     display.setColor(phraseColour);
-
-    // 3. The time as digits.
-    if (clock.clockMode == ClockMode::clockScreen) {
-        printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
-        display.copyPage(clock.activePage, clock.sparePage);
-    }
-
-    // 4. The official sentence.
-    printAt(display, 8, phraseColumn, "Es ist " + hourBeforeUhr(clock, hour));
-    printAt(display, 10, phraseColumn,
-            minute == 0 ? std::string("Uhr.")
-                        : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".");
-
-    // 5. Between the two forms.
-    display.setColor(oderColour);
-    printAt(display, 12, phraseColumn, "oder");
-    display.setColor(phraseColour);
-
-    // 6. The colloquial sentence.
-    const ColloquialLines lines = colloquialLines(clock, h12, minute);
-    printAt(display, 14, phraseColumn, lines.first);
-    if (!lines.second.empty()) printAt(display, 16, phraseColumn, lines.second);
-
-    // 7. The cuckoo calls the full and quarter hours.
+    if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
+    writeOfficialSentence(display, clock, hour, minute);
+    writeOder(display);
+    writeColloquialSentence(display, clock, h12, minute);
     if (clock.clockMode == ClockMode::clockScreen) {
         const int calls = cuckooCountFor(hour, minute);
         if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);
     }
-
-    // 8.
     if (clock.clockMode != ClockMode::help) display.copyPage(clock.activePage, clock.sparePage);
 }
 

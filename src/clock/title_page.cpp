@@ -67,6 +67,56 @@ void blankCredits(Display& display, int column, std::size_t width) {
     for (int row = firstCreditsRow; row < firstCreditsRow + 3; ++row) printAt(display, row, column, blanks);
 }
 
+void drawBanner(Display& display) {
+    display.fillBox(445, 43, 595, 70, 4);  // a red shadow
+    display.fillBox(440, 48, 590, 75, 0);
+    display.drawBox(440, 48, 590, 75, 12);
+    display.setColor(textColour);
+    printAt(display, 5, 58, "Tickolino");
+}
+
+void drawLowerBand(Display& display) {
+    display.fillBox(25, 248, 615, 330, 4);
+    display.drawBox(25, 248, 615, 330, 14);
+    display.fillBox(30, 253, 610, 325, 15);
+    display.drawBox(30, 253, 610, 325, 0);
+    display.setColor(textColour);
+}
+
+void drawLeftCreditsPanel(Display& display) {
+    display.fillBox(40, 263, 220, 311, 0);
+    writeCredits(display, leftCreditsColumn, leftCredits);
+    display.drawBox(40, 263, 220, 311, 8);
+    display.setColor(textColour);
+}
+
+void drawRightCreditsPanel(Display& display) {
+    display.fillBox(390, 263, 600, 311, 0);
+    display.setColor(textColour);
+    writeCredits(display, rightCreditsColumn, rightCredits);
+    display.drawBox(390, 263, 600, 311, 8);
+}
+
+void drawPendulumWindow(Display& display) {
+    display.fillBox(235, 263, 365, 311, 0);
+    display.drawCircle(300, 290, 20, 6);  // the bob, hanging straight
+    display.floodFill(300, 290, 6, 6);
+    display.fillBox(295, 232, 305, 275, 4);  // the rod
+}
+
+void clearLeftCreditsPanel(Display& display) {
+    blankCredits(display, leftCreditsColumn, leftCreditsWidth);
+    display.drawBox(40, 263, 220, 311, 8);
+}
+
+void clearRightCreditsPanel(Display& display) {
+    display.setColor(textColour);
+    display.fillBox(390, 263, 600, 311, 0);
+    display.setColor(textColour);
+    blankCredits(display, rightCreditsColumn, rightCreditsWidth);
+    display.drawBox(390, 263, 600, 311, 8);
+}
+
 }  // namespace
 
 void drawKeyLegend(Device& device) {
@@ -80,54 +130,20 @@ void drawKeyLegend(Device& device) {
 
 void drawTitlePage(Device& device, ClockState& clock) {
     Display& display = device.display;
-
-    // 1. Banner
-    display.fillBox(445, 43, 595, 70, 4);
-    display.fillBox(440, 48, 590, 75, 0);
-    display.drawBox(440, 48, 590, 75, 12);
-    display.setColor(textColour);
-    printAt(display, 5, 58, "Tickolino");
-    // 2. Lower band
-    display.fillBox(25, 248, 615, 330, 4);
-    display.drawBox(25, 248, 615, 330, 14);
-    display.fillBox(30, 253, 610, 325, 15);
-    display.drawBox(30, 253, 610, 325, 0);
-    display.setColor(textColour);
-    // 3. Left credits panel
-    display.fillBox(40, 263, 220, 311, 0);
-    writeCredits(display, leftCreditsColumn, leftCredits);
-    display.drawBox(40, 263, 220, 311, 8);
-    display.setColor(textColour);
-    // 4. Right credits panel
-    display.fillBox(390, 263, 600, 311, 0);
-    display.setColor(textColour);
-    writeCredits(display, rightCreditsColumn, rightCredits);
-    display.drawBox(390, 263, 600, 311, 8);
-    // 5. Pendulum window
-    display.fillBox(235, 263, 365, 311, 0);
-    // 6. The pendulum hanging straight
-    display.drawCircle(300, 290, 20, 6);
-    display.floodFill(300, 290, 6, 6);
-    display.fillBox(295, 232, 305, 275, 4);
-    // 7.
+    drawBanner(display);
+    drawLowerBand(display);
+    drawLeftCreditsPanel(display);
+    drawRightCreditsPanel(display);
+    drawPendulumWindow(display);
     drawKeyLegend(device);
-    // 8. A fresh screen always steps forward.
+    // A fresh screen always steps forward.
     printAt(display, 2, 76, clock.directionSigns[static_cast<std::size_t>(Direction::forward)]);
 }
 
 void clearCreditPanels(Device& device, ClockState& clock) {
     Display& display = device.display;
-    // 1.
-    blankCredits(display, leftCreditsColumn, leftCreditsWidth);
-    display.drawBox(40, 263, 220, 311, 8);
-    // 2.
-    display.setColor(textColour);
-    display.fillBox(390, 263, 600, 311, 0);
-    display.setColor(textColour);
-    // 3.
-    blankCredits(display, rightCreditsColumn, rightCreditsWidth);
-    display.drawBox(390, 263, 600, 311, 8);
-    // 4.
+    clearLeftCreditsPanel(display);
+    clearRightCreditsPanel(display);
     display.copyPage(clock.activePage, clock.sparePage);
 }
 

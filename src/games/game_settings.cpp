@@ -146,39 +146,38 @@ ClockType nextClockType(ClockType type) {
     return type == ClockType::twelveHour ? ClockType::twentyFourHour : ClockType::twelveHour;
 }
 
-void drawSetClockPanel(Display& display) {
-    // 1. The credits panels of the lower band, frames included
+// A red shadow, a dark face and a light red frame, over the key legend's place.
+void drawPanelFrame(Display& display, int bottom) {
+    display.fillBox(5, 45, 170, bottom - 5, 4);
+    display.fillBox(0, 50, 165, bottom, 0);
+    display.drawBox(0, 50, 165, bottom, 12);
+}
+
+// The game's panel covers the lower band's credits panels, frames included.
+void eraseCreditsPanels(Display& display) {
     display.fillBox(40, 263, 220, 311, 0);
     display.fillBox(390, 263, 600, 311, 0);
-    // 2.
-    display.fillBox(5, 45, 170, 235, 4);
-    display.fillBox(0, 50, 165, 240, 0);
-    display.drawBox(0, 50, 165, 240, 12);
-    // 3.
+}
+
+void drawSetClockPanel(Display& display) {
+    eraseCreditsPanels(display);
+    drawPanelFrame(display, 240);
     drawBoxes(display, setClockLevels);
     drawBoxes(display, setClockTypes);
-    // 4.
     writeTexts(display, setClockTexts);
 }
 
-// Built on page 1 while page 0 stays in view, then shown.
+// Built on page 1 while page 0 stays in view, then shown; it reaches lower
+// than the legend frame.
 void drawQuizPanel(Display& display) {
-    // 1.
     display.copyPage(1, 0);
     display.setPages(1, 0);
-    // 2.
     blankLegendRows(display);
-    // 3. Taller than the legend frame
-    display.fillBox(5, 45, 170, 295, 4);
-    display.fillBox(0, 50, 165, 300, 0);
-    display.drawBox(0, 50, 165, 300, 12);
-    // 4.
+    drawPanelFrame(display, 300);
     drawBoxes(display, quizLevels);
     drawBoxes(display, quizTypes);
     drawBoxes(display, quizAnswers);
-    // 5.
     writeTexts(display, quizTexts);
-    // 6.
     display.setPages(1, 1);
 }
 

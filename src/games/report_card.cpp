@@ -80,6 +80,41 @@ KeyPress nextKey(Device& device) {
     }
 }
 
+// Shadow, card, its dark face and the perch under the bird.
+void drawCard(Display& display) {
+    display.fillBox(110, 95, 559, 195, 8);
+    display.fillBox(100, 100, 549, 200, 14);
+    display.fillBox(110, 107, 539, 193, 0);
+    display.fillBox(325, 158, 539, 193, 6);
+    display.setColor(textColour);
+}
+
+void writeCounts(Display& display, int cardRight, int cardWrong) {
+    printNumberAt(display, 9, 20, "Richtig: ", cardRight);
+    printNumberAt(display, 11, 20, "Falsch:  ", cardWrong);
+}
+
+void writePercent(Display& display, int cardPercent) {
+    printNumberAt(display, 13, 20, "Zeugnis: ", cardPercent);
+    display.printText("%", false);
+    printAt(display, 13, 44, " f1 = Hilfe ");
+}
+
+// Keys from the last question must not close the card; f1 shows the English
+// meanings, any other key closes it.
+void waitForClosingKey(Device& device, Verdict verdict) {
+    discardPendingKeys(device);
+    while (nextKey(device).isExtended(scan::f1)) {
+        showEnglishGrades(device, verdict.fewAnswers, verdict.grade);
+        discardPendingKeys(device);
+    }
+}
+
+void writeVerdict(Display& display, Verdict verdict) {
+    printAt(display, 9, 40, verdictTexts[static_cast<std::size_t>(verdict.grade - 1)].german);
+    if (verdict.grade == lowestGrade || verdict.fewAnswers) printAt(display, 10, 40, tryAgainGerman);
+}
+
 }  // namespace
 
 Verdict verdictFor(int cardPercent, int answerTotal) {
@@ -113,38 +148,20 @@ void showEnglishGrades(Device& device, bool fewAnswers, int grade) {
 
 void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWrong, int& cardPercent) {
     Display& display = device.display;
-    // 1.-2.
     display.copyPage(clock.activePage, clock.sparePage);
     if (cardRight == 0 && cardWrong == 0 && cardPercent == 0) return;
     const int answerTotal = cardRight + cardWrong;
-    // 3. Shadow, card, its dark face and the perch under the bird
-    display.fillBox(110, 95, 559, 195, 8);
-    display.fillBox(100, 100, 549, 200, 14);
-    display.fillBox(110, 107, 539, 193, 0);
-    display.fillBox(325, 158, 539, 193, 6);
-    display.setColor(textColour);
-    // 4. Counts are shown, and graded, only when no percentage was handed over.
+    drawCard(display);
+    // Counts are shown, and graded, only when no percentage was handed over.
     if (cardPercent == 0) {
-        printNumberAt(display, 9, 20, "Richtig: ", cardRight);
-        printNumberAt(display, 11, 20, "Falsch:  ", cardWrong);
+        writeCounts(display, cardRight, cardWrong);
         cardPercent = 100 * cardRight / answerTotal;
     }
-    // 5.
-    printNumberAt(display, 13, 20, "Zeugnis: ", cardPercent);
-    display.printText("%", false);
-    printAt(display, 13, 44, " f1 = Hilfe ");
-    // 6.
+    writePercent(display, cardPercent);
     const Verdict verdict = verdictFor(cardPercent, answerTotal);
-    printAt(display, 9, 40, verdictTexts[static_cast<std::size_t>(verdict.grade - 1)].german);
-    if (verdict.grade == lowestGrade || verdict.fewAnswers) printAt(display, 10, 40, tryAgainGerman);
-    // 7.
-    drawBird(display);
-    // 8. Keys from the last question must not close the card.
-    discardPendingKeys(device);
-    while (nextKey(device).isExtended(scan::f1)) {
-        showEnglishGrades(device, verdict.fewAnswers, verdict.grade);
-        discardPendingKeys(device);
-    }
+    writeVerdict(display, verdict);
+    drawBird(display);  // over the texts where they meet
+    waitForClosingKey(device, verdict);
 }
 
 }  // namespace quendolin

@@ -133,32 +133,35 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     return end;
 }
 
-QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
-    // 1.
-    clock.clockMode = ClockMode::game;
-    writePanel(device.display, game);
-    // 2. The 12-hour clock asks 1-24, the others 0-23.
-    game.askedHour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
-    if (twelveHour(clock)) game.askedHour += 1;
-    // 3. Hands to the start
+// The 12-hour clock asks 1-24, the others 0-23.
+int randomAskedHour(RandomGenerator& random, const ClockState& clock) {
+    const int hour = static_cast<int>(std::floor(random.randomUnit() * 24));
+    return twelveHour(clock) ? hour + 1 : hour;
+}
+
+// The hands start at twelve, or at noon for an afternoon question.
+void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
     game.setMinute = 0;
     game.setHour = twelveHour(clock) && game.askedHour >= 12 ? 12 : 0;
     drawClockHands(device, clock, game.setHour, game.setMinute);
-    // 4.
-    game.askedMinute = randomMinuteForLevel(device.random, clock.level, game.askedMinute);
-    // 5. Hour 24 of the 12-hour clock is midnight here.
+}
+
+// Hour 24 of the 12-hour clock is midnight for the day part; the sentences
+// then leave the hour that is judged, 1-12 on the 12-hour clock.
+void writeAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
     writeDayPart(device, clock, game.askedHour);
-    // 6. This leaves the hour that is judged: 1-12 on the 12-hour clock.
     writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
-    // 7.
+}
+
+// The pendulum swings while the learner thinks.
+QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& game) {
     game.lastSwing = device.clock.secondsSinceMidnight();
-    // 8. The pendulum swings while the learner thinks.
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
         game.setHour = setHourInRange(clock.clockType, game.setHour);
         showSetTime(device, clock, game);
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
-        if (key.isCharacter(chars::enter)) break;
+        if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
         actOnKey(device, clock, game, key);
         const double now = device.clock.secondsSinceMidnight();
         if (secondsBetween(game.lastSwing, now) > swingSeconds) {
@@ -166,7 +169,16 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
             game.lastSwing = now;
         }
     }
-    // 9.
+}
+
+QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
+    clock.clockMode = ClockMode::game;
+    writePanel(device.display, game);
+    game.askedHour = randomAskedHour(device.random, clock);
+    putHandsToStart(device, clock, game);
+    game.askedMinute = randomMinuteForLevel(device.random, clock.level, game.askedMinute);
+    writeAskedTime(device, clock, game);
+    if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
     return judgeAnswer(device, clock, game);
 }
 
@@ -188,17 +200,15 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     } published;
     publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.askedHour,
                        &game.askedMinute,    &game.setHour,    &game.setMinute,  nullptr};
-    // 1. Nothing chosen at all: no game and no card.
+    // Nothing chosen at all: no questions, and the card shows nothing.
     chooseSetClockSettings(device, clock);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
-        // 2.
         device.random.seedRandom(device.clock.secondsSinceMidnight());
-        // 3.
         for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }
     }
-    // 4. The card works the percentage out from the counts.
+    // The card works the percentage out from the counts.
     int percent = 0;
     showReportCard(device, clock, game.rightCount, game.wrongCount, percent);
 }

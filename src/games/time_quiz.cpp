@@ -123,48 +123,61 @@ void writeAnswerFields(Display& display, const QuizState& quiz) {
 
 enum class QuestionEnd { answered, quit };
 
-QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int& minute) {
-    Display& display = device.display;
-    // 1.
-    quiz.questionHadError = false;
-    // 2. The digits keep the 24-hour hour on both clocks.
-    int hour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
-    const int shownHour = hour;
-    minute = randomMinuteForLevel(device.random, clock.level, minute);
-    // 3.
-    writeDayPart(device, clock, hour);
-    // 4.
-    if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
-    // 5.
-    display.fillBox(425, 90, 630, 245, 0);
+// The phrase area makes room for the answer lines; in game mode the hands
+// move without sentences or digits.
+void showQuestionOnFace(Device& device, ClockState& clock, int hour, int minute) {
+    device.display.fillBox(425, 90, 630, 245, 0);
     clock.clockMode = ClockMode::game;
     drawClockHands(device, clock, hour, minute);
-    // 6.
-    quiz.slots = buildAnswerWords(clock, hour, minute);
-    // 7.
+}
+
+// "oder" between the answer lines, and the legend frame empty or holding the
+// word list.
+void prepareAnswerArea(Device& device, ClockState& clock, QuizState& quiz) {
+    Display& display = device.display;
     display.setColor(oderColour);
     printAt(display, 12, firstAnswerColumn, "oder");
     display.setColor(textColour);
-    // 8.
     display.fillBox(1, 51, 164, 239, 0);
     if (quiz.helpOn) showWordList(device, clock, quiz);
-    // 9.
+}
+
+void writeShownDigits(Display& display, int shownHour, int minute) {
     display.setColor(textColour);
     printAt(display, 2, 62, Display::formatNumber(shownHour) + "." + clockdraw::twoDigits(minute) + "  ");
-    // 10.-11.
-    writeAnswerFields(display, quiz);
-    // 12.
-    const AnswerEnd end = quiz.answerMode == AnswerMode::typing ? typeAnswerWords(device, clock, quiz)
-                                                                 : chooseAnswerWords(device, clock, quiz);
-    if (end == AnswerEnd::quit) return QuestionEnd::quit;
-    // 13.
+}
+
+AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {
+    return quiz.answerMode == AnswerMode::typing ? typeAnswerWords(device, clock, quiz)
+                                                 : chooseAnswerWords(device, clock, quiz);
+}
+
+// Only a question answered without a wrong key earns the cuckoo.
+void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
     if (quiz.questionHadError) {
         ++quiz.flawedQuestions;
     } else {
         ++quiz.cleanQuestions;
         cuckooCall(device, clock, clock.soundOff, 1);
     }
-    // 14. A key ends the pause early and stays for the next question.
+}
+
+QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int& minute) {
+    quiz.questionHadError = false;
+    // The day part and the digits keep the 24-hour hour on both clocks.
+    int hour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
+    const int shownHour = hour;
+    minute = randomMinuteForLevel(device.random, clock.level, minute);
+    writeDayPart(device, clock, hour);
+    if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
+    showQuestionOnFace(device, clock, hour, minute);
+    quiz.slots = buildAnswerWords(clock, hour, minute);
+    prepareAnswerArea(device, clock, quiz);
+    writeShownDigits(device.display, shownHour, minute);
+    writeAnswerFields(device.display, quiz);
+    if (answerQuestion(device, clock, quiz) == AnswerEnd::quit) return QuestionEnd::quit;
+    rewardAnswer(device, clock, quiz);
+    // A key ends the pause early and stays for the next question.
     device.keyboard.waitForKey(1);
     return QuestionEnd::answered;
 }
@@ -295,24 +308,22 @@ void runTimeQuiz(Device& device, ClockState& clock) {
         ~Published() { publishedGame() = {}; }
     } published;
     publishedGame().quiz = &quiz;
-    // 1. The pendulum hangs still through the quiz.
+    // The pendulum hangs still through the quiz.
     clock.pendulumPosition = 1;
     swingPendulum(device, clock);
     clearCreditPanels(device, clock);
-    // 2. From here on all drawing goes to the page in view.
+    // From here on all drawing goes to the page in view.
     chooseQuizSettings(device, clock, quiz.answerMode);
     if (clock.level != 0 && clock.clockType != ClockType::none && quiz.answerMode != AnswerMode::none) {
-        // 3.
         writeAnswerLines(device.display, quiz);
-        // 4.
         device.random.seedRandom(device.clock.secondsSinceMidnight());
-        // 5.
         int minute = 0;
         for (int question = 1; question <= questionsPerGame; ++question) {
             if (playQuestion(device, clock, quiz, minute) == QuestionEnd::quit) break;
         }
     }
-    // 6. Counts are of questions completed without and with a wrong key, so few answers means few questions.
+    // Counts are of questions completed without and with a wrong key, so few
+    // answers means few questions.
     showReportCard(device, clock, quiz.cleanQuestions, quiz.flawedQuestions, quiz.scorePercent);
 }
 

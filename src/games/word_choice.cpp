@@ -93,16 +93,9 @@ int wordsOfLine(const AnswerSlots& slots, int line) {
     return 2;
 }
 
-}  // namespace
-
-void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizState& quiz) {
-    auto& list = quiz.wordList;
-    // 1.
-    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
-        list[static_cast<std::size_t>(entry)] = placeOf(entry).fixedWord;
-    }
-    const std::array<std::string, candidateCount> candidates = candidateWords(clock, quiz.slots);
-    // 2. A random order of the four candidates, empty ones included.
+// A random order of the four candidates, empty ones included.
+void shuffleCandidates(RandomGenerator& random, const std::array<std::string, candidateCount>& candidates,
+                       QuizState& quiz) {
     std::array<bool, candidateCount> used{};
     for (int i = 0; i < candidateCount; ++i) {
         std::size_t k = 0;
@@ -110,9 +103,13 @@ void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizS
             k = static_cast<std::size_t>(std::floor(random.randomUnit() * candidateCount));
         } while (used[k]);
         used[k] = true;
-        list[static_cast<std::size_t>(firstNumberEntry + i)] = candidates[k];
+        quiz.wordList[static_cast<std::size_t>(firstNumberEntry + i)] = candidates[k];
     }
-    // 3. At most two are empty: two passes move them to the end.
+}
+
+// At most two are empty: two passes move them to the end.
+void moveEmptyEntriesLast(QuizState& quiz) {
+    auto& list = quiz.wordList;
     for (int pass = 0; pass < 2; ++pass) {
         for (int entry = firstNumberEntry; entry < lastListEntry; ++entry) {
             const auto at = static_cast<std::size_t>(entry);
@@ -121,14 +118,9 @@ void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizS
     }
 }
 
-void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
-    Display& display = device.display;
-    // Typing shuffles at every showing; choosing keeps one order per question.
-    if (quiz.answerMode != AnswerMode::choosing || !quiz.listBuilt) {
-        makeWordListEntries(device.random, clock, quiz);
-        quiz.listBuilt = quiz.answerMode == AnswerMode::choosing;
-    }
-    // 1. The old underline goes.
+// The row under an entry is blanked as wide as the entry, which takes the
+// old underline away.
+void eraseUnderlines(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
     for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
         const ListPlace& place = placeOf(entry);
@@ -137,7 +129,9 @@ void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
             printAt(display, place.row + 1, place.column, std::string(word.size(), ' '));
         }
     }
-    // 2.
+}
+
+void writeListEntries(Display& display, const QuizState& quiz) {
     for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
         const ListPlace& place = placeOf(entry);
         const std::string& word = quiz.wordList[static_cast<std::size_t>(entry)];
@@ -151,7 +145,64 @@ void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
         printAt(display, place.row, place.column, word);
     }
     display.setColor(textColour);
-    // 3.
+}
+
+void startChoosing(Display& display, QuizState& quiz) {
+    quiz.listCursor = firstListEntry;
+    quiz.questionHadError = false;
+    quiz.listBuilt = false;
+    display.fillBox(1, 51, 164, 239, 0);
+}
+
+// Underscores as long as the word mark the slot being asked.
+void markAskedSlot(Display& display, const std::string& word, TextPlace field) {
+    display.setColor(cursorColour);
+    printAt(display, field.row, field.column, std::string(word.size(), '_'));
+    display.setColor(textColour);
+}
+
+enum class ChoiceKey { judge, move, quit };
+
+ChoiceKey readChoiceKey(Device& device) {
+    const KeyPress key = nextKey(device);
+    if (key.isCharacter(chars::escape)) return ChoiceKey::quit;
+    return key.isCharacter(chars::enter) ? ChoiceKey::judge : ChoiceKey::move;
+}
+
+// True when the entry under the cursor was right; a wrong one beeps.
+bool judgeChoice(Device& device, QuizState& quiz, const std::string& word, TextPlace field) {
+    Display& display = device.display;
+    const bool right = choiceMatches(quiz.wordList[static_cast<std::size_t>(quiz.listCursor)], word);
+    countJudgement(quiz, right);
+    writeScoreLine(display, quiz);
+    if (right) {
+        display.setColor(textColour);
+        printAt(display, field.row, field.column, word);
+    } else {
+        device.speaker.beep();
+    }
+    return right;
+}
+
+}  // namespace
+
+void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizState& quiz) {
+    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
+        quiz.wordList[static_cast<std::size_t>(entry)] = placeOf(entry).fixedWord;
+    }
+    shuffleCandidates(random, candidateWords(clock, quiz.slots), quiz);
+    moveEmptyEntriesLast(quiz);
+}
+
+void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
+    Display& display = device.display;
+    // Typing shuffles at every showing; choosing keeps one order per question.
+    if (quiz.answerMode != AnswerMode::choosing || !quiz.listBuilt) {
+        makeWordListEntries(device.random, clock, quiz);
+        quiz.listBuilt = quiz.answerMode == AnswerMode::choosing;
+    }
+    eraseUnderlines(display, quiz);
+    writeListEntries(display, quiz);
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -160,42 +211,21 @@ bool choiceMatches(std::string_view entry, std::string_view word) {
 }
 
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
-    Display& display = device.display;
-    // 1.
-    quiz.listCursor = firstListEntry;
-    quiz.questionHadError = false;
-    quiz.listBuilt = false;
-    display.fillBox(1, 51, 164, 239, 0);
-    // 2.-3.
+    startChoosing(device.display, quiz);
     const AnswerSlots& slots = quiz.slots;
     for (int line = 1; line <= slots.lineCount(); ++line) {
         for (int w = line == 1 ? 2 : 1; w <= wordsOfLine(slots, line); ++w) {
             const auto slot = static_cast<std::size_t>(2 * line + w - 2);
             const std::string& word = slots.word[slot];
             const TextPlace field = slots.field[slot];
-            for (;;) {
-                // a.-b.
-                display.setColor(cursorColour);
-                printAt(display, field.row, field.column, std::string(word.size(), '_'));
-                display.setColor(textColour);
+            for (bool answered = false; !answered;) {
+                markAskedSlot(device.display, word, field);
                 showWordList(device, clock, quiz);
-                // c.
-                const KeyPress key = nextKey(device);
-                if (key.isCharacter(chars::escape)) return AnswerEnd::quit;
-                if (!key.isCharacter(chars::enter)) {
-                    quiz.listCursor = nextListEntry(quiz, quiz.listCursor);
-                    continue;
+                switch (readChoiceKey(device)) {
+                case ChoiceKey::quit: return AnswerEnd::quit;
+                case ChoiceKey::move: quiz.listCursor = nextListEntry(quiz, quiz.listCursor); break;
+                case ChoiceKey::judge: answered = judgeChoice(device, quiz, word, field); break;
                 }
-                // d.
-                const bool right = choiceMatches(quiz.wordList[static_cast<std::size_t>(quiz.listCursor)], word);
-                countJudgement(quiz, right);
-                writeScoreLine(display, quiz);
-                if (right) {
-                    display.setColor(textColour);
-                    printAt(display, field.row, field.column, word);
-                    break;
-                }
-                device.speaker.beep();
             }
         }
     }

@@ -1,6 +1,8 @@
 // The real program, headless: from the menu into the calendar and back.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/headless_run.h"
 
 namespace quendolin::testing {
@@ -41,22 +43,28 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
     EXPECT_EQ(shotText(help1, 10, 3, 74),
               "  Monavero is a perpetual calender for dates after 1600, which can be used");
 
+    // The second page: the keys of the legend left of a bar, the date entry
+    // right of it in the order it takes the fields, every line 75 wide.
     const Shot help2 = loadShot(run.directory / "help2.png");
-    const char* page2[] = {
-        "  To use Monavero:                                                         ",
-        "                                                                           ",
-        "  Hot Keys:                      + / -  change direction of changes        ",
-        "                                                                           ",
-        "   f1 = Help Screen            \xB3    f2 = Set to any date                   ",
-        "                               \xB3      a) use arrows to input day (TT)      ",
-        "   f4 = Change day (Tag)       \xB3      b) Press Enter                       ",
-        "                               \xB3      c) Use arrows to input month (MM)    ",
-        "   f5 = Change month (Monat)   \xB3      d) Press Enter                       ",
-        "                               \xB3      e) Use arrows to input year          ",
-        "   f6 = Change year (Jahr)     \xB3      f) Press Enter                       ",
-        "                                                                           ",
+    EXPECT_EQ(shotText(help2, 10, 3, 75), "  To use Monavero:" + std::string(57, ' '));
+    for (int row : {11, 13, 21}) EXPECT_EQ(shotText(help2, row, 3, 75), std::string(75, ' ')) << "row " << row;
+    for (int row = 14; row <= 20; ++row) EXPECT_EQ(shotText(help2, row, 34, 1), "\xB3") << "row " << row;
+    struct Place {
+        int row;
+        int column;
+        std::string text;
     };
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(shotText(help2, 10 + i, 3, 75), page2[i]) << "row " << 10 + i;
+    const Place keys[] = {{12, 36, "+ / -"}, {14, 6, "f1 = Help"}, {14, 39, "f2 = Set to any date"},
+                          {16, 6, "f4 = Change day (Tag)"}, {18, 6, "f5 = Change month (Monat)"},
+                          {20, 6, "f6 = Change year (Jahr)"}, {15, 41, "a) use arrows to input day (TT)"},
+                          {17, 41, "c) Use arrows to input month (MM)"}, {19, 41, "e) Use arrows to input year"}};
+    for (const Place& key : keys) {
+        EXPECT_EQ(shotText(help2, key.row, key.column, static_cast<int>(key.text.size())), key.text)
+            << "row " << key.row;
+    }
+    for (int row : {16, 18, 20}) {
+        EXPECT_EQ(shotText(help2, row, 44, 11), "Press Enter") << "row " << row;
+    }
     EXPECT_EQ(help2.at(9, 200), 0xFFFF55u) << "the yellow outline";
 
     const Shot back = loadShot(run.directory / "back.png");

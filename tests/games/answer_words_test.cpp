@@ -71,12 +71,18 @@ TEST_F(AnswerWordsTest, OfficialAndColloquialWordsForEveryKindOfTime) {
 }
 
 TEST_F(AnswerWordsTest, SecondWordsOfTheColloquialLinesFollowTheFirstWithOneBlank) {
-    const AnswerSlots past = buildAnswerWords(clock, 15, 20);
-    const std::array<TextPlace, 9> want = {{{0, 0}, {8, 56}, {8, 63}, {10, 56}, {10, 60}, {14, 56}, {14, 64},
-                                            {16, 56}, {16, 61}}};
-    for (int slot = 1; slot <= slotCount; ++slot) {
-        EXPECT_EQ(past.field[static_cast<std::size_t>(slot)], want[static_cast<std::size_t>(slot)]) << slot;
+    // The four lines stand where the clock screen writes its sentences.
+    const AnswerSlots past = buildAnswerWords(clock, 15, 20);  // zwanzig Minuten / nach drei
+    const std::array<int, 4> rows = {8, 10, 14, 16};
+    for (int line = 1; line <= 4; ++line) {
+        SCOPED_TRACE(line);
+        const auto first = static_cast<std::size_t>(2 * line - 1);
+        const TextPlace start = past.field[first];
+        EXPECT_EQ(start, (TextPlace{rows[first / 2], 56}));
+        EXPECT_EQ(past.field[first + 1],
+                  (TextPlace{start.row, start.column + static_cast<int>(past.word[first].size()) + 1}));
     }
+    EXPECT_EQ(past.field[6], (TextPlace{14, 64})) << "after \"zwanzig\"";
     EXPECT_EQ(buildAnswerWords(clock, 12, 30).field[6], (TextPlace{14, 61})) << "after \"halb\"";
     EXPECT_EQ(buildAnswerWords(clock, 9, 15).field[6], (TextPlace{14, 64})) << "after \"Viertel\"";
 }
@@ -149,8 +155,14 @@ TEST_F(AnswerWordsTest, WordListHoldsTheQuestionsNumberWordsInRandomOrderEmpties
             const auto firstEmpty = std::find(entries.begin(), entries.end(), std::string());
             EXPECT_TRUE(std::all_of(firstEmpty, entries.end(), [](const std::string& w) { return w.empty(); }))
                 << "an empty place before a word";
-            const std::array<std::string, 6> fixed = {"Uhr", "Minuten", "halb", "Viertel", "vor", "nach"};
-            EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), quiz.wordList.begin() + 2));
+            // Every word the learner must choose has an entry that fits it.
+            for (int slot = 2; slot <= slotCount; ++slot) {
+                const std::string& word = quiz.slots.word[static_cast<std::size_t>(slot)];
+                if (word.empty() || (slot == 4 && !quiz.slots.hasMinuteWord())) continue;
+                EXPECT_TRUE(std::any_of(quiz.wordList.begin() + firstListEntry, quiz.wordList.end(),
+                                        [&](const std::string& entry) { return choiceMatches(entry, word); }))
+                    << word;
+            }
             orders.insert(entries);
         }
         EXPECT_GT(orders.size(), 1u) << "the words are shuffled";

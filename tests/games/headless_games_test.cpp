@@ -4,6 +4,7 @@
 // again (same keys up to the seed, so the same questions) knowing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -176,21 +177,35 @@ const std::string quizPrefix = "key Enter\nwait 5\nkey F10\nwait 1\n" +
                                keys({"x", "x", "x", "x", "x", "Enter", "x", "x", "Enter", "x", "x", "Enter"}, 0.2) +
                                "wait 0.5\n";
 
-// What a question shows: the digits and the four number entries of the list.
+// What a question shows: the digits and the words of the list in reading
+// order, which is the order the cursor moves in.
 struct QuizQuestion {
     Time time;
-    std::array<std::string, 4> numbers;
+    std::vector<std::string> list;
     bool operator==(const QuizQuestion&) const = default;
 };
+
+// The words inside the frame on the left, rows 5-17, without the cursor's underline.
+std::vector<std::string> listWords(const Shot& shot) {
+    std::vector<std::string> words;
+    for (int row = 5; row <= 17; ++row) {
+        const std::string text = shotText(shot, row, 2, 19);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            const std::string word = text.substr(at, end - at);
+            if (!word.empty() && word.find_first_not_of('\xDF') != std::string::npos) words.push_back(word);
+            at = end + 1;
+        }
+    }
+    return words;
+}
 
 std::optional<QuizQuestion> quizQuestion(const Shot& shot) {
     if (textAt(shot, 20, 52, 16) != "Antwort:  w\x84hlen") return {};
     const std::string digits = textAt(shot, 2, 62, 8);
     const std::size_t dot = digits.find('.');
     if (dot == std::string::npos) return {};
-    QuizQuestion question{{std::stoi(digits.substr(0, dot)), std::stoi(digits.substr(dot + 1))}, {}};
-    for (int i = 0; i < 4; ++i) question.numbers[static_cast<std::size_t>(i)] = textAt(shot, 11 + 2 * i, 3, 17);
-    return question;
+    return QuizQuestion{{std::stoi(digits.substr(0, dot)), std::stoi(digits.substr(dot + 1))}, listWords(shot)};
 }
 
 TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
@@ -210,6 +225,10 @@ TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
         if (question && (questions.empty() || !(questions.back() == *question))) questions.push_back(*question);
     }
     ASSERT_EQ(questions.size(), static_cast<std::size_t>(questionsPerGame)) << "every question seen once";
+    for (const QuizQuestion& question : questions) {
+        EXPECT_GE(question.list.size(), 8u) << "six fixed words and two to four number words";
+        EXPECT_LE(question.list.size(), 10u);
+    }
 
     // Knowing the lists: move to the entry that fits and choose it; three
     // questions start with a wrong choice ("Uhr" for the hour).
@@ -218,10 +237,8 @@ TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
     int asked = 0;
     for (int q = 1; q <= questionsPerGame; ++q) {
         const QuizQuestion& question = questions[static_cast<std::size_t>(q - 1)];
-        std::array<std::string, lastListEntry + 1> list{};
-        const std::array<std::string, 6> fixed = {"Uhr", "Minuten", "halb", "Viertel", "vor", "nach"};
-        std::copy(fixed.begin(), fixed.end(), list.begin() + firstListEntry);
-        std::copy(question.numbers.begin(), question.numbers.end(), list.begin() + 8);
+        const std::vector<std::string>& list = question.list;
+        ASSERT_FALSE(list.empty()) << "question " << q;
         const AnswerSlots slots = buildAnswerWords(clock, question.time.hour, question.time.minute);
         std::vector<int> order = {2, 3};
         if (slots.hasMinuteWord()) order.push_back(4);
@@ -229,13 +246,13 @@ TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
         if (slots.phraseKind != PhraseKind::oneLine) order.push_back(7);
         if (slots.phraseKind == PhraseKind::pastOrTo) order.push_back(8);
         if (flawedOnPurpose.contains(q)) knowing += keys({"Enter"});
-        int cursor = firstListEntry;
+        std::size_t cursor = 0;
         for (int slot : order) {
             std::string line = "key";
-            while (!choiceMatches(list[static_cast<std::size_t>(cursor)], slots.word[static_cast<std::size_t>(slot)])) {
-                do {
-                    cursor = cursor == lastListEntry ? firstListEntry : cursor + 1;
-                } while (list[static_cast<std::size_t>(cursor)].empty());
+            const std::string& word = slots.word[static_cast<std::size_t>(slot)];
+            for (std::size_t moves = 0; !choiceMatches(list[cursor], word); ++moves) {
+                ASSERT_LT(moves, list.size()) << "no entry fits " << word << " in question " << q;
+                cursor = (cursor + 1) % list.size();
                 line += " x";
             }
             knowing += line + " Enter\nwait 0.1\n";

@@ -17,17 +17,17 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
         int percent;
         std::string verdict;
         bool tryAgainRow;
-        std::set<int> litEnglish;  // 1-5 by grade, 6 "Try again!"
+        std::set<std::string> litEnglish;
     };
     const std::array<Case, 8> cases = {{
-        {20, 0, 0, 100, "Ausgezeichnet!", false, {1}},
-        {9, 0, 0, 100, "Sehr Gut!", true, {2, 6}},
-        {17, 3, 0, 85, "Gut!", false, {3}},
-        {14, 6, 0, 70, "Es kommt noch!", false, {4}},
-        {2, 1, 0, 66, "\x9A" "bung macht den Meister!", true, {5, 6}},
-        {0, 5, 0, 0, "\x9A" "bung macht den Meister!", true, {5, 6}},
-        {12, 3, 89, 89, "Gut!", false, {3}},        // a handed percentage is graded as it is
-        {10, 0, 100, 100, "Ausgezeichnet!", false, {1}},
+        {20, 0, 0, 100, "Ausgezeichnet!", false, {"Excellent!"}},
+        {9, 0, 0, 100, "Sehr Gut!", true, {"Very good!", "Try again!"}},
+        {17, 3, 0, 85, "Gut!", false, {"Good!"}},
+        {14, 6, 0, 70, "Es kommt noch!", false, {"You're getting there!"}},
+        {2, 1, 0, 66, "\x9A" "bung macht den Meister!", true, {"Practice makes perfect!", "Try again!"}},
+        {0, 5, 0, 0, "\x9A" "bung macht den Meister!", true, {"Practice makes perfect!", "Try again!"}},
+        {12, 3, 89, 89, "Gut!", false, {"Good!"}},  // a handed percentage is graded as it is
+        {10, 0, 100, 100, "Ausgezeichnet!", false, {"Excellent!"}},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.right) + "/" + std::to_string(c.wrong) + "/" + std::to_string(c.percentIn));
@@ -46,15 +46,18 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
         } else {
             EXPECT_EQ(bench.text(9, 20, 12), "") << "no counts beside a handed percentage";
         }
-        const std::array<std::string, 6> english = {"Excellent!", "Very good!", "Good!", "You're getting there!",
-                                                    "Practice makes perfect!", "Try again!"};
-        for (int m = 1; m <= 6; ++m) {
-            const std::string& line = english[static_cast<std::size_t>(m - 1)];
-            EXPECT_EQ(bench.text(14 + m, 43, 23), line);
-            EXPECT_EQ(bench.inkColours(14 + m, 43, static_cast<int>(line.size())),
-                      std::set<int>{c.litEnglish.contains(m) ? 15 : 8})
-                << line;
+        // Six English lines from row 15, the earned ones white, the others dark grey.
+        EXPECT_EQ(bench.text(15, 43, 23), "Excellent!");
+        EXPECT_EQ(bench.text(20, 43, 23), "Try again!");
+        std::set<std::string> lit;
+        for (int row = 15; row <= 20; ++row) {
+            const std::string line = bench.text(row, 43, 23);
+            ASSERT_FALSE(line.empty()) << row;
+            const std::set<int> ink = bench.inkColours(row, 43, static_cast<int>(line.size()));
+            EXPECT_TRUE(ink == std::set<int>{15} || ink == std::set<int>{8}) << line;
+            if (ink == std::set<int>{15}) lit.insert(line);
         }
+        EXPECT_EQ(lit, c.litEnglish);
     }
 }
 

@@ -20,12 +20,14 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 # Every file the suite installs, relative to the prefix.
 expected_files() {
     echo bin/quendolin
-    echo share/applications/quendolin.desktop
+    echo share/applications/org.quendolin.Quendolin.desktop
     for size in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${size}x${size}/apps/quendolin.png"; done
     echo share/man/man6/quendolin.6.gz
+    echo share/metainfo/org.quendolin.Quendolin.metainfo.xml
+    echo share/doc/quendolin/LICENSE
     echo share/doc/quendolin/LICENSE-font.txt
-    [ -f "$source/LICENSE" ] && echo share/doc/quendolin/LICENSE
-    return 0
+    echo share/doc/quendolin/copyright
+    echo share/doc/quendolin/changelog.Debian.gz
 }
 
 # Width and height from a PNG's header, or nothing when it is no PNG.
@@ -51,7 +53,7 @@ check_prefix() {
     [ -x "$prefix/bin/quendolin" ] || fail "bin/quendolin is not executable"
 
     # The menu entry.
-    local entry=$prefix/share/applications/quendolin.desktop
+    local entry=$prefix/share/applications/org.quendolin.Quendolin.desktop
     if [ -f "$entry" ]; then
         local complaints
         complaints=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate refuses the entry"
@@ -96,9 +98,31 @@ EOF
         done
     fi
 
-    # The licences, unchanged.
+    # The licences, unchanged, and the copyright file that names them.
     cmp -s "$source/assets/LICENSE-font.txt" "$prefix/share/doc/quendolin/LICENSE-font.txt" ||
         fail "share/doc/quendolin/LICENSE-font.txt is not the font's licence"
+    cmp -s "$source/LICENSE" "$prefix/share/doc/quendolin/LICENSE" ||
+        fail "share/doc/quendolin/LICENSE is not the project's licence"
+    local copyright=$prefix/share/doc/quendolin/copyright
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+        fail "the copyright file is not machine-readable"
+    for licence in GPL-3.0-or-later OFL-1.1; do
+        grep -qx "License: $licence" "$copyright" || fail "the copyright file has no $licence paragraph"
+    done
+
+    # The AppStream data: valid, about the installed menu entry, with screenshots.
+    local metainfo=$prefix/share/metainfo/org.quendolin.Quendolin.metainfo.xml
+    if [ -f "$metainfo" ]; then
+        local verdict
+        verdict=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli refuses the metainfo: $verdict"
+        grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
+            fail "the metainfo does not launch $(basename "$entry")"
+        local picture
+        for picture in $(sed -n 's|.*<image>.*/docs/\(.*\)</image>.*|\1|p' "$metainfo"); do
+            [ -f "$source/docs/$picture" ] || fail "the metainfo shows docs/$picture, which does not exist"
+        done
+        grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no default screenshot"
+    fi
 
     # The entry's command runs the suite from the prefix alone: a headless
     # run of the menu, whose cuckoo calls, then Esc.
@@ -116,7 +140,7 @@ EOF
     fi
 }
 
-for tool in desktop-file-validate groff gzip; do
+for tool in desktop-file-validate groff gzip appstreamcli; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (tools/setup.sh installs it)"; exit 1; }
 done
 
@@ -157,6 +181,11 @@ package)
     dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
     [ "$(ls -A "$work/root")" = usr ] || fail "the package installs outside /usr: $(ls -A "$work/root")"
     check_prefix "$work/root/usr"
+    # What a distribution's checker says: no errors (warnings are printed).
+    command -v lintian > /dev/null || { echo "FAIL: lintian is missing (tools/setup.sh installs it)"; exit 1; }
+    verdict=$(lintian --tag-display-limit 0 "$deb" 2>&1)
+    [ -n "$verdict" ] && printf 'lintian: %s\n' "$verdict"
+    ! grep -q '^E:' <<<"$verdict" || fail "lintian finds errors in the package"
     ;;
 *)
     echo "usage: install_test.sh install|package BUILD_DIR SOURCE_DIR [CONFIG]"

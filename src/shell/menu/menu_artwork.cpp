@@ -57,34 +57,41 @@ constexpr std::array<PendulumShape, 4> pendulumPhases = {{
      false},
 }};
 
-}  // namespace
-
-void drawMainMenu(Device& device, MainMenu& menu) {
-    Display& d = device.display;
-
-    // 1. Frame
+// Divides the upper part of the screen: the clock on the left, the month
+// sheet top right, the table bottom right.
+void drawFrame(Display& d) {
     d.drawBox(0, 0, 639, 256, 15);
     d.drawLine(300, 0, 300, 256, 15);
     d.drawLine(300, 125, 639, 125, 15);
+}
 
-    // Clock at half size
-    setClockWindow(d);
-    d.drawCircle(300, 146, 100, 14);  // 2.
+// Later shapes stop the fills of earlier ones: the yellow ring and the red
+// hub first, then the case around them.
+void drawClockFace(Display& d) {
+    d.drawCircle(300, 146, 100, 14);
     d.drawCircle(300, 146, 105, 6);
     d.drawCircle(300, 146, 90, 14);
     d.drawCircle(300, 146, 5, 12);
-    d.floodFill(300, 76, 14, 14);  // 3.
+    d.floodFill(300, 76, 14, 14);
     d.floodFill(300, 146, 12, 12);
-    d.drawBox(180, 30, 420, 230, 6);  // 4. case
+}
+
+void drawHouse(Display& d) {
+    d.drawBox(180, 30, 420, 230, 6);
     d.floodFill(190, 100, 6, 6);
-    d.drawLine(180, 30, 300, 2, 6);  // 5. roof
+    // The roof, then the eaves overhanging it.
+    d.drawLine(180, 30, 300, 2, 6);
     d.drawLine(420, 30, 300, 2, 6);
     d.floodFill(300, 10, 6, 6);
-    d.drawLine(150, 35, 300, 0, 10);  // 6. eaves
+    d.drawLine(150, 35, 300, 0, 10);
     d.drawLine(450, 35, 300, 0, 10);
-    drawClosedDoors(d);  // 7.
+    drawClosedDoors(d);
+}
 
-    // 8. Hands at the time the menu is drawn
+// The hands show the time at which the menu is drawn and do not move after.
+// Colour -1 is the foreground, white after the page change before the picture.
+void drawMenuHands(Device& device) {
+    Display& d = device.display;
     const std::string time = device.clock.timeOfDay();
     const int h = std::stoi(time.substr(0, 2));
     const int m = std::stoi(time.substr(3, 2));
@@ -96,82 +103,104 @@ void drawMainMenu(Device& device, MainMenu& menu) {
     const float hourAngle = static_cast<float>(hourStep) * pi / 30.0f;
     d.drawLine(300, 146, 300.0f - 56.0f * std::cos(hourAngle), 146.0f - 42.0f * std::sin(hourAngle),
                useForeground);
+}
 
-    // 9. Pendulum at rest
+void drawRestingPendulum(Display& d) {
     d.fillBox(295, 232, 305, 275, 4);
     d.drawCircle(300, 290, 20, 6);
     d.floodFill(300, 281, 6, 6);
-    // 10. Chains
+}
+
+void drawChains(Display& d) {
     for (int k = 0; k <= 12; ++k) {
         d.drawCircle(240, 235 + 10 * k, 5, 14);
         d.drawCircle(360, 235 + 10 * k, 5, 14);
     }
+}
 
-    // 11. Label in the current colour, white after the page change
+// At half size, in the coordinates of the clock's own screen.
+void drawMenuClock(Device& device) {
+    Display& d = device.display;
+    setClockWindow(d);
+    drawClockFace(d);
+    drawHouse(d);
+    drawMenuHands(device);
+    drawRestingPendulum(d);
+    drawChains(d);
+    // In the current colour, white after the page change.
     d.locate(17, 5);
     d.printText("Tickolino", true);
+}
 
-    // Month sheet at a quarter size
-    d.setWindow(-1280, -50, 1280, 1346);
-    d.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);  // 12.
-    menu.sheetFirstColumn = static_cast<int>(std::floor(device.random.randomUnit() * 7 + 1));
-    menu.sheetLength = static_cast<int>(std::floor(device.random.randomUnit() * 2 + 30));
-    d.drawBox(0, 16, 639, 349, 11);  // 13.
-    const int lastCell = menu.sheetFirstColumn - 1 + menu.sheetLength;  // 14.
+// The cells before the first day are drawn black, invisible on the black
+// page; drawing stops after the last day's cell.
+void drawSheetCells(Display& d, int firstColumn, int length) {
+    const int lastCell = firstColumn - 1 + length;
     for (int cellIndex = 1; cellIndex <= lastCell; ++cellIndex) {
         const int r = (cellIndex - 1) / 7 + 1;
         const int j = (cellIndex - 1) % 7 + 1;
-        const int colour = cellIndex < menu.sheetFirstColumn ? 0 : 11;
+        const int colour = cellIndex < firstColumn ? 0 : 11;
         d.drawBox(88 * j - 78, 42 * r + 44, 88 * j + 10, 42 * r + 86, colour);
     }
-    d.drawBox(10, 50, 626, 78, 11);  // 15.
-    d.setColor(11, 0);               // 16.
-    d.floodFill(180, 320, 7, 11);    // 17.
-    d.fillBox(196, 306, 616, 338, 14);  // 18.
+}
+
+// At a quarter size, in the coordinates of the calendar's own screen, with a
+// layout drawn anew each time: first the column, then the length.
+void drawMenuSheet(Device& device, MainMenu& menu) {
+    Display& d = device.display;
+    d.setWindow(-1280, -50, 1280, 1346);
+    d.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
+    menu.sheetFirstColumn = static_cast<int>(std::floor(device.random.randomUnit() * 7 + 1));
+    menu.sheetLength = static_cast<int>(std::floor(device.random.randomUnit() * 2 + 30));
+    d.drawBox(0, 16, 639, 349, 11);
+    drawSheetCells(d, menu.sheetFirstColumn, menu.sheetLength);
+    d.drawBox(10, 50, 626, 78, 11);  // the weekday header
+    d.setColor(11, 0);
+    // The grey fill starts in cell (6, 2): it covers the whole field around
+    // the cells, or only that cell when a 31-day month starting in column 7
+    // has drawn it.
+    d.floodFill(180, 320, 7, 11);
+    // The sentence bar with its yellow rim, and the title bar.
+    d.fillBox(196, 306, 616, 338, 14);
     d.fillBox(200, 308, 612, 334, 0);
     d.fillBox(40, 25, 599, 40, 0);
+}
 
-    // 19. Labels
+void writeSheetAndTableLabels(Display& d) {
     d.setColor(15, 0);
     d.locate(4, 66);
     d.printText("Monavero", true);
     d.locate(14, 66);
     d.printText("Mesurio", true);
+}
 
-    // Table panel, 10 pixels lower
+// Full size, 10 pixels lower: a frame, a column panel, bars and a grid of dots.
+void drawTablePanel(Display& d) {
     d.setWindow(0, -10, 639, 339);
-    d.drawBox(320, 128, 480, 230, 12);  // 20.
-    d.fillBox(400, 136, 475, 220, 4);   // 21.
+    d.drawBox(320, 128, 480, 230, 12);
+    d.fillBox(400, 136, 475, 220, 4);
     d.fillBox(404, 138, 473, 218, 15);
     d.drawLine(438, 138, 438, 218, 4);
     d.drawLine(440, 138, 440, 218, 4);
-    d.fillBox(330, 136, 390, 146, 4);  // 22.
+    d.fillBox(330, 136, 390, 146, 4);
     d.fillBox(330, 196, 390, 220, 4);
     d.fillBox(405, 200, 472, 205, 4);
-    for (int i = 1; i <= 6; ++i) {  // 23.
+    for (int i = 1; i <= 6; ++i) {
         for (int j = 1; j <= 10; ++j) d.setPixel(6 * j + 327, 7 * i + 145, i == 3 ? 12 : 15);
     }
+}
 
-    // Name panel, 14 pixels lower
-    d.setWindow(0, -14, 639, 335);
-    d.fillBox(25, 248, 615, 330, 4);  // 24.
-    d.drawBox(25, 248, 615, 330, 14);
-    d.fillBox(30, 253, 610, 325, 15);  // 25.
-    d.drawBox(30, 253, 610, 325, 0);
-    d.setColor(15);  // 26.
-    d.fillBox(40, 263, 220, 311, 0);  // 27.
+void drawCreditBox(Display& d, int left, int right, int column, const std::array<std::string_view, 3>& lines) {
+    d.fillBox(left, 263, right, 311, 0);
     for (int k = 0; k < 3; ++k) {
-        d.locate(21 + k, 7);
-        d.printText(leftCredits[static_cast<std::size_t>(k)], false);
+        d.locate(21 + k, column);
+        d.printText(lines[static_cast<std::size_t>(k)], false);
     }
-    d.drawBox(40, 263, 220, 311, 8);
-    d.fillBox(390, 263, 600, 311, 0);  // 28.
-    for (int k = 0; k < 3; ++k) {
-        d.locate(21 + k, 50);
-        d.printText(rightCredits[static_cast<std::size_t>(k)], false);
-    }
-    d.drawBox(390, 263, 600, 311, 8);
-    d.fillBox(235, 263, 365, 311, 0);  // 29.
+    d.drawBox(left, 263, right, 311, 8);
+}
+
+void drawSuiteName(Display& d) {
+    d.fillBox(235, 263, 365, 311, 0);
     d.setColor(12, 0);
     d.locate(21, 34);
     d.printText("Quendolin", false);
@@ -180,20 +209,31 @@ void drawMainMenu(Device& device, MainMenu& menu) {
     d.setColor(15, 0);
     d.locate(23, 32);
     d.printText("(version 1.0)", true);
+}
 
-    // Selection boxes
-    setIdentityWindow(d);  // 30.
-    for (const MenuBox& box : {menuBoxes[0], menuBoxes[2], menuBoxes[1]}) {  // 31.
+// Full size, 14 pixels lower: a red panel with a white inner panel holding
+// the credits on either side of the suite's name.
+void drawNamePanel(Display& d) {
+    d.setWindow(0, -14, 639, 335);
+    d.fillBox(25, 248, 615, 330, 4);
+    d.drawBox(25, 248, 615, 330, 14);
+    d.fillBox(30, 253, 610, 325, 15);
+    d.drawBox(30, 253, 610, 325, 0);
+    d.setColor(15);
+    drawCreditBox(d, 40, 220, 7, leftCredits);
+    drawCreditBox(d, 390, 600, 50, rightCredits);
+    drawSuiteName(d);
+}
+
+void drawSelectionBoxes(Display& d) {
+    setIdentityWindow(d);
+    for (const MenuBox& box : {menuBoxes[0], menuBoxes[2], menuBoxes[1]}) {
         d.drawBox(box.x, box.y, box.x + 30, box.y + 20, 14);
     }
 }
 
-void showMenuCuckoo(Device& device, const MainMenu& menu) {
-    Display& d = device.display;
-    setClockWindow(d);
-    drawClosedDoors(d);  // 1.
-    device.keyboard.waitForKey(1);  // 2.
-    d.fillBox(280, 15, 320, 50, 0);  // 3. open
+void drawOpenDoors(Display& d) {
+    d.fillBox(280, 15, 320, 50, 0);
     static constexpr std::array<Segment, 4> leftDoor = {
         {{{265, 22}, {280, 15}}, {{265, 22}, {265, 57}}, {{265, 57}, {280, 50}}, {{280, 15}, {280, 50}}}};
     static constexpr std::array<Segment, 4> rightDoor = {
@@ -202,7 +242,10 @@ void showMenuCuckoo(Device& device, const MainMenu& menu) {
     d.floodFill(270, 20, 10, 10);
     drawSegments(d, rightDoor, 10);
     d.floodFill(330, 40, 10, 10);
-    // 4. the bird
+}
+
+// Body and wings, the head, two eyes and the beak.
+void drawBird(Display& d) {
     d.drawCircle(300, 40, 10, 1);
     d.floodFill(300, 40, 1, 1);
     d.fillBox(284, 38, 316, 42, 1);
@@ -213,31 +256,69 @@ void showMenuCuckoo(Device& device, const MainMenu& menu) {
     static constexpr std::array<Segment, 3> beak = {{{{298, 40}, {302, 40}}, {{298, 40}, {300, 44}}, {{302, 40}, {300, 44}}}};
     drawSegments(d, beak, 14);
     d.floodFill(300, 42, 14, 14);
-    if (menu.soundOff == 0) {  // 5.
-        for (std::string_view part : {"T240", "O4", "ms", "d", "O3", "a"}) device.speaker.playMusic(part);
-        device.speaker.playTone(0, 10);
-    }
-    device.keyboard.waitForKey(1);  // 6.
-    d.fillBox(265, 15, 335, 57, 6);  // 7. close
-    drawClosedDoors(d);
-    setIdentityWindow(d);  // 8.
 }
 
-void stepMenuPendulum(Device& device, MainMenu& menu) {
-    Display& d = device.display;
-    setClockWindow(d);
-    d.fillBox(250, 236, 350, 311, 0);  // 1.
-    const PendulumShape& shape = pendulumPhases[static_cast<std::size_t>(menu.pendulumPhase - 1)];
-    if (shape.upright) {  // 2.
+// One call, then a rest of about half a second.
+void callCuckoo(Speaker& speaker) {
+    for (std::string_view part : {"T240", "O4", "ms", "d", "O3", "a"}) speaker.playMusic(part);
+    speaker.playTone(0, 10);
+}
+
+// The case colour covers the bird and the open doors.
+void shutDoors(Display& d) {
+    d.fillBox(265, 15, 335, 57, 6);
+    drawClosedDoors(d);
+}
+
+void eraseMenuPendulum(Display& d) { d.fillBox(250, 236, 350, 311, 0); }
+
+void drawPendulum(Display& d, const PendulumShape& shape) {
+    if (shape.upright) {
         d.fillBox(295, 232, 305, 275, 4);
     } else {
         drawSegments(d, shape.rod, 4);
         for (const Point& p : shape.fills) d.floodFill(p.x, p.y, 4, 4);
     }
-    d.drawCircle(shape.bob.x, shape.bob.y, 20, 6);  // 3.
+    d.drawCircle(shape.bob.x, shape.bob.y, 20, 6);
     d.floodFill(shape.bob.x, shape.bob.y - 9, 6, 6);
-    menu.pendulumPhase = menu.pendulumPhase % 4 + 1;  // 4.
-    setIdentityWindow(d);  // 5.
+}
+
+}  // namespace
+
+// Later acts draw over earlier ones and fills stop at colours drawn before
+// them, so the order is the picture.
+void drawMainMenu(Device& device, MainMenu& menu) {
+    Display& d = device.display;
+    drawFrame(d);
+    drawMenuClock(device);
+    drawMenuSheet(device, menu);
+    writeSheetAndTableLabels(d);
+    drawTablePanel(d);
+    drawNamePanel(d);
+    drawSelectionBoxes(d);
+}
+
+// Keys pressed meanwhile cut the waits short and stay for the menu.
+void showMenuCuckoo(Device& device, const MainMenu& menu) {
+    Display& d = device.display;
+    setClockWindow(d);
+    drawClosedDoors(d);
+    device.keyboard.waitForKey(1);
+    drawOpenDoors(d);
+    drawBird(d);
+    if (menu.soundOff == 0) callCuckoo(device.speaker);
+    device.keyboard.waitForKey(1);
+    shutDoors(d);
+    setIdentityWindow(d);
+}
+
+void stepMenuPendulum(Device& device, MainMenu& menu) {
+    Display& d = device.display;
+    setClockWindow(d);
+    eraseMenuPendulum(d);
+    drawPendulum(d, pendulumPhases[static_cast<std::size_t>(menu.pendulumPhase - 1)]);
+    menu.pendulumPhase = menu.pendulumPhase % 4 + 1;
+    setIdentityWindow(d);
 }
 
 void markSelection(Device& device, int program) {
