@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <deque>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "host/cp437.h"
@@ -21,25 +24,72 @@ namespace quendolin {
 namespace {
 
 constexpr double refreshSeconds = 1.0 / 60.0;
+// A device buffer this long: a tone that comes after a silence starts at most
+// this late.
+constexpr int audioFrames = 256;
+// How soon to look again whether the sound has died away, once it should have.
+constexpr double dryCheckSeconds = 0.02;
 
 void audioCallback(void* user, Uint8* stream, int bytes) {
     static_cast<ToneGenerator*>(user)->render(reinterpret_cast<float*>(stream),
                                                bytes / static_cast<int>(sizeof(float)));
 }
 
+// Whether the machine has a sound card that ALSA could open: without one,
+// ALSA's library (under SDL's ALSA and sndio drivers) fills the terminal with
+// its complaints when it is tried.
+bool soundCardPresent() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    if (!cards || !std::getline(cards, line)) return false;
+    return line.find("no soundcards") == std::string::npos;
+}
+
+// Column (or row) c of the picture shows picture column (or row)
+// source[c]; first[p] is the first window column showing picture column p.
+struct ScaleMap {
+    std::vector<int> source;
+    std::vector<int> first;
+
+    void build(int length, int pictureLength) {
+        source.resize(static_cast<std::size_t>(length));
+        first.assign(static_cast<std::size_t>(pictureLength) + 1, length);
+        for (int c = length - 1; c >= 0; --c) {
+            const int p = static_cast<int>(static_cast<long long>(c) * pictureLength / length);
+            source[static_cast<std::size_t>(c)] = p;
+            first[static_cast<std::size_t>(p)] = c;
+        }
+        for (int p = pictureLength - 1; p >= 0; --p)
+            first[static_cast<std::size_t>(p)] = std::min(first[static_cast<std::size_t>(p)],
+                                                          first[static_cast<std::size_t>(p) + 1]);
+    }
+};
+
 }  // namespace
+
+enum class AudioState : std::uint8_t { notOpenYet, open, none };
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* frameSurface = nullptr;
     SDL_AudioDeviceID audio = 0;
+    AudioState audioState = AudioState::notOpenYet;
+    bool audioPaused = true;
+    double soundEnd = 0.0;  // when everything queued so far has been played
     ToneGenerator tones;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
+    std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(frameWidth * frameHeight);
     const Display* display = nullptr;
     bool frameDirty = false;
     double lastPresent = -1.0;
     long presented = 0;
     bool fullScreen = false;
+    // The window surface and the place of the picture on it as last laid out.
+    SDL_Surface* laidOut = nullptr;
+    int laidOutWidth = 0, laidOutHeight = 0;
+    bool wholeWindowStale = true;
+    SDL_Rect place{};
+    ScaleMap columns, rows;
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
 
     double now() const {
@@ -47,25 +97,155 @@ struct SdlHost::Impl {
     }
 
     // The picture at 4:3, as large as the window allows, black around it.
+    // Only what changed since the last present goes to the window.
     void present() {
         if (display != nullptr) renderFrame(*display, frame);
         SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (target != nullptr) {
-            SDL_Rect place{0, 0, target->w, target->h};
-            if (target->w * 3 > target->h * 4) {
-                place.w = target->h * 4 / 3;
-                place.x = (target->w - place.w) / 2;
-            } else {
-                place.h = target->w * 3 / 4;
-                place.y = (target->h - place.h) / 2;
-            }
-            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-            SDL_BlitScaled(frameSurface, nullptr, target, &place);
-            SDL_UpdateWindowSurface(window);
-        }
+        if (target != nullptr) presentOn(target);
         frameDirty = false;
         lastPresent = now();
         ++presented;
+        if (audioState == AudioState::notOpenYet) openAudio();
+    }
+
+    void layOut(SDL_Surface* target) {
+        place = {0, 0, target->w, target->h};
+        if (target->w * 3 > target->h * 4) {
+            place.w = target->h * 4 / 3;
+            place.x = (target->w - place.w) / 2;
+        } else {
+            place.h = target->w * 3 / 4;
+            place.y = (target->h - place.h) / 2;
+        }
+        columns.build(place.w, frameWidth);
+        rows.build(place.h, frameHeight);
+        laidOut = target;
+        laidOutWidth = target->w;
+        laidOutHeight = target->h;
+    }
+
+    void presentOn(SDL_Surface* target) {
+        const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
+                            target->format->Gmask == 0x00FF00 && target->format->Bmask == 0x0000FF;
+        const bool whole = wholeWindowStale || target != laidOut || target->w != laidOutWidth ||
+                           target->h != laidOutHeight || !direct;
+        if (whole) {
+            layOut(target);
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        }
+        if (!direct) {
+            SDL_BlitScaled(frameSurface, nullptr, target, &place);
+            SDL_UpdateWindowSurface(window);
+            wholeWindowStale = true;
+            return;
+        }
+        // The rectangle of picture pixels that changed.
+        int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
+        if (whole) {
+            left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
+        } else {
+            for (int y = 0; y < frameHeight; ++y) {
+                const std::uint32_t* now = frame.data() + y * frameWidth;
+                const std::uint32_t* before = shown.data() + y * frameWidth;
+                if (std::equal(now, now + frameWidth, before)) continue;
+                int x1 = 0, x2 = frameWidth - 1;
+                while (now[x1] == before[x1]) ++x1;
+                while (now[x2] == before[x2]) --x2;
+                left = std::min(left, x1);
+                right = std::max(right, x2);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+        shown = frame;
+        if (right < 0) return;
+        const SDL_Rect changed{place.x + columns.first[static_cast<std::size_t>(left)],
+                               place.y + rows.first[static_cast<std::size_t>(top)],
+                               columns.first[static_cast<std::size_t>(right) + 1] -
+                                   columns.first[static_cast<std::size_t>(left)],
+                               rows.first[static_cast<std::size_t>(bottom) + 1] -
+                                   rows.first[static_cast<std::size_t>(top)]};
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        for (int wy = changed.y - place.y; wy < changed.y - place.y + changed.h; ++wy) {
+            const std::uint32_t* from = frame.data() + rows.source[static_cast<std::size_t>(wy)] * frameWidth;
+            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                        (place.y + wy) * target->pitch) + place.x;
+            for (int wx = changed.x - place.x; wx < changed.x - place.x + changed.w; ++wx)
+                to[wx] = from[columns.source[static_cast<std::size_t>(wx)]];
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (whole) {
+            SDL_UpdateWindowSurface(window);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+        }
+        wholeWindowStale = false;
+    }
+
+    // Opens the first sound device there is, after the first picture is up
+    // so that the window shows sooner; without one, says so once.
+    void openAudio() {
+        audioState = AudioState::none;
+        SDL_AudioSpec wanted{};
+        wanted.freq = ToneGenerator::sampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = audioFrames;
+        wanted.callback = audioCallback;
+        wanted.userdata = &tones;
+        const char* chosen = getenv("SDL_AUDIODRIVER");
+        const bool noCard = !soundCardPresent();
+        for (int i = 0; audio == 0 && i < SDL_GetNumAudioDrivers(); ++i) {
+            const std::string driver = SDL_GetAudioDriver(i);
+            // The file writer and the silent driver play to nobody.
+            if (chosen == nullptr &&
+                (driver == "disk" || driver == "dummy" || (noCard && (driver == "alsa" || driver == "sndio"))))
+                continue;
+            if (chosen != nullptr && driver != chosen) continue;
+            if (SDL_AudioInit(driver.c_str()) != 0) continue;
+            audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+            if (audio == 0) SDL_AudioQuit();
+        }
+        if (audio == 0) {
+            tones.clear();
+            std::fprintf(stderr, "quendolin: no sound device found; the suite runs without sound\n");
+            return;
+        }
+        audioState = AudioState::open;
+        if (somethingToPlay()) resumeAudio();
+    }
+
+    // Whether the sound device still has anything to play.
+    bool somethingToPlay() {
+        if (audioState != AudioState::open) return false;
+        SDL_LockAudioDevice(audio);
+        const bool pending = !tones.silent();
+        SDL_UnlockAudioDevice(audio);
+        return pending;
+    }
+
+    void resumeAudio() {
+        if (!audioPaused) return;
+        SDL_PauseAudioDevice(audio, 0);
+        audioPaused = false;
+    }
+
+    // A device left running plays silence a hundred times a second: once
+    // the sound has died away it pauses until the next tone.
+    void pauseWhenDry(double time) {
+        if (audioState != AudioState::open || audioPaused || time < soundEnd) return;
+        if (somethingToPlay()) {
+            soundEnd = time + dryCheckSeconds;
+            return;
+        }
+        SDL_PauseAudioDevice(audio, 1);
+        audioPaused = true;
+    }
+
+    // The latest a wait may sleep to, for the sound device's sake.
+    double audioDeadline(double deadline) const {
+        if (audioState != AudioState::open || audioPaused) return deadline;
+        return std::min(deadline, soundEnd);
     }
 
     void toggleFullScreen() {
@@ -81,8 +261,10 @@ struct SdlHost::Impl {
             throw SuiteEnded{};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 frameDirty = true;
+                wholeWindowStale = true;
+            }
             return false;
         case SDL_KEYDOWN:
             return keyDown(event.key.keysym, sink);
@@ -203,24 +385,16 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
         throw HostFailure("cannot draw in the window: " + error);
     }
     SDL_StartTextInput();
-
-    if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = ToneGenerator::sampleRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = 512;
-        wanted.callback = audioCallback;
-        wanted.userdata = &impl_->tones;
-        impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (impl_->audio != 0) SDL_PauseAudioDevice(impl_->audio, 0);
-    }
     // Without an audio device the suite runs silently; its timing stays the same.
+    if (options.mute) impl_->audioState = AudioState::none;
     impl_->frameDirty = true;
 }
 
 SdlHost::~SdlHost() {
-    if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+    if (impl_->audio != 0) {
+        SDL_CloseAudioDevice(impl_->audio);
+        SDL_AudioQuit();
+    }
     if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
     if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
@@ -247,8 +421,9 @@ void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;
         const double now = s.now();
         if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
+        s.pauseWhenDry(now);
         if (keyDown || now >= deadlineSeconds) return;
-        double timeout = deadlineSeconds - now;
+        double timeout = s.audioDeadline(deadlineSeconds) - now;
         if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
         const int milliseconds = std::max(1, static_cast<int>(std::ceil(timeout * 1000.0)));
         if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
@@ -267,17 +442,27 @@ void SdlHost::frameChanged(const Display& display) {
 }
 
 void SdlHost::queueSound(const SoundEntry& entry) {
-    if (impl_->audio == 0) return;
-    SDL_LockAudioDevice(impl_->audio);
-    impl_->tones.push(entry);
-    SDL_UnlockAudioDevice(impl_->audio);
+    Impl& s = *impl_;
+    if (s.audioState == AudioState::none) return;
+    s.soundEnd = std::max(s.soundEnd, entry.startSeconds + entry.soundSeconds + entry.silenceSeconds);
+    // Before the device is open the tones wait for it.
+    if (s.audioState == AudioState::notOpenYet) {
+        s.tones.push(entry);
+        return;
+    }
+    SDL_LockAudioDevice(s.audio);
+    s.tones.push(entry);
+    SDL_UnlockAudioDevice(s.audio);
+    s.resumeAudio();
 }
 
 void SdlHost::stopSound() {
-    if (impl_->audio == 0) return;
-    SDL_LockAudioDevice(impl_->audio);
-    impl_->tones.clear();
-    SDL_UnlockAudioDevice(impl_->audio);
+    Impl& s = *impl_;
+    if (s.audioState == AudioState::notOpenYet) s.tones.clear();
+    if (s.audioState != AudioState::open) return;
+    SDL_LockAudioDevice(s.audio);
+    s.tones.clear();
+    SDL_UnlockAudioDevice(s.audio);
 }
 
 long SdlHost::presentedFrames() const { return impl_->presented; }
