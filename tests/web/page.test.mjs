@@ -95,7 +95,11 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
     ["F1", true], ["F5", true], ["F10", true], ["ArrowDown", true], ["PageUp", true], ["PageDown", true],
     ["a", true], ["ä", true],
   ]);
-  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
+  // The keys let the page play; in the silence after them the audio
+  // context sleeps, and the next tone wakes it.
+  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.unlocked), true);
+  await until(async () => (await page.evaluate(() => Module.quendolinHost.audio.context.state)) === "suspended",
+              "the audio context asleep after a second of silence", 4000);
 
   // Enter starts the conversion tables, in the text mode, until Esc; the
   // menu is then built afresh: the cross on the clock, the cuckoo calling.
@@ -115,6 +119,7 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   assert.deepEqual([first.hz, second.hz], [1175, 880]);
   assert.ok(Math.abs(first.seconds - 0.1875) < 1e-9, `the first note sounds ${first.seconds} s`);
   assert.ok(Math.abs(second.when - first.when - 0.25) < 1e-9, `the second note starts ${second.when - first.when} s later`);
+  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
 });
 
 test("Esc in the menu ends the suite and the page offers to start again", async (t) => {
