@@ -26,9 +26,11 @@ namespace {
 constexpr double refreshSeconds = 1.0 / 60.0;
 // A device buffer this long: a tone that comes after a silence starts at most
 // this late.
-constexpr int audioFrames = 256;
+constexpr int audioFrames = 512;
 // How soon to look again whether the sound has died away, once it should have.
 constexpr double dryCheckSeconds = 0.02;
+// A silence this long closes the sound device; within a cuckoo's calls it stays open.
+constexpr double closeAfterSeconds = 3.0;
 
 void audioCallback(void* user, Uint8* stream, int bytes) {
     static_cast<ToneGenerator*>(user)->render(reinterpret_cast<float*>(stream),
@@ -67,7 +69,9 @@ struct ScaleMap {
 
 }  // namespace
 
-enum class AudioState : std::uint8_t { notOpenYet, open, none };
+// notOpenYet: before the first picture; closed: in a long silence, the
+// driver chosen; none: no sound at all.
+enum class AudioState : std::uint8_t { notOpenYet, open, closed, none };
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
@@ -76,6 +80,7 @@ struct SdlHost::Impl {
     AudioState audioState = AudioState::notOpenYet;
     bool audioPaused = true;
     double soundEnd = 0.0;  // when everything queued so far has been played
+    double closeAt = 0.0;   // when a paused device closes
     ToneGenerator tones;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
     std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(frameWidth * frameHeight);
@@ -185,14 +190,6 @@ struct SdlHost::Impl {
     // Opens the first sound device there is, after the first picture is up
     // so that the window shows sooner; without one, says so once.
     void openAudio() {
-        audioState = AudioState::none;
-        SDL_AudioSpec wanted{};
-        wanted.freq = ToneGenerator::sampleRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = audioFrames;
-        wanted.callback = audioCallback;
-        wanted.userdata = &tones;
         const char* chosen = getenv("SDL_AUDIODRIVER");
         const bool noCard = !soundCardPresent();
         for (int i = 0; audio == 0 && i < SDL_GetNumAudioDrivers(); ++i) {
@@ -203,21 +200,39 @@ struct SdlHost::Impl {
                 continue;
             if (chosen != nullptr && driver != chosen) continue;
             if (SDL_AudioInit(driver.c_str()) != 0) continue;
-            audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-            if (audio == 0) SDL_AudioQuit();
+            if (!openDevice()) SDL_AudioQuit();
         }
         if (audio == 0) {
-            tones.clear();
-            std::fprintf(stderr, "quendolin: no sound device found; the suite runs without sound\n");
+            goSilent();
             return;
         }
         audioState = AudioState::open;
         if (somethingToPlay()) resumeAudio();
     }
 
-    // Whether the sound device still has anything to play.
+    bool openDevice() {
+        SDL_AudioSpec wanted{};
+        wanted.freq = ToneGenerator::sampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = audioFrames;
+        wanted.callback = audioCallback;
+        wanted.userdata = &tones;
+        audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        audioPaused = true;
+        return audio != 0;
+    }
+
+    void goSilent() {
+        audioState = AudioState::none;
+        tones.clear();
+        std::fprintf(stderr, "quendolin: no sound device found; the suite runs without sound\n");
+    }
+
+    // Whether anything is left to play: the one question every pause and
+    // close of the sound device asks.
     bool somethingToPlay() {
-        if (audioState != AudioState::open) return false;
+        if (audio == 0) return !tones.silent();
         SDL_LockAudioDevice(audio);
         const bool pending = !tones.silent();
         SDL_UnlockAudioDevice(audio);
@@ -230,22 +245,33 @@ struct SdlHost::Impl {
         audioPaused = false;
     }
 
-    // A device left running plays silence a hundred times a second: once
-    // the sound has died away it pauses until the next tone.
-    void pauseWhenDry(double time) {
-        if (audioState != AudioState::open || audioPaused || time < soundEnd) return;
-        if (somethingToPlay()) {
-            soundEnd = time + dryCheckSeconds;
+    // A device left running plays silence a hundred times a second, and SDL
+    // goes on waking for a paused one: once the sound has died away the
+    // device pauses (no click, as the output is at rest), and after a longer
+    // silence it closes until the next tone opens it again.
+    void restWhenDry(double time) {
+        if (audioState != AudioState::open) return;
+        if (!audioPaused) {
+            if (time < soundEnd) return;
+            if (somethingToPlay()) {
+                soundEnd = time + dryCheckSeconds;
+                return;
+            }
+            SDL_PauseAudioDevice(audio, 1);
+            audioPaused = true;
+            closeAt = time + closeAfterSeconds;
             return;
         }
-        SDL_PauseAudioDevice(audio, 1);
-        audioPaused = true;
+        if (time < closeAt) return;
+        SDL_CloseAudioDevice(audio);
+        audio = 0;
+        audioState = AudioState::closed;
     }
 
     // The latest a wait may sleep to, for the sound device's sake.
     double audioDeadline(double deadline) const {
-        if (audioState != AudioState::open || audioPaused) return deadline;
-        return std::min(deadline, soundEnd);
+        if (audioState != AudioState::open) return deadline;
+        return std::min(deadline, audioPaused ? closeAt : soundEnd);
     }
 
     void toggleFullScreen() {
@@ -391,10 +417,8 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
 }
 
 SdlHost::~SdlHost() {
-    if (impl_->audio != 0) {
-        SDL_CloseAudioDevice(impl_->audio);
-        SDL_AudioQuit();
-    }
+    if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+    if (impl_->audioState == AudioState::open || impl_->audioState == AudioState::closed) SDL_AudioQuit();
     if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
     if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
@@ -421,7 +445,7 @@ void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;
         const double now = s.now();
         if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
-        s.pauseWhenDry(now);
+        s.restWhenDry(now);
         if (keyDown || now >= deadlineSeconds) return;
         double timeout = s.audioDeadline(deadlineSeconds) - now;
         if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
@@ -445,21 +469,29 @@ void SdlHost::queueSound(const SoundEntry& entry) {
     Impl& s = *impl_;
     if (s.audioState == AudioState::none) return;
     s.soundEnd = std::max(s.soundEnd, entry.startSeconds + entry.soundSeconds + entry.silenceSeconds);
-    // Before the device is open the tones wait for it.
-    if (s.audioState == AudioState::notOpenYet) {
+    // Without an open device the tones wait for it.
+    if (s.audio == 0) {
         s.tones.push(entry);
-        return;
+        if (s.audioState != AudioState::closed) return;
+        if (!s.openDevice()) {
+            s.goSilent();
+            return;
+        }
+        s.audioState = AudioState::open;
+    } else {
+        SDL_LockAudioDevice(s.audio);
+        s.tones.push(entry);
+        SDL_UnlockAudioDevice(s.audio);
     }
-    SDL_LockAudioDevice(s.audio);
-    s.tones.push(entry);
-    SDL_UnlockAudioDevice(s.audio);
     s.resumeAudio();
 }
 
 void SdlHost::stopSound() {
     Impl& s = *impl_;
-    if (s.audioState == AudioState::notOpenYet) s.tones.clear();
-    if (s.audioState != AudioState::open) return;
+    if (s.audio == 0) {
+        s.tones.clear();
+        return;
+    }
     SDL_LockAudioDevice(s.audio);
     s.tones.clear();
     SDL_UnlockAudioDevice(s.audio);
