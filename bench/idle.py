@@ -49,8 +49,9 @@ def build_helpers(work):
     sdl = subprocess.run(["sdl2-config", "--cflags", "--libs"], capture_output=True, text=True, check=True).stdout.split()
     minimal = os.path.join(work, "minimal_sdl")
     subprocess.run(["cc", "-O2", os.path.join(here, "minimal_sdl.c"), "-o", minimal, *sdl], check=True)
-    shim = os.path.join(work, "first_frame.so")
-    subprocess.run(["cc", "-O2", "-shared", "-fPIC", os.path.join(here, "first_frame.c"), "-o", shim, "-ldl"], check=True)
+    shim = os.path.join(work, "present_log.so")
+    subprocess.run(["cc", "-O2", "-shared", "-fPIC", os.path.join(here, "..", "tests", "support", "present_log.c"),
+                    "-o", shim, "-ldl"], check=True)
     return minimal, shim
 
 
@@ -117,7 +118,7 @@ def first_frame(command, shim, work, runs):
         for _ in range(runs):
             if os.path.exists(marks):
                 os.remove(marks)
-            env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, FIRST_FRAME_FILE=marks, **sound_env())
+            env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, PRESENT_LOG=marks, **sound_env())
             started = time.monotonic()
             process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             deadline = time.time() + 10
@@ -126,7 +127,7 @@ def first_frame(command, shim, work, runs):
             process.kill()
             process.wait()
             with open(marks) as mark:
-                times.append(1000 * (float(mark.read()) - started))
+                times.append(1000 * (float(mark.readline()) - started))
             time.sleep(0.2)
     finally:
         server.terminate()

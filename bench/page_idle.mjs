@@ -4,32 +4,9 @@
 //   <screen> <percent of a core>
 //   QUENDOLIN_PAGE_DIR=build-web/page node bench/page_idle.mjs SECONDS
 // (tests/web's packages must be installed: tests/web/run.sh does it).
-import { readdirSync, readFileSync } from "node:fs";
-import { framesShown, launchBrowser, servePage, until } from "../tests/web/support.mjs";
+import { framesShown, launchBrowser, servePage, treeCpuSeconds, until } from "../tests/web/support.mjs";
 
 const seconds = Number(process.argv[2] ?? 30);
-const ticksPerSecond = 100;  // USER_HZ of /proc/*/stat on Linux
-
-// CPU seconds used so far by the descendants of this process (the browser's).
-function treeCpuSeconds(rootPid) {
-  const processes = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      processes.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-    } catch {}
-  }
-  let ticks = 0;
-  const inTree = (pid) => {
-    for (let p = pid; p > 1; p = processes.get(p)?.parent ?? 0) if (p === rootPid) return true;
-    return false;
-  };
-  for (const [pid, info] of processes) if (pid !== rootPid && inTree(pid)) ticks += info.ticks;
-  return ticks / ticksPerSecond;
-}
-
 const pause = (s) => new Promise((done) => setTimeout(done, s * 1000));
 
 // Each screen: the keys that reach it from the menu and how long it takes to
