@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -171,11 +172,22 @@ struct SdlHost::Impl {
                                rows.first[static_cast<std::size_t>(bottom) + 1] -
                                    rows.first[static_cast<std::size_t>(top)]};
         if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        for (int wy = changed.y - place.y; wy < changed.y - place.y + changed.h; ++wy) {
-            const std::uint32_t* from = frame.data() + rows.source[static_cast<std::size_t>(wy)] * frameWidth;
-            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                                        (place.y + wy) * target->pitch) + place.x;
-            for (int wx = changed.x - place.x; wx < changed.x - place.x + changed.w; ++wx)
+        const int firstRow = changed.y - place.y, firstColumn = changed.x - place.x;
+        auto windowRow = [&](int wy) {
+            return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                    (place.y + wy) * target->pitch) + place.x;
+        };
+        for (int wy = firstRow; wy < firstRow + changed.h; ++wy) {
+            std::uint32_t* to = windowRow(wy);
+            const int source = rows.source[static_cast<std::size_t>(wy)];
+            // A picture row shown on several window rows is scaled once.
+            if (wy > firstRow && rows.source[static_cast<std::size_t>(wy) - 1] == source) {
+                std::memcpy(to + firstColumn, windowRow(wy - 1) + firstColumn,
+                            static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
+                continue;
+            }
+            const std::uint32_t* from = frame.data() + source * frameWidth;
+            for (int wx = firstColumn; wx < firstColumn + changed.w; ++wx)
                 to[wx] = from[columns.source[static_cast<std::size_t>(wx)]];
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
