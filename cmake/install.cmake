@@ -90,7 +90,7 @@ if(QUENDOLIN_GZIP)
 endif()
 
 # The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
-# libraries the program links, SDL2 among them.
+# libraries the program links, SDL2, eSpeak NG and cairo among them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendolin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -109,6 +109,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The voice's data is no library; worksheets set their text in DejaVu Sans,
+# found through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto* error = std::get_if<ScriptError>(&parsed)) {
         std::size_t lines = 1;
         for (const char c : text) lines += c == '\n';
-        if (error->line < 1 || static_cast<std::size_t>(error->line) > lines) broken("an error on no line of the file");
+        // Line 0 stands for the file as a whole, which only its size can fault.
+        const int firstLine = text.size() > maxScriptBytes ? 0 : 1;
+        if (error->line < firstLine || static_cast<std::size_t>(error->line) > lines)
+            broken("an error on no line of the file");
         if (!clearLine(error->message)) broken("an error message that is not one clear line");
         return 0;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Make the desktop icons (assets/icons/quendolin-N.png) from the main menu's
-cuckoo clock, shot by the real program in headless mode.
+cuckoo clock, shot by the real program in headless mode, and the web page's
+two large icons beside them.
 
     make_icons.py [--quendolin BINARY] [--out DIR]
 
@@ -16,6 +17,9 @@ from PIL import Image, ImageDraw
 
 ROOT = Path(__file__).resolve().parents[1]
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The web page's manifest asks for these two as well; they keep the screen's
+# crisp pixels and its few colours, which also keeps them small to download.
+WEB_SIZES = (192, 512)
 # Up to this size the chains and the pendulum are a blur: the house alone.
 SMALL = 48
 
@@ -67,6 +71,16 @@ def icon(clock, size):
     return square
 
 
+def web_icon(clock, size):
+    """Square icon with the screen's pixels scaled without smoothing."""
+    w, h = clock.size
+    scale = size / max(w, h * PIXEL_HEIGHT)
+    target = (round(w * scale), round(h * PIXEL_HEIGHT * scale))
+    square = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    square.paste(clock.resize(target, Image.NEAREST), ((size - target[0]) // 2, (size - target[1]) // 2))
+    return square.quantize(colors=len(square.getcolors(256)), method=Image.Quantize.FASTOCTREE)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quendolin", type=Path, default=ROOT / "build" / "quendolin")
@@ -80,6 +94,10 @@ def main():
     for size in SIZES:
         path = args.out / f"quendolin-{size}.png"
         icon(house if size <= SMALL else whole, size).save(path, optimize=True)
+        print(path)
+    for size in WEB_SIZES:
+        path = args.out / f"quendolin-{size}.png"
+        web_icon(whole, size).save(path, optimize=True)
         print(path)
 
 

@@ -3,7 +3,10 @@
 # configures and builds. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-quendolin_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev libgtest-dev python3 xvfb xauth xdotool x11-apps)
+quendolin_packages=(cmake g++ make pkg-config libsdl2-dev libspng-dev libstb-dev libespeak-ng-dev espeak-ng-data libgtest-dev python3 xvfb xauth xdotool x11-apps)
+
+# The worksheets: cairo for the PDF, its font, and poppler to read sheets back in the tests.
+quendolin_packages+=(libcairo2-dev fonts-dejavu-core poppler-utils)
 
 # The install and package tests: the menu entry's validator, dpkg-shlibdeps, groff.
 quendolin_packages+=(desktop-file-utils dpkg-dev groff-base gzip)

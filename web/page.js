@@ -18,16 +18,17 @@ var Module = (function () {
     }).catch(function () {});
   }
 
-  // As large as the stage allows at 4:3, in whole device pixels.
+  // As large as its box allows at 4:3, in whole device pixels.
   var canvas = document.getElementById("screen");
+  var box = document.getElementById("screen-box");
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    var width = Math.min(box.clientWidth, box.clientHeight * 4 / 3);
     width = Math.max(160, Math.floor(width * ratio / 4) * 4 / ratio);
     canvas.style.width = width + "px";
     canvas.style.height = width * 3 / 4 + "px";
   }
-  new ResizeObserver(fitCanvas).observe(stage);
+  new ResizeObserver(fitCanvas).observe(box);
   fitCanvas();
 
   var fullScreenButton = document.getElementById("full-screen");
@@ -46,6 +47,8 @@ var Module = (function () {
       if (count === 1) {
         window.quendolinFirstFrameMs = performance.now();
         status.hidden = true;
+        // Keeps the page's files for starting offline, once the suite has what it needs.
+        if (navigator.serviceWorker) navigator.serviceWorker.register("sw.js").catch(function () {});
       }
     },
     onSuiteEnded: function () {

@@ -25,9 +25,9 @@ std::string fieldText(const DateField& field) {
     return text;
 }
 
-// Up lowers and down raises by one, the page keys by ten, wrapping at the
-// bounds. A year stepped outside them before entry starts from the nearest
-// bound, so every change lands inside.
+// Up lowers and down raises by one, the page keys by ten; a step down past
+// the lower bound or up past the upper one wraps round. A year outside the
+// bounds (the calendar reaches 1583-9999) is stepped from its own value.
 bool changeField(DateField& field, const KeyPress& key) {
     int step = 0;
     if (key.isExtended(scan::up)) step = -1;
@@ -35,10 +35,10 @@ bool changeField(DateField& field, const KeyPress& key) {
     else if (key.isExtended(scan::pageUp)) step = -10;
     else if (key.isExtended(scan::pageDown)) step = 10;
     else return false;
-    int value = std::clamp(field.value, field.lower, field.upper) + step;
+    int value = field.value + step;
     const int span = field.upper - field.lower;
-    if (value < field.lower) value = step == -1 ? field.upper : value + span;
-    if (value > field.upper) value = step == 1 ? field.lower : value - span;
+    if (step < 0 && value < field.lower) value = step == -1 ? field.upper : value + span;
+    if (step > 0 && value > field.upper) value = step == 1 ? field.lower : value - span;
     field.value = value;
     return true;
 }
@@ -74,6 +74,7 @@ void openDateBar(Display& display) {
 void showFieldPattern(Device& device) {
     device.display.locate(3, 15);
     device.display.printText("TT.MM.JJJJ", false);
+    device.screenShown(ScreenKind::dateEntry);
     device.keyboard.waitForKey(2);
 }
 
@@ -111,7 +112,10 @@ std::string enterDate(Device& device, std::string_view date) {
     for (std::size_t editing = 0; editing < fields.size(); ++editing) editField(device, fields, editing);
     // The bar vanishes: page 1 gets the clean sheet back.
     display.copyPage(0, 1);
-    return dateText(fields[1].value, fields[0].value, fields[2].value);
+    const int month = fields[1].value;
+    const int year = fields[2].value;
+    // A day the month does not have (31.02.) becomes the month's last day.
+    return dateText(month, std::min(fields[0].value, monthLength(month, year)), year);
 }
 
 void runCalendar(Device& device) {
@@ -130,6 +134,7 @@ void runCalendar(Device& device) {
             firstDraw = false;
             continue;
         }
+        device.screenShown(ScreenKind::calendar);
         // Keys without a meaning here are ignored.
         for (bool redraw = false; !redraw;) {
             const KeyPress key = device.keyboard.pollKey();
@@ -153,6 +158,10 @@ void runCalendar(Device& device) {
             case scan::f4: date = stepDate(date, StepKind::day, direction); break;
             case scan::f5: date = stepDate(date, StepKind::month, direction); break;
             case scan::f6: date = stepDate(date, StepKind::year, direction); break;
+            case scan::f7:
+                device.speaker.speak(spokenDateSentence(date));
+                redraw = false;
+                break;
             default: redraw = false; break;
             }
         }

@@ -1,8 +1,12 @@
 #include "calendar/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
+
+#include "shell/device/random.h"
 
 namespace quendolin {
 
@@ -111,9 +115,22 @@ std::string stepDate(std::string_view date, StepKind kind, StepDirection directi
         }
     }
     if (y < firstCalendarYear) y = 1992;
+    // A month or year step into a shorter month ends at its last day.
+    if (kind != StepKind::day) d = std::min(d, monthLength(m, y));
     // A step past the year 9999 would need a fifth year digit: it does nothing.
     if (y > lastCalendarYear) return std::string(date);
     return dateText(m, d, y);
+}
+
+std::string randomDate(RandomGenerator& random, int firstYear, int lastYear) {
+    assert(firstYear >= firstCalendarYear && lastYear >= firstYear && lastYear <= lastCalendarYear && "no such years");
+    const auto pick = [&random](int first, int count) {
+        return first + static_cast<int>(std::floor(random.randomUnit() * count));
+    };
+    const int year = pick(firstYear, lastYear - firstYear + 1);
+    const int month = pick(1, 12);
+    const int day = pick(1, monthLength(month, year));
+    return dateText(month, day, year);
 }
 
 }  // namespace quendolin

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "clock/spoken_numbers.h"
 #include "shell/device/device.h"
 
 namespace quendolin {
@@ -17,9 +18,12 @@ constexpr std::array<std::string_view, 12> monthNames = {
     "August", "September", "Oktober", "November", "Dezember"};
 
 constexpr std::string_view calendarLegend =
-    " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr                 ";
+    " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr    f7 Vorlesen  ";
 static_assert(calendarLegend.size() == 74);
 constexpr int directionColumn = 75;
+
+// The question in its black band inside the yellow panel.
+constexpr std::string_view questionBand = "               Der wievielte ist heute?            ";
 
 constexpr std::string_view weekdayHeader =
     "  Sonntag    Montag    Dienstag   Mittwoch  Donnerstag  Freitag    Samstag";
@@ -48,13 +52,14 @@ void writeAt(Display& display, int row, int column, std::string_view text) {
 }
 
 // A date before 1583 cannot come from the calendar's own stepping or entry;
-// should one ever arrive, the run ends with the one message the suite has.
+// should one ever arrive (a machine clock set that far back), the run ends
+// with the one message the suite has, and as a failure.
 [[noreturn]] void endForEarlyYear(Device& device, const YearBeforeCalendar& early) {
     Display& display = device.display;
     display.printText(early.what(), true);
     display.setPages(std::nullopt, display.drawPage());
     device.keyboard.waitForKey(3);
-    throw SuiteEnded{};
+    throw SuiteEnded{1};
 }
 
 }  // namespace
@@ -87,6 +92,15 @@ std::string answerSentence(std::string_view date) {
     const DateParts parts = readDate(date);
     return weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " + std::string(date.substr(3, 2)) + ". " +
            monthNameOf(parts.month) + " " + std::string(date.substr(6));
+}
+
+std::string spokenDateSentence(std::string_view date) {
+    std::string_view question = questionBand;
+    question.remove_prefix(question.find_first_not_of(' '));
+    question.remove_suffix(question.size() - 1 - question.find_last_not_of(' '));
+    const DateParts parts = readDate(date);
+    return std::string(question) + " Heute ist " + weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " +
+           ordinalAfterDer(parts.day) + " " + monthNameOf(parts.month) + " " + yearWords(parts.year) + ".";
 }
 
 void drawCalendarLegend(Device& device, StepDirection direction) {
@@ -153,7 +167,7 @@ void writeMonthHeading(Display& display, const std::string& monthName, int year)
 // Black text bands inside the yellow panel.
 void drawQuestionPanel(Display& display) {
     display.fillBox(196, 306, 616, 338, panelColour);
-    writeAt(display, 23, 26, "               Der wievielte ist heute?            ");
+    writeAt(display, 23, 26, questionBand);
     writeAt(display, 24, 26, std::string(51, ' '));
 }
 

@@ -25,6 +25,9 @@ std::string monthNameOf(int month);
 std::string weekdayNameOf(int weekday);
 // "Samstag, der 01. Januar 2000"
 std::string answerSentence(std::string_view date);
+// The question and its answer as they are said, with the day as an ordinal
+// and the year in words: "... Heute ist Samstag, der erste Januar zweitausend."
+std::string spokenDateSentence(std::string_view date);
 
 // Builds the sheet on page 0 while page 1 is shown, then shows page 0 and
 // copies it to page 1. firstDraw clears both pages first.

@@ -41,7 +41,7 @@ constexpr std::array<CreditLine, 6> creditLines = {{
 constexpr int helpLineWidth = 75;
 
 constexpr std::array<std::string_view, 12> helpPageOne = {
-    "  Monavero is a perpetual calender for dates after 1600, which can be used",
+    "  Monavero is a perpetual calendar for dates after 1582, which can be used",
     "  in class or at home.  Like the Mesurio program, it is above all a tool: a",
     "  visual aid for learning the days of the week, the months of the year, the",
     "  ordinal numbers and the proper use of dates.  Set it to your birthday and",
@@ -199,6 +199,7 @@ void raiseHeading(Device& device) {
 
 void showCalendarTitle(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     drawTitlePanel(display);
     display.copyPage(1, 0);
     device.keyboard.waitForKey(2);
@@ -209,6 +210,7 @@ void showCalendarTitle(Device& device) {
 
 void showCalendarHelp(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     // The help draws in view; page 1 keeps the sheet for the calendar to restore.
     display.copyPage(0, 1);
     display.setViewport(10, 85, 625, 300, std::nullopt, std::nullopt, true);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace quendolin {
 
@@ -21,6 +22,9 @@ enum class Direction { forward = 0, backward = 1 };
 
 enum class MinuteStep { one, five };
 
+// How "Stell die Uhr!" gives the time: written, or said aloud.
+enum class TimeGiven { read, heard };
+
 // State of the clock program, alive while it runs and shared with the games.
 struct ClockState {
     // German cardinal words 0-59, lower case, code page 437; [1] is "eins".
@@ -33,6 +37,7 @@ struct ClockState {
     std::array<std::string, 2> directionSigns{"+", "-"};
     int level = 1;  // game difficulty 0-5
     ClockType clockType = ClockType::twentyFourHour;
+    TimeGiven timeGiven = TimeGiven::read;  // "Stell die Uhr!" only
 };
 
 struct PixelPoint {
@@ -44,14 +49,39 @@ struct PixelPoint {
 // Time phrases
 
 void buildNumberWords(ClockState& clock);
+// The hour as a game's clock says it: the 12-hour clock takes 12 off 13 and later.
+int hourOnGameClock(ClockType clockType, int hour);
+// The two sentences as written beside the face, line by line: the official
+// one on rows 8 and 10, the colloquial one on rows 14 and 16 (an empty second
+// line when it has one line only). The hour 0-24 is taken as it stands.
+struct TimePhraseLines {
+    std::string officialFirst;
+    std::string officialSecond;
+    std::string colloquialFirst;
+    std::string colloquialSecond;
+};
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute);
+// The sentences as the learner reads them, for the hour on the game's clock:
+// "Es ist vier Uhr zehn." and "Es ist zehn Minuten nach vier.".
+struct TimeSentences {
+    std::string official;
+    std::string colloquial;
+};
+TimeSentences timeSentences(const ClockState& clock, int hour, int minute);
+// Both sentences as they are said, for the hour on the game's clock:
+// "Es ist zehn Uhr f\x81nfzehn. Viertel nach zehn."
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute);
+// The time-of-day name of hour 0-24 and minute 0-59, blank-padded to 11
+// characters: Mitternacht is the moment 0:00 (and 24:00) alone.
+std::string_view dayPartName(int hour, int minute);
 // The two German sentences at column 56, rows 8-16, for hour 0-24 and minute
 // 0-59. On the 12-hour clock an hour of 13 or more is reduced by 12 in the
 // caller's variable. On the clock screen it also writes the digits and lets
 // the cuckoo call on full and quarter hours.
 void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute);
-// The time-of-day name of hour 0-24, blank-padded to 11 characters, at row 2,
-// column 5.
-void writeDayPart(Device& device, ClockState& clock, int hour);
+// The time-of-day name of hour 0-24 and minute, blank-padded to 11
+// characters, at row 2, column 5.
+void writeDayPart(Device& device, ClockState& clock, int hour, int minute);
 
 // Face and hands
 
@@ -61,6 +91,36 @@ void drawClockCase(Device& device);
 void drawClockHands(Device& device, ClockState& clock, int& hour, int& minute);
 PixelPoint minuteHandEnd(int minute);
 PixelPoint hourHandEnd(int hour, int minute);
+
+// The dial's geometry, for drawing it elsewhere at another scale. Positions
+// count the 60 minutes round the dial, 0 at the top, five to an hour.
+inline constexpr int dialPositions = 60;
+// The angle of a hand at a position, from nine o'clock clockwise on the
+// screen: the end lies at centre - (halfWidth cos a, halfHeight sin a).
+float handAngle(int position);
+int hourHandPosition(int hour, int minute);
+// Half-axes in pixels: the screen is flattened, so halfHeight is the shorter.
+struct HandShape {
+    float halfWidth;
+    float halfHeight;
+};
+// Radii are horizontal pixels; the circles' height is defaultCircleAspect of it.
+struct DialGeometry {
+    PixelPoint centre;
+    int rimInnerRadius;
+    int rimOuterRadius;
+    int caseRadius;
+    int hubRadius;
+    HandShape minuteHand;
+    HandShape hourHand;
+};
+DialGeometry dialGeometry();
+struct ScreenPoint {
+    float x;
+    float y;
+};
+// The middle of numeral 1-12 on the screen, in pixels.
+ScreenPoint numeralCentre(int numeral);
 
 // Clock screen
 

@@ -15,11 +15,12 @@ namespace {
 constexpr int centreX = 300;
 constexpr int centreY = 146;
 constexpr float pi = 3.141593F;
+// Horizontal radii of the dial's circles and the hub.
+constexpr int rimInnerRadius = 90;
+constexpr int rimOuterRadius = 100;
+constexpr int caseRadius = 105;
+constexpr int hubRadius = 5;
 
-struct HandShape {
-    float halfWidth;
-    float halfHeight;
-};
 constexpr HandShape minuteHand = {68.0F, 51.0F};
 constexpr HandShape hourHand = {56.0F, 42.0F};
 
@@ -72,27 +73,25 @@ constexpr std::array<Rect, 4> handEraseRects = {{
 // Nearest pixel, halves to the even neighbour, as the hands were laid out.
 int roundPixel(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-// Position p counts in minutes of the dial, 0 at the top; the angle starts at
-// nine o'clock, hence the quarter added.
 PixelPoint handEnd(int position, HandShape shape) {
-    const float angle = static_cast<float>(position + 15) * pi / 30.0F;
+    const float angle = handAngle(position);
     const float x = static_cast<float>(centreX) - shape.halfWidth * std::cos(angle);
     const float y = static_cast<float>(centreY) - shape.halfHeight * std::sin(angle);
     return {roundPixel(x), roundPixel(y)};
 }
 
 void drawHub(Display& display) {
-    display.drawCircle(centreX, centreY, 5, 12);
+    display.drawCircle(centreX, centreY, hubRadius, 12);
     display.floodFill(centreX, centreY, 12, 12);
 }
 
 // The circles are flattened, so (300, 76) lies between the radii 90 and 100:
 // the fill makes the yellow rim and leaves the dial and the outer ring black.
 void drawDial(Display& display) {
-    display.drawCircle(centreX, centreY, 100, 14);
-    display.drawCircle(centreX, centreY, 105, 6);
-    display.drawCircle(centreX, centreY, 90, 14);
-    display.drawCircle(centreX, centreY, 5, 12);
+    display.drawCircle(centreX, centreY, rimOuterRadius, 14);
+    display.drawCircle(centreX, centreY, caseRadius, 6);
+    display.drawCircle(centreX, centreY, rimInnerRadius, 14);
+    display.drawCircle(centreX, centreY, hubRadius, 12);
     display.floodFill(300, 76, 14, 14);
     display.floodFill(centreX, centreY, 12, 12);
 }
@@ -142,10 +141,34 @@ void drawHands(Display& display, int hour, int minute) {
 
 }  // namespace
 
-PixelPoint minuteHandEnd(int minute) { return handEnd(minute, minuteHand); }
+// The angle starts at nine o'clock, hence the quarter added.
+float handAngle(int position) { return static_cast<float>(position + 15) * pi / 30.0F; }
 
 // The hour hand moves on by a fifth of an hour every 12 minutes.
-PixelPoint hourHandEnd(int hour, int minute) { return handEnd(hour * 5 + minute / 12, hourHand); }
+int hourHandPosition(int hour, int minute) { return hour * 5 + minute / 12; }
+
+PixelPoint minuteHandEnd(int minute) { return handEnd(minute, minuteHand); }
+
+PixelPoint hourHandEnd(int hour, int minute) { return handEnd(hourHandPosition(hour, minute), hourHand); }
+
+DialGeometry dialGeometry() {
+    return {{centreX, centreY}, rimInnerRadius, rimOuterRadius, caseRadius, hubRadius, minuteHand, hourHand};
+}
+
+// The placements spell 1-12 in order, one digit a placement.
+ScreenPoint numeralCentre(int numeral) {
+    assert(numeral >= 1 && numeral <= 12 && "no such numeral");
+    std::size_t first = 0;
+    for (int n = 1; n < numeral; ++n) first += n >= 10 ? 2 : 1;
+    const std::size_t digits = numeral >= 10 ? 2 : 1;
+    ScreenPoint sum{0.0F, 0.0F};
+    for (std::size_t i = first; i < first + digits; ++i) {
+        // The middle of the 8x8 cell whose rightmost column is x and top row y + 1.
+        sum.x += static_cast<float>(numeralPlaces[i].x) - 3.5F;
+        sum.y += static_cast<float>(numeralPlaces[i].y) + 4.5F;
+    }
+    return {sum.x / static_cast<float>(digits), sum.y / static_cast<float>(digits)};
+}
 
 void drawClockCase(Device& device) {
     Display& display = device.display;
@@ -161,7 +184,7 @@ void drawClockHands(Device& device, ClockState& clock, int& hour, int& minute) {
     Display& display = device.display;
     const bool onClockScreen = clock.clockMode == ClockMode::clockScreen;
 
-    if (onClockScreen) writeDayPart(device, clock, hour);
+    if (onClockScreen) writeDayPart(device, clock, hour, minute);
     eraseHands(display);
     drawHands(display, hour, minute);
     drawHub(display);  // over the hands' inner ends

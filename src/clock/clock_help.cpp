@@ -152,7 +152,7 @@ constexpr std::string_view helpLines[] = {
     "    4.10  - Es ist vier Uhr zehn.",
     "    23.57 - Es ist 23 Uhr 57.",
     "    9.30  - Es ist neun Uhr drei\xE1ig.",
-    "    17.OO - Es ist siebzehn Uhr.",
+    "    17.00 - Es ist siebzehn Uhr.",
     " ",
     "",
     "",
@@ -170,7 +170,7 @@ constexpr std::string_view helpLines[] = {
     "Minutes past:  Es ist 10 Minuten nach eins.",
     "Minutes to:    Es ist 21 Minuten vor elf.",
     " ",
-    "BUT:  halb past become half to the next hour.",
+    "BUT:  halb means halfway to the next hour.",
     "",
     "     Es ist halb drei (\xAB 3)  =  2:30.",
     "     Es ist halb neun (\xAB 9)  =  8:30.",
@@ -181,12 +181,12 @@ constexpr std::string_view helpLines[] = {
     "divided as follows:",
     "",
     "Morgen          (morning)     6.00-8.59",
-    "Vormittag       (forenoon)    9.01-11.59",
-    "Mittag          (noon)        12.00     ",
-    "Nachmittag      (afternoon)   12.01-17.00",
-    "Abend           (evening)     17.01-23.59",
-    "Mitternacht     (midnight)    0.00      ",
-    "Nacht           (night)       0.01-5.59 ",
+    "Vormittag       (forenoon)    9.00-11.59",
+    "Mittag          (noon)        12.00-12.59",
+    "Nachmittag      (afternoon)   13.00-17.59",
+    "Abend           (evening)     18.00-23.59",
+    "Mitternacht     (midnight)    0.00 and 24.00",
+    "Nacht           (night)       0.01-5.59",
     "",
     "END OF HELP SCREENS:",
     "Please see manual for additional help.",
@@ -209,6 +209,9 @@ struct HelpView {
     int helpTop = 1;
     int helpPage = 1;
     std::array<std::string, helpLineCount> lines;
+    // The time in the box of the page on the two forms, as it was written.
+    int boxHour = 0;
+    int boxMinute = 0;
 };
 
 // Each line is padded to the page width so it covers what stood there; an
@@ -221,12 +224,26 @@ std::string paddedLine(std::string_view line) {
 }
 
 void setHelpViewport(Display& display) { display.setViewport(10, 28, 590, 271, std::nullopt, std::nullopt, true); }
+void setWholeScreenViewport(Display& display) {
+    display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+}
 
-void drawZoom(Display& display) {
-    for (int i = 1; i <= 291; i += 10) {
-        const int v = std::min(i, 135);
-        display.fillBox(300 + i, 146 + v, 300 - i, 146 - v, 0);
-        display.drawBox(300 + i, 146 + v, 300 - i, 146 - v, 4);
+constexpr int lastZoomStep = 291;
+// Thirty steps over half a second, as the calendar's help dissolves its sheet.
+constexpr double zoomStepSeconds = 0.5 / 30;
+
+// A black rectangle with a red frame, `i` pixels either side of the clock's centre.
+void drawZoomStep(Display& display, int i) {
+    const int v = std::min(i, 135);
+    display.fillBox(300 + i, 146 + v, 300 - i, 146 - v, 0);
+    display.drawBox(300 + i, 146 + v, 300 - i, 146 - v, 4);
+}
+
+// Each step is shown; keys pressed meanwhile wait for the first page.
+void drawZoom(Device& device) {
+    for (int i = 1; i <= lastZoomStep; i += 10) {
+        drawZoomStep(device.display, i);
+        device.keyboard.pause(zoomStepSeconds);
     }
 }
 
@@ -244,7 +261,7 @@ void drawFooter(Display& display) {
 }
 
 // The present computer time in German words, whatever the clock shows.
-void drawTimeBox(Device& device, ClockState& clock) {
+void drawTimeBox(Device& device, ClockState& clock, HelpView& view) {
     Display& display = device.display;
     const std::string time = device.clock.timeOfDay();
     int hour = std::stoi(time.substr(0, 2));
@@ -255,6 +272,8 @@ void drawTimeBox(Device& device, ClockState& clock) {
     display.drawBox(425, 50, 635, 240, 12);
     display.setColor(15);
     printAt(display, 6, 70, Display::formatNumber(hour) + "." + time.substr(3, 2) + "    ");
+    view.boxHour = hour;
+    view.boxMinute = minute;
     writeTimePhrases(device, clock, hour, minute);
     setHelpViewport(display);
 }
@@ -274,10 +293,11 @@ bool isKeyPage(int top) { return top > 30 && top < 76; }
 bool isTimeFormsPage(int top) { return top > 76 && top < 90; }
 bool isDayPartPage(int top) { return top > 144 && top < 160; }
 
-// Over two of the page's empty lines.
-void writeTimeFormRanges(Display& display) {
-    printAt(display, 16, 7, "Official (24 hour):    O.OO - 23.59");
-    printAt(display, 18, 7, "Colloquial (12 hour):  midnight - noon - midnight");
+// Over two of the page's empty lines, from the page's own text column: from
+// column 7 the longer line would run into the time box's frame.
+void writeTimeFormRanges(Display& display, int column) {
+    printAt(display, 16, column, "Official (24 hour):    0.00 - 23.59");
+    printAt(display, 18, column, "Colloquial (12 hour):  midnight - noon - midnight");
 }
 
 void writeHelpLines(Display& display, const HelpView& view, int column) {
@@ -287,7 +307,7 @@ void writeHelpLines(Display& display, const HelpView& view, int column) {
     }
 }
 
-void showHelpPage(Device& device, ClockState& clock, const HelpView& view) {
+void showHelpPage(Device& device, ClockState& clock, HelpView& view) {
     Display& display = device.display;
     const int top = view.helpTop;
     display.clearScreen();  // only the viewport turns black
@@ -300,11 +320,22 @@ void showHelpPage(Device& device, ClockState& clock, const HelpView& view) {
     }
     if (isTimeFormsPage(top)) {
         column = 4;
-        drawTimeBox(device, clock);
+        drawTimeBox(device, clock, view);
     }
     writeHelpLines(display, view, column);
-    if (isTimeFormsPage(top)) writeTimeFormRanges(display);
+    if (isTimeFormsPage(top)) writeTimeFormRanges(display, column);
     if (isDayPartPage(top)) drawDayPartSample(display);
+}
+
+// The time box of page 6 and the sample of page 10 reach beyond the text
+// area; before another page the clock, the zoom's last rectangle and the
+// footer are put back as the help first drew them.
+void redrawHelpFrame(Display& display, const ClockState& clock) {
+    setWholeScreenViewport(display);
+    display.copyPage(clock.sparePage, clock.activePage);
+    drawZoomStep(display, lastZoomStep);
+    drawFooter(display);
+    setHelpViewport(display);
 }
 
 void showPageNumber(Display& display, int page) {
@@ -323,15 +354,16 @@ void showClockHelp(Device& device, ClockState& clock) {
     for (std::size_t i = 0; i < std::size(helpLines); ++i) view.lines[i] = paddedLine(helpLines[i]);
     // The spare page keeps the clock while the help draws over the page in view.
     display.copyPage(clock.activePage, clock.sparePage);
-    drawZoom(display);
+    drawZoom(device);
     drawFooter(display);
     setHelpViewport(display);
     showHelpPage(device, clock, view);
+    device.screenShown(ScreenKind::clockHelp);
 
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
         if (key.isCharacter(chars::escape)) {
-            display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
+            setWholeScreenViewport(display);
             clock.clockMode = ClockMode::clockScreen;
             return;
         }
@@ -341,9 +373,13 @@ void showClockHelp(Device& device, ClockState& clock) {
         } else if (key.isExtended(scan::pageDown)) {
             view.helpTop = std::min(view.helpTop + helpLinesPerPage, lastTopLine);
             view.helpPage = std::min(view.helpPage + 1, pageCount);
+        } else if (key.isExtended(scan::f7) && isTimeFormsPage(view.helpTop)) {
+            device.speaker.speak(spokenTimePhrases(clock, view.boxHour, view.boxMinute));
+            continue;
         } else {
             continue;
         }
+        redrawHelpFrame(display, clock);
         showPageNumber(display, view.helpPage);
         showHelpPage(device, clock, view);
     }

@@ -140,6 +140,7 @@ void startScreen(Device& device, ClockState& clock, ClockScreen& screen) {
     startTimers(device, screen);
     display.copyPage(clock.activePage, clock.sparePage);
     screen.lastKey = {};
+    device.screenShown(ScreenKind::clockScreen);
 }
 
 // The running clock moves on one minute, across midnight too.
@@ -176,16 +177,21 @@ KeyPress waitForPassKey(Device& device, ClockState& clock) {
     return key;
 }
 
+// The spare page holds the screen as it was when f2 came: copied back, it
+// takes the box away with nothing of the roof beside it.
+void removeTimeBox(Display& display, const ClockState& clock) { display.copyPage(clock.sparePage, clock.activePage); }
+
 PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     const KeyPress key = screen.lastKey;
     if (key.isExtended(scan::f1)) {
         showClockHelp(device, clock);
         device.display.copyPage(clock.sparePage, clock.activePage);
+        device.screenShown(ScreenKind::clockScreen);
     } else if (key.isExtended(scan::f2)) {
         setTimeDialog(device, screen.hour, screen.minute);
-        device.display.setColor(15);
-        for (int row = 1; row <= 3; ++row) printAt(device.display, row, 57, std::string(17, ' '));
+        removeTimeBox(device.display, clock);
         drawClockHands(device, clock, screen.hour, screen.minute);
+        device.screenShown(ScreenKind::clockScreen);
     } else if (key.isExtended(scan::f3)) {
         readComputerTime(device, screen.hour, screen.minute);
         drawClockHands(device, clock, screen.hour, screen.minute);
@@ -198,6 +204,8 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     } else if (key.isExtended(scan::f6)) {
         stepMinutes(MinuteStep::five, screen.direction, screen.hour, screen.minute);
         drawClockHands(device, clock, screen.hour, screen.minute);
+    } else if (key.isExtended(scan::f7)) {
+        device.speaker.speak(spokenTimePhrases(clock, screen.hour, screen.minute));
     } else if (key.isExtended(scan::f8)) {
         runSetTheClockGame(device, clock);
         return PassResult::restart;
@@ -318,6 +326,7 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     display.setColor(15);
     printAt(display, 2, 58, " \x19 ");
     printAt(display, 2, 70, " \x18 ");
+    device.screenShown(ScreenKind::timeBox);
     // The hour field, then the minute field
     struct Field {
         int& value;

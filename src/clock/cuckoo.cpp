@@ -80,17 +80,14 @@ void flashBalloon(Device& device, ClockState& clock, int count) {
     }
 }
 
-// The balloon overlaps the left door leaf, which is drawn again.
-void removeBalloon(Display& display) {
-    display.fillBox(180, 28, 280, 70, 6);
-    drawLeftLeaf(display);
-    display.floodFill(270, 45, leafColour, leafColour);
-}
+// The spare page still holds the picture without the balloon: copied back, it
+// restores the roof, the house front and the left door leaf exactly.
+void removeBalloon(Display& display, const ClockState& clock) { display.copyPage(clock.sparePage, clock.activePage); }
 
 void callSilently(Device& device, ClockState& clock, int count) {
     drawBalloon(device.display, clock);
     flashBalloon(device, clock, count);
-    removeBalloon(device.display);
+    removeBalloon(device.display, clock);
 }
 
 // The spare page gets the open doors too: the silent call flips to it.

@@ -4,6 +4,7 @@
 
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
+#include "clock/spoken_numbers.h"
 #include "shell/device/device.h"
 
 namespace quendolin {
@@ -13,30 +14,25 @@ namespace {
 using clockdraw::printAt;
 using clockdraw::twoDigits;
 
-constexpr std::array<std::string_view, 20> unitsAndTeens = {
-    "null",       "ein",      "zwei",          "drei",          "vier",
-    "f\x81nf",    "sechs",    "sieben",        "acht",          "neun",
-    "zehn",       "elf",      "zw\x94lf",      "dreizehn",      "vierzehn",
-    "f\x81nfzehn", "sechzehn", "siebzehn",     "achtzehn",      "neunzehn"};
-constexpr std::array<std::string_view, 4> tens = {"zwanzig", "drei\xE1ig", "vierzig", "f\x81nfzig"};
-constexpr std::string_view joiningWord = "und";
 
 struct DayPart {
-    int firstHour;
-    int lastHour;
+    int firstMinute;  // minutes since midnight
+    int lastMinute;
     std::string_view name;
 };
 
-// Hour 17 is evening: the help pages give Abend from 17.01 on.
-constexpr std::array<DayPart, 8> dayParts = {{
-    {0, 0, "Mitternacht"},
-    {1, 5, "Nacht      "},
-    {6, 8, "Morgen     "},
-    {9, 11, "Vormittag  "},
-    {12, 12, "Mittag     "},
-    {13, 16, "Nachmittag "},
-    {17, 23, "Abend      "},
-    {24, 24, "Mitternacht"},
+constexpr int minutesAt(int hour, int minute) { return 60 * hour + minute; }
+
+// Mitternacht is the moment 0:00 alone; 17 Uhr is still afternoon. The help's
+// last page lists the same division.
+constexpr std::array<DayPart, 7> dayParts = {{
+    {minutesAt(0, 0), minutesAt(0, 0), "Mitternacht"},
+    {minutesAt(0, 1), minutesAt(5, 59), "Nacht      "},
+    {minutesAt(6, 0), minutesAt(8, 59), "Morgen     "},
+    {minutesAt(9, 0), minutesAt(11, 59), "Vormittag  "},
+    {minutesAt(12, 0), minutesAt(12, 59), "Mittag     "},
+    {minutesAt(13, 0), minutesAt(17, 59), "Nachmittag "},
+    {minutesAt(18, 0), minutesAt(23, 59), "Abend      "},
 }};
 
 constexpr int phraseColumn = 56;
@@ -77,14 +73,6 @@ ColloquialLines colloquialLines(const ClockState& clock, int h12, int minute) {
     return {word(60 - minute) + " Minuten", "vor " + word(next) + "."};
 }
 
-std::string_view dayPartName(int hour) {
-    for (const DayPart& part : dayParts) {
-        if (hour >= part.firstHour && hour <= part.lastHour) return part.name;
-    }
-    assert(false && "hour out of range");
-    return dayParts.front().name;
-}
-
 // Calls on the hour as the 12-hour dial counts, once, twice and three times
 // on the quarters.
 int cuckooCountFor(int hour, int minute) {
@@ -103,11 +91,9 @@ void writeDigitalTime(Display& display, const ClockState& clock, int hour, int m
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
-void writeOfficialSentence(Display& display, const ClockState& clock, int hour, int minute) {
-    printAt(display, 8, phraseColumn, "Es ist " + hourBeforeUhr(clock, hour));
-    printAt(display, 10, phraseColumn,
-            minute == 0 ? std::string("Uhr.")
-                        : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".");
+void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 8, phraseColumn, lines.officialFirst);
+    printAt(display, 10, phraseColumn, lines.officialSecond);
 }
 
 void writeOder(Display& display) {
@@ -116,20 +102,68 @@ void writeOder(Display& display) {
     display.setColor(phraseColour);
 }
 
-void writeColloquialSentence(Display& display, const ClockState& clock, int h12, int minute) {
-    const ColloquialLines lines = colloquialLines(clock, h12, minute);
-    printAt(display, 14, phraseColumn, lines.first);
-    if (!lines.second.empty()) printAt(display, 16, phraseColumn, lines.second);
+void writeColloquialSentence(Display& display, const TimePhraseLines& lines) {
+    printAt(display, 14, phraseColumn, lines.colloquialFirst);
+    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace
 
+// Hour 24 is midnight again, the start of the next day.
+std::string_view dayPartName(int hour, int minute) {
+    const int minutes = minutesAt(hour % 24, minute);
+    for (const DayPart& part : dayParts) {
+        if (minutes >= part.firstMinute && minutes <= part.lastMinute) return part.name;
+    }
+    assert(false && "time out of range");
+    return dayParts.front().name;
+}
+
+int hourOnGameClock(ClockType clockType, int hour) {
+    return clockType == ClockType::twelveHour && hour >= 13 ? hour - 12 : hour;
+}
+
+TimePhraseLines timePhraseLines(const ClockState& clock, int hour, int minute) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    const ColloquialLines colloquial = colloquialLines(clock, dialHour(hour), minute);
+    return {"Es ist " + hourBeforeUhr(clock, hour),
+            minute == 0 ? std::string("Uhr.") : "Uhr " + clock.numberWords[static_cast<std::size_t>(minute)] + ".",
+            colloquial.first, colloquial.second};
+}
+
+TimeSentences timeSentences(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    const auto joined = [](const std::string& first, const std::string& second) {
+        const std::string head = withoutTrailingBlanks(first);
+        return second.empty() ? head : head + " " + second;
+    };
+    return {joined(lines.officialFirst, lines.officialSecond),
+            "Es ist " + joined(lines.colloquialFirst, lines.colloquialSecond)};
+}
+
+std::string spokenTimePhrases(const ClockState& clock, int hour, int minute) {
+    const TimePhraseLines lines = timePhraseLines(clock, hourOnGameClock(clock.clockType, hour), minute);
+    // Two screen lines read as one sentence, ending in a period.
+    const auto sentence = [](const std::string& first, const std::string& second) {
+        std::string said = withoutTrailingBlanks(second.empty() ? first : withoutTrailingBlanks(first) + " " + second);
+        if (!said.empty() && said.back() != '.') said += ".";
+        return said;
+    };
+    return sentence(lines.officialFirst, lines.officialSecond) + " " +
+           sentence(lines.colloquialFirst, lines.colloquialSecond);
+}
+
 void buildNumberWords(ClockState& clock) {
     auto& words = clock.numberWords;
     for (std::size_t n = 0; n < unitsAndTeens.size(); ++n) words[n] = unitsAndTeens[n];
-    for (std::size_t t = 0; t < tens.size(); ++t) {
+    for (std::size_t t = 0; 20 + 10 * t < words.size(); ++t) {
         const std::size_t ten = 20 + 10 * t;
-        words[ten] = tens[t];
+        words[ten] = tensWords[t];
         for (std::size_t unit = 1; unit <= 9; ++unit) {
             words[ten + unit] = words[unit] + std::string(joiningWord) + words[ten];
         }
@@ -137,10 +171,10 @@ void buildNumberWords(ClockState& clock) {
     words[1] = "eins";
 }
 
-void writeDayPart(Device& device, ClockState& clock, int hour) {
+void writeDayPart(Device& device, ClockState& clock, int hour, int minute) {
     Display& display = device.display;
     display.setColor(phraseColour);
-    printAt(display, 2, 5, dayPartName(hour));
+    printAt(display, 2, 5, dayPartName(hour, minute));
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -149,16 +183,16 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     Display& display = device.display;
 
     // The 12-hour clock of the games reduces the caller's hour.
-    if (clock.clockType == ClockType::twelveHour && hour >= 13) hour -= 12;
-    const int h12 = dialHour(hour);
+    hour = hourOnGameClock(clock.clockType, hour);
+    const TimePhraseLines lines = timePhraseLines(clock, hour, minute);
 
     // The help pages write over a panel of their own.
     if (clock.clockMode != ClockMode::help) display.fillBox(432, 95, 639, 230, 0);
     display.setColor(phraseColour);
     if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
-    writeOfficialSentence(display, clock, hour, minute);
+    writeOfficialSentence(display, lines);
     writeOder(display);
-    writeColloquialSentence(display, clock, h12, minute);
+    writeColloquialSentence(display, lines);
     if (clock.clockMode == ClockMode::clockScreen) {
         const int calls = cuckooCountFor(hour, minute);
         if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);

@@ -50,7 +50,7 @@ constexpr std::array<LegendRow, 13> legendRows = {{
     {11, "f8 = Stell die Uhr!"},
     {12, "f10 = Tickolino"},
     {13, "{ESC} = Aufh\x94ren"},
-    {14, "                   "},
+    {14, "f7 = Vorlesen      "},
     {15, " +  = vorw\x84rts"},
     {16, " -  = r\x81" "ckw\x84rts"},
     {17, "\x1B\xD9 Enter = Kuckuck"},

@@ -3,23 +3,45 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "clock/spoken_numbers.h"
+
 namespace quendolin {
 
-// Conversions 5, 9 and 11 compute with finer factors than their formula lines show.
+namespace {
+
+// The exact definitions: 1 mi = 1.609344 km, 1 in = 2.54 cm,
+// 1 lb = 0.45359237 kg, 1 US gal = 3.785411784 l.
+constexpr ExactMap milesToKilometers{1609344, 1000000};
+constexpr ExactMap kilometersToMiles{1000000, 1609344};
+constexpr ExactMap inchesToCentimeters{254, 100};
+constexpr ExactMap centimetersToInches{100, 254};
+constexpr ExactMap poundsToKilograms{45359237, 100000000};
+constexpr ExactMap kilogramsToPounds{100000000, 45359237};
+constexpr ExactMap gallonsToLiters{3785411784, 1000000000};
+constexpr ExactMap litersToGallons{1000000000, 3785411784};
+constexpr ExactMap fahrenheitToCelsius{5, 9, -32, 0};
+constexpr ExactMap celsiusToFahrenheit{9, 5, 0, 32};
+constexpr ExactMap byRate{0, 1};
+
+// Room enough on every formula line for a factor such as 1.609 or 2.205.
+constexpr int formulaPlaces = 3;
+
+}  // namespace
+
 const std::array<Conversion, conversionCount + 1> conversions = {{
     {},
-    {"degrees", "Grad", "degrees", "Grad", "C = 5/9 * (F - 32)", -459, 600, 32},
-    {"miles", "kilometers", "miles", "km.", "KM = 1.613 * M", 0, 5000, 0},
-    {"inches", "centimeters", "inches", "cm.", "CM = 2.54 * I", 0, 120, 0},
-    {"pounds", "kilograms", "lbs.", "kg.", "KG = .454 * LB", 0, 500, 0},
-    {"gallons", "liters", "gal.", "l.", "L = 3.78 * G", 0, 100, 0},
-    {"dollars", "marks", "", "DM", "DM =      * $", 0, 600, 0},
-    {"degrees", "Grad", "degrees", "Grad", "F = (9/5 * C) + 32", -259, 400, 0},
-    {"miles", "kilometers", "miles", "km.", "M  = .62 * KM", 0, 1600, 0},
-    {"inches", "centimeters", "in.", "cm.", "I = .3938 * CM", 0, 1000, 0},
-    {"pounds", "kilograms", "lbs.", "kg.", "LB = 2.1875 * KG", 0, 500, 0},
-    {"gallons", "liters", "gal.", "l.", "G = .26175 * L", 0, 100, 0},
-    {"dollars", "marks", "", "DM", "$ =       * DM", 0, 800, 0},
+    {"degrees", "Grad", "degrees", "Grad", "C = 5/9 * (F - 32)", -459, 600, 32, fahrenheitToCelsius, 0},
+    {"miles", "kilometers", "miles", "km.", "KM = # * M", 0, 5000, 0, milesToKilometers, 0},
+    {"inches", "centimeters", "inches", "cm.", "CM = # * I", 0, 120, 0, inchesToCentimeters, 0},
+    {"pounds", "kilograms", "lbs.", "kg.", "KG = # * LB", 0, 500, 0, poundsToKilograms, 1},
+    {"gallons", "liters", "gal.", "l.", "L = # * G", 0, 100, 0, gallonsToLiters, 2},
+    {"dollars", "marks", "", "DM", "DM =      * $", 0, 600, 0, byRate, 2},
+    {"degrees", "Grad", "degrees", "Grad", "F = (9/5 * C) + 32", -259, 400, 0, celsiusToFahrenheit, 0},
+    {"miles", "kilometers", "miles", "km.", "M  = # * KM", 0, 1600, 0, kilometersToMiles, 1},
+    {"inches", "centimeters", "in.", "cm.", "I = # * CM", 0, 1000, 0, centimetersToInches, 2},
+    {"pounds", "kilograms", "lbs.", "kg.", "LB = # * KG", 0, 500, 0, kilogramsToPounds, 1},
+    {"gallons", "liters", "gal.", "l.", "G = # * L", 0, 100, 0, litersToGallons, 2},
+    {"dollars", "marks", "", "DM", "$ =       * DM", 0, 800, 0, byRate, 2},
 }};
 
 namespace {
@@ -31,30 +53,55 @@ long long floorDiv(long long numerator, long long divisor) {
     return (numerator % divisor != 0 && numerator < 0) ? quotient - 1 : quotient;
 }
 
-struct Equivalent {
-    long long scaled;  // the value times 10^decimals
-    int decimals;
-};
+long long powerOfTen(int exponent) {
+    long long power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
 
-Equivalent computeEquivalent(int conversion, long long b, long long rate) {
-    switch (conversion) {
-    case 1: return {floorDiv(10 * (b - 32) + 9, 18), 0};
-    case 2: return {floorDiv(1613 * b + 500, 1000), 0};
-    case 3: return {floorDiv(254 * b + 50, 100), 0};
-    case 4: return {floorDiv(454 * b, 100), 1};
-    case 5: return {floorDiv(3784295 * b, 10000), 2};
-    case 6: return {b * rate, 2};
-    case 7: return {floorDiv(9 * b, 5) + 32, 0};
-    case 8: return {floorDiv(62 * b, 10), 1};
-    case 9: return {floorDiv(3937 * b, 100), 2};
-    case 10: return {floorDiv(21875 * b, 1000), 1};
-    case 11: return {floorDiv(26425 * b, 1000), 2};
-    case 12: return {floorDiv(2000000 * b + rate, 200 * rate), 2};
-    default: assert(false && "conversion out of range"); return {0, 0};
-    }
+// floor(map(b) * 10^places + 1/2): half up, towards plus infinity for negative values too.
+long long roundedHalfUp(const ExactMap& map, long long b, int places) {
+    const long long scale = powerOfTen(places);
+    const long long numerator = (b + map.shift) * map.numerator + map.offset * map.denominator;
+    return floorDiv(2 * scale * numerator + map.denominator, 2 * map.denominator);
+}
+
+// Marks per dollar and dollars per mark at the rate in hundredths.
+ExactMap moneyMap(int conversion, long long rate) {
+    return conversion == 6 ? ExactMap{rate, 100} : ExactMap{100, rate};
 }
 
 }  // namespace
+
+namespace {
+
+// The German names of each category's units, American first.
+struct SpokenUnits {
+    SpokenUnit american;
+    SpokenUnit metric;
+};
+constexpr std::array<SpokenUnits, categoryCount> spokenUnits = {{
+    {{"ein Grad Fahrenheit", "Grad Fahrenheit"}, {"ein Grad Celsius", "Grad Celsius"}},
+    {{"eine Meile", "Meilen"}, {"ein Kilometer", "Kilometer"}},
+    {{"ein Zoll", "Zoll"}, {"ein Zentimeter", "Zentimeter"}},
+    {{"ein Pfund", "Pfund"}, {"ein Kilogramm", "Kilogramm"}},
+    {{"eine Gallone", "Gallonen"}, {"ein Liter", "Liter"}},
+    {{}, {}},
+}};
+constexpr SpokenCurrency dollars = {"ein Dollar", "Dollar", "Cent"};
+constexpr SpokenCurrency marks = {"eine Mark", "Mark", "Pfennig"};
+
+}  // namespace
+
+std::string spokenRow(int conversion, int base, int dmRate) {
+    const RowTexts texts = computeRow(conversion, base, dmRate);
+    const std::string verb = isExactlyOne(texts.right) ? " ist " : " sind ";
+    if (isMoneyConversion(conversion)) {
+        return moneyWords(texts.right, marks) + verb + moneyWords(texts.left, dollars);
+    }
+    const SpokenUnits& units = spokenUnits[static_cast<std::size_t>((conversion - 1) % categoryCount)];
+    return quantityWords(texts.right, units.metric) + verb + quantityWords(texts.left, units.american);
+}
 
 int lowestOffset(int conversion) { return conversions.at(static_cast<std::size_t>(conversion)).lowestBase - 1; }
 
@@ -63,8 +110,7 @@ int highestOffset(int conversion) {
 }
 
 std::string decimalText(long long scaledValue, int decimals) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const long long scale = powerOfTen(decimals);
     const unsigned long long magnitude =
         scaledValue < 0 ? 0ULL - static_cast<unsigned long long>(scaledValue)
                         : static_cast<unsigned long long>(scaledValue);
@@ -85,17 +131,29 @@ std::string decimalText(long long scaledValue, int decimals) {
 RowTexts computeRow(int conversion, int base, int dmRate) {
     assert(conversion >= 1 && conversion <= conversionCount && "conversion out of range");
     assert(dmRate > 0 && "rate must be positive");
-    const Equivalent x = computeEquivalent(conversion, base, dmRate);
+    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+    const bool money = isMoneyConversion(conversion);
+    const ExactMap map = money ? moneyMap(conversion, dmRate) : table.map;
     std::string baseText = decimalText(base, 0);
-    if (isMoneyConversion(conversion)) baseText += ".00";
-    std::string equivalentText = decimalText(x.scaled, x.decimals);
+    if (money) baseText += ".00";
+    std::string equivalentText = decimalText(roundedHalfUp(map, base, table.places), table.places);
     if (conversion <= categoryCount) return {std::move(baseText), std::move(equivalentText)};
     return {std::move(equivalentText), std::move(baseText)};
 }
 
+std::string formulaLine(int conversion) {
+    const Conversion& table = conversions.at(static_cast<std::size_t>(conversion));
+    std::string line(table.formulaPattern);
+    const std::size_t factorAt = line.find('#');
+    if (factorAt == std::string::npos) return line;
+    // Without the sign position: the factor stands after "= ".
+    const std::string factor = decimalText(roundedHalfUp(table.map, 1, formulaPlaces), formulaPlaces).substr(1);
+    return line.replace(factorAt, 1, factor);
+}
+
 std::string inverseRateText(int dmRate) {
     assert(dmRate > 0 && "rate must be positive");
-    return decimalText(10000 / dmRate, 2);
+    return decimalText(roundedHalfUp(moneyMap(12, dmRate), 1, 2), 2);
 }
 
 }  // namespace quendolin

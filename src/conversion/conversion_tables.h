@@ -21,15 +21,27 @@ inline constexpr std::array<std::string_view, categoryCount> categoryNames = {
     "    Weight    ", "Liquid Measure", "    Money     ",
 };
 
+// An exact map from a base value b to its equivalent:
+// (b + shift) * numerator / denominator + offset.
+struct ExactMap {
+    long long numerator;
+    long long denominator;
+    int shift = 0;
+    int offset = 0;
+};
+
 struct Conversion {
     std::string_view leftHeader;
     std::string_view rightHeader;
     std::string_view leftLabel;
     std::string_view rightLabel;
-    std::string_view formulaLine;
+    // '#' stands for the factor of `map`, written to three places.
+    std::string_view formulaPattern;
     int lowestBase;     // lowest base value a row may show
     int highestBase;    // highest base value a row may show
     int firstPageBase;  // base value of the first row when the table opens
+    ExactMap map;       // unused for money, which follows the rate
+    int places;         // decimal places of the equivalent, rounded half up
 };
 
 // Indexed by conversion number 1-12 (index 0 is unused).
@@ -52,6 +64,12 @@ struct RowTexts {
 // The two cell texts of the row with base value `base`; `dmRate` is in
 // hundredths of a mark per dollar (168 for 1.68).
 RowTexts computeRow(int conversion, int base, int dmRate);
+
+// The formula line of a conversion, naming the factor its table uses.
+std::string formulaLine(int conversion);
+// The row as a German sentence, the metric side first:
+// "zweiundzwanzig Komma sieben Kilogramm sind f\x81nfzig Pfund".
+std::string spokenRow(int conversion, int base, int dmRate);
 
 // The dollar value of one mark, cut down to cents, as number text.
 std::string inverseRateText(int dmRate);

@@ -16,6 +16,7 @@ namespace {
 // The state of the one Mesurio of the suite.
 MesurioState mesurioState;
 
+constexpr int leftCellLastColumn = 28;
 constexpr int lastCellColumn = 39;
 constexpr int rateColumn = 21;
 constexpr int rateFieldWidth = 6;  // the gap of the money formula lines
@@ -29,8 +30,16 @@ struct KeyLine {
 
 constexpr KeyLine keyBlockLines[] = {
     {18, 3, "\x18   PgUp"}, {19, 3, "\x19   PgDn"}, {21, 2, "f1   Help"},
-    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "},
+    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
 };
+
+// A unit label stands one blank after its number, or right after it where
+// the blank would push the label onto the cell's border.
+int labelColumn(int numberColumn, std::string_view number, std::string_view label, int cellLastColumn) {
+    const int afterNumber = numberColumn + static_cast<int>(number.size());
+    const int lastFitting = cellLastColumn - static_cast<int>(label.size()) + 1;
+    return std::max(afterNumber, std::min(afterNumber + 1, lastFitting));
+}
 
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -48,13 +57,6 @@ std::string tableBoxRow(char left, char fill, char middle, char right) {
     row.append(10, fill);
     row.push_back(right);
     return row;
-}
-
-void drawTableBox(Display& display) {
-    writeAt(display, 2, 16, tableBoxRow('\xC9', '\xCD', '\xCB', '\xBB'), red, lightGrey);
-    const std::string inner = tableBoxRow('\xBA', ' ', '\xBA', '\xBA');
-    for (int row = 3; row <= 22; ++row) writeAt(display, row, 16, inner, red, lightGrey);
-    writeAt(display, 23, 16, tableBoxRow('\xC8', '\xCD', '\xCA', '\xBC'), red, lightGrey);
 }
 
 void writeCategoryNames(Display& display, int chosen) {
@@ -86,8 +88,7 @@ void writeRateField(Display& display, int conversion, int dmRate) {
 
 // Blanked through the last cell column: a shorter line leaves nothing behind.
 void writeFormulaLine(Display& display, int conversion, int dmRate) {
-    const auto& formula = conversions[static_cast<std::size_t>(conversion)].formulaLine;
-    writeAt(display, 25, 17, padded(std::string(formula), lastCellColumn - 17 + 1), white, black);
+    writeAt(display, 25, 17, padded(formulaLine(conversion), lastCellColumn - 17 + 1), white, black);
     writeRateField(display, conversion, dmRate);
 }
 
@@ -98,28 +99,9 @@ void writeColumnHeaders(Display& display, int conversion) {
 }
 
 void writeTableRows(Display& display, const MesurioState& state) {
-    const Conversion& table = conversions[static_cast<std::size_t>(state.conversion)];
-    const bool money = isMoneyConversion(state.conversion);
     for (int row = 1; row <= tableRows; ++row) {
-        const bool highlighted = row == state.tableCursor;
-        const int foreground = highlighted ? white : black;
-        const int background = highlighted ? red : lightGrey;
-        const int screenRow = tableFirstScreenRow + row - 1;
-        const RowTexts texts = computeRow(state.conversion, state.tableOffset + row, state.dmRate);
-        if (money) {
-            writeAt(display, screenRow, 17, highlighted ? "$" : " ", foreground, background);
-            writeAt(display, screenRow, 18, padded(texts.left, 11), foreground, background);
-        } else {
-            writeAt(display, screenRow, 17, padded(texts.left, 12), foreground, background);
-        }
-        writeAt(display, screenRow, 30, padded(texts.right, 10), foreground, background);
-        if (!highlighted) continue;
-        const auto leftEnd = static_cast<int>(texts.left.size());
-        const auto rightEnd = static_cast<int>(texts.right.size());
-        if (!table.leftLabel.empty()) {
-            writeAt(display, screenRow, 18 + leftEnd, table.leftLabel, foreground, background);
-        }
-        writeAt(display, screenRow, 31 + rightEnd, table.rightLabel, foreground, background);
+        writeTableRow(display, tableFirstScreenRow + row - 1, state.conversion, state.tableOffset + row,
+                      state.dmRate, row == state.tableCursor);
     }
 }
 
@@ -174,6 +156,7 @@ void runTable(Device& device, MesurioState& state) {
     for (;;) {
         writeRateField(display, state.conversion, state.dmRate);
         writeTableRows(display, state);
+        device.screenShown(ScreenKind::conversionTable);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {
             display.setColor(white, black);
@@ -188,6 +171,8 @@ void runTable(Device& device, MesurioState& state) {
             showMesurioHelp(device);
         } else if (key.code == scan::f2) {
             enterDmRate(device, state.dmRate);
+        } else if (key.code == scan::f7) {
+            device.speaker.speak(spokenRow(state.conversion, state.tableOffset + state.tableCursor, state.dmRate));
         } else {
             stepTable(state, key.code);
         }
@@ -201,6 +186,7 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
     for (;;) {
         writeCategoryNames(display, state.menuChoice);
         writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
+        device.screenShown(ScreenKind::conversionMenu);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter)) return true;
         if (key.isCharacter(chars::escape)) return false;
@@ -223,6 +209,35 @@ std::string mesurio::frameRow(char left, char fill, int width, char right) {
     row.append(static_cast<std::size_t>(width), fill);
     row.push_back(right);
     return row;
+}
+
+void mesurio::drawTableBox(Display& display) {
+    writeAt(display, 2, 16, tableBoxRow('\xC9', '\xCD', '\xCB', '\xBB'), red, lightGrey);
+    const std::string inner = tableBoxRow('\xBA', ' ', '\xBA', '\xBA');
+    for (int row = 3; row <= 22; ++row) writeAt(display, row, 16, inner, red, lightGrey);
+    writeAt(display, 23, 16, tableBoxRow('\xC8', '\xCD', '\xCA', '\xBC'), red, lightGrey);
+}
+
+void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate,
+                            bool highlighted) {
+    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+    const int foreground = highlighted ? white : black;
+    const int background = highlighted ? red : lightGrey;
+    const RowTexts texts = computeRow(conversion, base, dmRate);
+    if (isMoneyConversion(conversion)) {
+        writeAt(display, screenRow, 17, highlighted ? "$" : " ", foreground, background);
+        writeAt(display, screenRow, 18, padded(texts.left, 11), foreground, background);
+    } else {
+        writeAt(display, screenRow, 17, padded(texts.left, 12), foreground, background);
+    }
+    writeAt(display, screenRow, 30, padded(texts.right, 10), foreground, background);
+    if (!highlighted) return;
+    if (!table.leftLabel.empty()) {
+        writeAt(display, screenRow, labelColumn(17, texts.left, table.leftLabel, leftCellLastColumn),
+                table.leftLabel, foreground, background);
+    }
+    writeAt(display, screenRow, labelColumn(30, texts.right, table.rightLabel, lastCellColumn), table.rightLabel,
+            foreground, background);
 }
 
 KeyPress mesurio::readKey(Keyboard& keyboard) {
@@ -263,6 +278,7 @@ void enterDmRate(Device& device, int& dmRate) {
     writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
     writeAt(display, 16, 15, "\xBA\x18       \x19\xBA", red, black);
     writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
+    device.screenShown(ScreenKind::rateDialog);
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
         writeAt(display, 16, 17, padded(decimalText(dmRate, 2) + " ", 7), white, black);

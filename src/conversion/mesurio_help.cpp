@@ -96,6 +96,7 @@ void writeUsagePage(Display& display) {
 
 void showMesurioHelp(Device& device) {
     Display& display = device.display;
+    device.screenShown(ScreenKind::pages);
     // Page 1 is not cleared: around the box it keeps what it last held.
     display.setPages(1, 1);
     drawHelpBox(display);

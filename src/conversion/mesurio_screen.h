@@ -21,6 +21,13 @@ void writeAt(Display& display, int row, int column, std::string_view text, int f
 // A frame row: a corner or side, `width` fill characters, a corner or side.
 std::string frameRow(char left, char fill, int width, char right);
 
+// The double-line box of the table with its divider, rows 2-23 from column 16.
+void drawTableBox(Display& display);
+
+// One table row of `conversion` at `screenRow`; the highlighted row carries
+// the unit labels after its numbers.
+void writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate, bool highlighted);
+
 // Waits for the next key and takes it from the buffer.
 KeyPress readKey(Keyboard& keyboard);
 

@@ -119,7 +119,7 @@ void countJudgement(QuizState& quiz, bool right);
 // What a key types: its character, the German letter of an Alt or Ctrl
 // combination, or nothing for other extended keys.
 std::optional<std::uint8_t> typedCharacter(KeyPress key);
-// A lower-case letter counts for its capital.
+// The expected character, or for a capital A-Z its lower-case letter.
 bool typedKeyMatches(KeyPress key, std::uint8_t expected);
 // The typed answer, line by line; quit on ESC.
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz);
@@ -127,7 +127,7 @@ AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz);
 // The number words of the list in random order, empty entries last.
 void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizState& quiz);
 void showWordList(Device& device, ClockState& clock, QuizState& quiz);
-// A choice counts when its first three letters are the word's.
+// A choice counts when it is the word itself or the list's form of it.
 bool choiceMatches(std::string_view entry, std::string_view word);
 // The answer chosen slot by slot from the word list; quit on ESC.
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz);

@@ -159,6 +159,12 @@ void eraseCreditsPanels(Display& display) {
     display.fillBox(390, 263, 600, 311, 0);
 }
 
+// The panel's own line for how the time is given, between the two questions.
+void writeTimeGiven(Display& display, TimeGiven given) {
+    display.setColor(textColour);
+    printAt(display, 14, 2, given == TimeGiven::read ? "f7 = Lesen" : "f7 = H\x94ren");
+}
+
 void drawSetClockPanel(Display& display) {
     eraseCreditsPanels(display);
     drawPanelFrame(display, 240);
@@ -212,14 +218,25 @@ int randomMinuteForLevel(RandomGenerator& random, int level, int previousMinute)
 void chooseSetClockSettings(Device& device, ClockState& clock) {
     Display& display = device.display;
     drawSetClockPanel(display);
+    device.screenShown(ScreenKind::gameSettings);
     clock.level = 0;
     clock.clockType = ClockType::none;
+    clock.timeGiven = TimeGiven::read;
+    writeTimeGiven(display, clock.timeGiven);
 
+    // f7 switches between reading and hearing the time in both questions.
+    const auto switchedTimeGiven = [&](KeyPress key) {
+        if (!key.isExtended(scan::f7)) return false;
+        clock.timeGiven = clock.timeGiven == TimeGiven::read ? TimeGiven::heard : TimeGiven::read;
+        writeTimeGiven(display, clock.timeGiven);
+        return true;
+    };
     // The level: Enter goes on, ESC leaves at once, any other key marks the next.
     for (;;) {
         const KeyPress key = nextKey(device);
         if (isEnter(key)) break;
         if (isEscape(key)) return;
+        if (switchedTimeGiven(key)) continue;
         clock.level = nextLevel(clock.level);
         markOption(display, setClockLevels, clock.level);
     }
@@ -227,6 +244,7 @@ void chooseSetClockSettings(Device& device, ClockState& clock) {
     for (;;) {
         const KeyPress key = nextKey(device);
         if (isEnter(key) || isEscape(key)) return;
+        if (switchedTimeGiven(key)) continue;
         clock.clockType = nextClockType(clock.clockType);
         markOption(display, setClockTypes, static_cast<int>(clock.clockType));
     }
@@ -235,6 +253,7 @@ void chooseSetClockSettings(Device& device, ClockState& clock) {
 void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMode) {
     Display& display = device.display;
     drawQuizPanel(display);
+    device.screenShown(ScreenKind::gameSettings);
     clock.level = 0;
     clock.clockType = ClockType::none;
     answerMode = AnswerMode::none;

@@ -2,16 +2,27 @@
 // with the clock's own drawing operations and returns to a fresh clock screen.
 #pragma once
 
+#include "clock/clock.h"
+
 namespace quendolin {
 
 struct Device;
-struct ClockState;
 struct QuizState;
+class RandomGenerator;
 
 // "Stell die Uhr!": the learner sets the hands to a time given in German words.
 void runSetTheClockGame(Device& device, ClockState& clock);
 // The quiz: the learner writes the time shown on the face in German words.
 void runTimeQuiz(Device& device, ClockState& clock);
+
+// A question's time in "Stell die Uhr!": hour 1-24 on the 12-hour clock
+// (24 is midnight), 0-23 on the others, and the level's minute; level 0
+// keeps the previous minute.
+struct QuestionTime {
+    int hour;
+    int minute;
+};
+QuestionTime chooseQuestionTime(RandomGenerator& random, int level, ClockType clockType, int previousMinute);
 
 // Read back by checks from outside while a game runs; null pointers while
 // none does.

@@ -161,6 +161,7 @@ void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWr
     const Verdict verdict = verdictFor(cardPercent, answerTotal);
     writeVerdict(display, verdict);
     drawBird(display);  // over the texts where they meet
+    device.screenShown(ScreenKind::reportCard);
     waitForClosingKey(device, verdict);
 }
 

@@ -26,7 +26,7 @@ struct PanelText {
     std::string_view text;
 };
 
-constexpr std::array<PanelText, 10> panelTexts = {{
+constexpr std::array<PanelText, 11> panelTexts = {{
     {5, 2, "Stell die Uhr! "},
     {9, 2, "f4 = Stunden"},
     {10, 2, "f5 = Minuten"},
@@ -34,6 +34,7 @@ constexpr std::array<PanelText, 10> panelTexts = {{
     {13, 2, " +  = vorw\x84rts"},
     {14, 2, " -  = r\x81" "ckw\x84rts"},
     {16, 2, "{ESC} = Aufh\x94ren"},
+    {17, 2, "f7 = Vorlesen"},
     {21, 52, "\x1B\xD9"},
     {21, 54, " Enter = Antwort"},
     {20, 9, "Richtig    Falsch"},
@@ -107,8 +108,8 @@ void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress ke
     }
 }
 
-// Right: the cuckoo calls. Wrong: the hands jump to the asked time until a
-// key is pressed; ESC there ends the game as everywhere else.
+// Right: the cuckoo calls. Wrong: the hands and the digits jump to the asked
+// time until a key is pressed; ESC there ends the game as everywhere else.
 QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     Display& display = device.display;
     QuestionEnd end = QuestionEnd::answered;
@@ -120,6 +121,7 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
         game.setHour = game.askedHour;
         game.setMinute = game.askedMinute;
         drawClockHands(device, clock, game.setHour, game.setMinute);
+        showSetTime(device, clock, game);
         display.setColor(textColour);
         printAt(display, 25, 2, pressAKey);
         device.keyboard.waitForKey(0);
@@ -133,12 +135,6 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     return end;
 }
 
-// The 12-hour clock asks 1-24, the others 0-23.
-int randomAskedHour(RandomGenerator& random, const ClockState& clock) {
-    const int hour = static_cast<int>(std::floor(random.randomUnit() * 24));
-    return twelveHour(clock) ? hour + 1 : hour;
-}
-
 // The hands start at twelve, or at noon for an afternoon question.
 void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
     game.setMinute = 0;
@@ -146,11 +142,23 @@ void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
     drawClockHands(device, clock, game.setHour, game.setMinute);
 }
 
+void sayAskedTime(Device& device, const ClockState& clock, const SetClockGame& game) {
+    device.speaker.speak(spokenTimePhrases(clock, game.askedHour, game.askedMinute));
+}
+
 // Hour 24 of the 12-hour clock is midnight for the day part; the sentences
-// then leave the hour that is judged, 1-12 on the 12-hour clock.
-void writeAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
-    writeDayPart(device, clock, game.askedHour);
-    writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
+// then leave the hour that is judged, 1-12 on the 12-hour clock. Heard, the
+// time is said and the sentences wait for the judgement.
+void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
+    writeDayPart(device, clock, game.askedHour, game.askedMinute);
+    if (clock.timeGiven == TimeGiven::read) {
+        writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
+        return;
+    }
+    if (twelveHour(clock) && game.askedHour >= 13) game.askedHour -= 12;
+    device.display.fillBox(432, 95, 639, 230, 0);
+    device.display.copyPage(clock.activePage, clock.sparePage);
+    sayAskedTime(device, clock, game);
 }
 
 // The pendulum swings while the learner thinks.
@@ -162,6 +170,7 @@ QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& 
         showSetTime(device, clock, game);
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
+        if (key.isExtended(scan::f7)) sayAskedTime(device, clock, game);
         actOnKey(device, clock, game, key);
         const double now = device.clock.secondsSinceMidnight();
         if (secondsBetween(game.lastSwing, now) > swingSeconds) {
@@ -174,15 +183,28 @@ QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& 
 QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
     clock.clockMode = ClockMode::game;
     writePanel(device.display, game);
-    game.askedHour = randomAskedHour(device.random, clock);
+    // The hands' start draws nothing at random: the time is chosen before it.
+    const QuestionTime asked = chooseQuestionTime(device.random, clock.level, clock.clockType, game.askedMinute);
+    game.askedHour = asked.hour;
+    game.askedMinute = asked.minute;
     putHandsToStart(device, clock, game);
-    game.askedMinute = randomMinuteForLevel(device.random, clock.level, game.askedMinute);
-    writeAskedTime(device, clock, game);
+    giveAskedTime(device, clock, game);
     if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
+    // What was heard is written with the judgement.
+    if (clock.timeGiven == TimeGiven::heard) writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
     return judgeAnswer(device, clock, game);
 }
 
 }  // namespace
+
+// The 12-hour clock asks 1-24, the others 0-23; the minute is drawn after the hour.
+QuestionTime chooseQuestionTime(RandomGenerator& random, int level, ClockType clockType, int previousMinute) {
+    QuestionTime time{};
+    time.hour = static_cast<int>(std::floor(random.randomUnit() * 24));
+    if (clockType == ClockType::twelveHour) time.hour += 1;
+    time.minute = randomMinuteForLevel(random, level, previousMinute);
+    return time;
+}
 
 // Thirteen and later lose twelve; 0 is twelve o'clock, as the face shows it.
 int setHourInRange(ClockType clockType, int hour) {
@@ -204,6 +226,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     chooseSetClockSettings(device, clock);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         device.random.seedRandom(device.clock.secondsSinceMidnight());
+        device.screenShown(ScreenKind::setTheClockGame);
         for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }

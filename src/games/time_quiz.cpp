@@ -152,13 +152,26 @@ AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {
                                                  : chooseAnswerWords(device, clock, quiz);
 }
 
-// Only a question answered without a wrong key earns the cuckoo.
+// The answer's words as they are said: both sentences, each with its period.
+std::string spokenAnswer(const AnswerSlots& slots) {
+    const auto& w = slots.word;
+    std::string official = w[1] + " " + w[2] + " " + w[3];
+    if (slots.hasMinuteWord()) official += " " + w[4];
+    std::string colloquial = w[5] + " " + w[6];
+    if (slots.phraseKind != PhraseKind::oneLine) colloquial += " " + w[7];
+    if (slots.phraseKind == PhraseKind::pastOrTo) colloquial += " " + w[8];
+    return official + ". " + colloquial + ".";
+}
+
+// Only a question answered without a wrong key earns the cuckoo, and then
+// the learner hears what was written.
 void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
     if (quiz.questionHadError) {
         ++quiz.flawedQuestions;
     } else {
         ++quiz.cleanQuestions;
         cuckooCall(device, clock, clock.soundOff, 1);
+        device.speaker.speak(spokenAnswer(quiz.slots));
     }
 }
 
@@ -168,7 +181,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     int hour = static_cast<int>(std::floor(device.random.randomUnit() * 24));
     const int shownHour = hour;
     minute = randomMinuteForLevel(device.random, clock.level, minute);
-    writeDayPart(device, clock, hour);
+    writeDayPart(device, clock, hour, minute);
     if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
     showQuestionOnFace(device, clock, hour, minute);
     quiz.slots = buildAnswerWords(clock, hour, minute);
@@ -263,7 +276,10 @@ std::optional<std::uint8_t> typedCharacter(KeyPress key) {
 bool typedKeyMatches(KeyPress key, std::uint8_t expected) {
     const std::optional<std::uint8_t> typed = typedCharacter(key);
     if (!typed) return false;
-    return *typed == expected || (expected + 32 <= 255 && *typed == expected + 32);
+    if (*typed == expected) return true;
+    // Only the Latin capitals have their lower case 32 codes on; above 'Z'
+    // that distance joins unrelated letters (a and ü, t and ö).
+    return expected >= 'A' && expected <= 'Z' && *typed == expected + ('a' - 'A');
 }
 
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
@@ -316,6 +332,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
     chooseQuizSettings(device, clock, quiz.answerMode);
     if (clock.level != 0 && clock.clockType != ClockType::none && quiz.answerMode != AnswerMode::none) {
         writeAnswerLines(device.display, quiz);
+        device.screenShown(quiz.answerMode == AnswerMode::typing ? ScreenKind::quizTyping : ScreenKind::quizChoosing);
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         int minute = 0;
         for (int question = 1; question <= questionsPerGame; ++question) {

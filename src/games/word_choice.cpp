@@ -1,5 +1,6 @@
 // The quiz's word list: six fixed words and the question's number words in
 // random order, shown as help while typing and chosen from in the other mode.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -22,7 +23,13 @@ constexpr int highlightColour = 14;
 constexpr int underlineColour = 12;
 constexpr char underline = '\xDF';
 constexpr int lowestUnderlinedRow = 16;  // the row under the last entry is off the frame
-constexpr std::size_t comparedLetters = 3;
+// The list offers one form of words whose form follows their use:
+// "Minuten" stands for "Minute" too, "eins" for "ein" and "eine".
+struct ListedForm {
+    std::string_view entry;
+    std::string_view word;
+};
+constexpr std::array<ListedForm, 3> listedForms = {{{"Minuten", "Minute"}, {"eins", "ein"}, {"eins", "eine"}}};
 
 struct ListPlace {
     int row;
@@ -207,7 +214,9 @@ void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
 }
 
 bool choiceMatches(std::string_view entry, std::string_view word) {
-    return entry.substr(0, comparedLetters) == word.substr(0, comparedLetters);
+    if (entry == word) return true;
+    return std::any_of(listedForms.begin(), listedForms.end(),
+                       [&](const ListedForm& form) { return form.entry == entry && form.word == word; });
 }
 
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {

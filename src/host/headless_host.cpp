@@ -1,16 +1,19 @@
 #include "host/headless_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 
-#include <stb_image_write.h>
-
+#include "shell/device/cp437.h"
 #include "host/frame_render.h"
+#include "host/shot_png.h"
+#include "host/speech_synth.h"
 #include "shell/device/display.h"
 
 namespace quendolin {
@@ -42,46 +45,87 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
 bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // Writes `bytes` to `target` through a partial file beside it: the target
-// is either complete or not there, and a failure leaves nothing behind.
+// is either complete or not there, and a failure leaves nothing behind. The
+// partial file is always new and never a link, so nothing planted in the
+// folder under its name can send the bytes elsewhere.
 void writeWhole(const std::filesystem::path& target, const std::filesystem::path& partial, std::string_view bytes) {
-    const auto failure = [&](const std::string& why) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return HostFailure("cannot write " + target.string() + (why.empty() ? "" : ": " + why));
+    const auto failure = [&](int error) {
+        return HostFailure("cannot write " + quotedText(target.string(), 256) + ": " + std::strerror(error));
     };
-    errno = 0;
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();  // a full disk shows here, when the last bytes go out
-    if (!out) throw failure(errno != 0 ? std::strerror(errno) : "");
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) throw failure(error.message());
+    // What a run cut short left there, or anything else by that name; unlink
+    // removes a link itself, never what it points to.
+    if (::unlink(partial.c_str()) != 0 && errno != ENOENT) throw failure(errno);
+    const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file < 0) throw failure(errno);
+    const auto discard = [&](int error) {
+        ::unlink(partial.c_str());
+        return failure(error);
+    };
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const int error = count < 0 ? errno : ENOSPC;
+            ::close(file);
+            throw discard(error);
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    // Some file systems report a full disk only when the file is closed.
+    if (::close(file) != 0) throw discard(errno);
+    if (::rename(partial.c_str(), target.c_str()) != 0) throw discard(errno);
 }
 
-void appendBytes(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+// A 16-bit mono PCM wave file.
+std::string waveFile(const std::vector<std::int16_t>& samples, int sampleRateHz) {
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    bytes += "RIFF";
+    put(36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(static_cast<std::uint32_t>(sampleRateHz), 4);
+    put(static_cast<std::uint32_t>(sampleRateHz) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(dataBytes, 4);
+    for (std::int16_t sample : samples) put(static_cast<std::uint16_t>(sample), 2);
+    return bytes;
+}
+
+// A table cell holds no tab or line break.
+std::string tableCell(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
 }
 
 }  // namespace
 
-std::optional<CivilTime> parseStartTime(const std::string& text) {
-    CivilTime t;
-    char tail = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour,
-                    &t.minute, &t.second, &consumed) != 6)
-        return std::nullopt;
-    if (text.size() != 19 && text.size() != 22) return std::nullopt;
-    if (text.size() == 22) {
-        if (text[19] != '.' || !std::isdigit(static_cast<unsigned char>(text[20])) ||
-            !std::isdigit(static_cast<unsigned char>(text[21])))
-            return std::nullopt;
-        t.hundredths = (text[20] - '0') * 10 + (text[21] - '0');
+std::optional<CivilTime> parseStartTime(std::string_view text) {
+    // Digits where the form has 'd', the separators as they stand.
+    constexpr std::string_view form = "dddd-dd-dd dd:dd:dd.dd";
+    if (text.size() != 19 && text.size() != form.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == 'd' ? !digit : text[i] != form[i]) return std::nullopt;
     }
-    (void)tail;
+    const auto field = [text](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    CivilTime t{field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2),
+                text.size() == form.size() ? field(20, 2) : 0};
     static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (consumed != 19 || t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+    if (t.year < firstStartYear || t.year > lastStartYear || t.month < 1 || t.month > 12 || t.day < 1 ||
         t.day > monthDays[t.month - 1] + (t.month == 2 && isLeap(t.year) ? 1 : 0) || t.hour > 23 ||
         t.minute > 59 || t.second > 59)
         return std::nullopt;
@@ -107,9 +151,9 @@ CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths) {
     return t;
 }
 
-HeadlessHost::HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory)
+HeadlessHost::HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory, bool speechWav)
     : script_(std::move(script)), start_(start), outputDirectory_(std::move(outputDirectory)),
-      frame_(static_cast<std::size_t>(frameWidth * frameHeight)) {}
+      speechWav_(speechWav), frame_(static_cast<std::size_t>(frameWidth * frameHeight)) {}
 
 CivilTime HeadlessHost::civilTime() {
     // The small bias keeps sums of hundredths from reading one short.
@@ -153,19 +197,29 @@ void HeadlessHost::stopSound() {
     std::erase_if(sounds_, [end](const SoundEntry& e) { return e.startSeconds > end + 1e-9; });
 }
 
+void HeadlessHost::speak(std::string_view text) {
+    stopSpeech();
+    Utterance utterance{now_, cp437ToUtf8(text), {}};
+    utterance.samples = SpeechSynthesizer::german().synthesize(utterance.utf8Text);
+    utterances_.push_back(std::move(utterance));
+}
+
+void HeadlessHost::stopSpeech() {
+    // What had not been said when the speech stopped was never heard.
+    if (utterances_.empty()) return;
+    Utterance& last = utterances_.back();
+    const int rate = SpeechSynthesizer::german().sampleRateHz();
+    const double heardSeconds = (endedAt_ >= 0 ? endedAt_ : now_) - last.startSeconds;
+    const auto heard = static_cast<std::size_t>(std::max(0.0, std::floor(heardSeconds * rate + 1e-6)));
+    if (heard < last.samples.size()) last.samples.resize(heard);
+}
+
 void HeadlessHost::writeShot(const std::string& name) {
     if (display_ == nullptr) return;
     renderFrame(*display_, frame_);
-    std::vector<std::uint8_t> bytes(frame_.size() * 3);
-    for (std::size_t i = 0; i < frame_.size(); ++i) {
-        bytes[3 * i] = static_cast<std::uint8_t>(frame_[i] >> 16);
-        bytes[3 * i + 1] = static_cast<std::uint8_t>(frame_[i] >> 8);
-        bytes[3 * i + 2] = static_cast<std::uint8_t>(frame_[i]);
-    }
-    std::string png;
-    if (stbi_write_png_to_func(appendBytes, &png, frameWidth, frameHeight, 3, bytes.data(), frameWidth * 3) == 0)
-        throw HostFailure("cannot encode the shot " + name);
-    writeWhole(outputDirectory_ / (name + ".png"), outputDirectory_ / ("." + name + ".png.part"), png);
+    const auto png = encodeShotPng(frame_, frameWidth, frameHeight);
+    if (!png) throw HostFailure("cannot encode the shot " + quotedText(name));
+    writeWhole(outputDirectory_ / (name + ".png"), outputDirectory_ / ("." + name + ".png.part"), *png);
 }
 
 void HeadlessHost::finish() {
@@ -178,6 +232,21 @@ void HeadlessHost::finish() {
         table += line;
     }
     writeWhole(outputDirectory_ / "tones.tsv", outputDirectory_ / ".tones.tsv.part", table);
+
+    const int rate = std::max(SpeechSynthesizer::german().sampleRateHz(), 1);
+    std::string speech = "start\tseconds\ttext\n";
+    for (std::size_t i = 0; i < utterances_.size(); ++i) {
+        const Utterance& u = utterances_[i];
+        char times[64];
+        std::snprintf(times, sizeof times, "%.3f\t%.3f\t", u.startSeconds,
+                      static_cast<double>(u.samples.size()) / rate);
+        speech += times + tableCell(u.utf8Text) + "\n";
+        if (speechWav_) {
+            const std::string name = "speech-" + std::to_string(i + 1) + ".wav";
+            writeWhole(outputDirectory_ / name, outputDirectory_ / ("." + name + ".part"), waveFile(u.samples, rate));
+        }
+    }
+    writeWhole(outputDirectory_ / "speech.tsv", outputDirectory_ / ".speech.tsv.part", speech);
 }
 
 }  // namespace quendolin

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/device/host.h"
@@ -13,14 +14,20 @@
 
 namespace quendolin {
 
-// "YYYY-MM-DD HH:MM:SS.hh" (the hundredths may be left out).
-std::optional<CivilTime> parseStartTime(const std::string& text);
+// The years a virtual clock may start in: those the calendar can show.
+inline constexpr int firstStartYear = 1583;
+inline constexpr int lastStartYear = 9999;
+
+// Exactly "YYYY-MM-DD HH:MM:SS.hh" (the hundredths may be left out), digits
+// only, a real date and time from firstStartYear to lastStartYear.
+std::optional<CivilTime> parseStartTime(std::string_view text);
 // Adds whole hundredths of a second to a civil time, across days and months.
 CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths);
 
 class HeadlessHost : public Host {
 public:
-    HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory);
+    // With speechWav every utterance is also written as speech-N.wav.
+    HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory, bool speechWav = false);
 
     void attach(const Display& display) { display_ = &display; }
 
@@ -30,10 +37,19 @@ public:
     void frameChanged(const Display&) override {}
     void queueSound(const SoundEntry& entry) override;
     void stopSound() override;
+    // Synthesised at once: the virtual clock stands still meanwhile.
+    void speak(std::string_view text) override;
+    void stopSpeech() override;
 
-    // Writes tones.tsv; call once when the suite has ended.
+    // Writes tones.tsv and speech.tsv; call once when the suite has ended.
     void finish();
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
+
+    struct Utterance {
+        double startSeconds;
+        std::string utf8Text;
+        std::vector<std::int16_t> samples;  // what was heard, cut short if replaced
+    };
 
 private:
     bool runDueCommands(KeySink& sink);
@@ -47,6 +63,8 @@ private:
     double now_ = 0.0;
     double endedAt_ = -1.0;
     std::vector<SoundEntry> sounds_;
+    bool speechWav_ = false;
+    std::vector<Utterance> utterances_;
     std::vector<std::uint32_t> frame_;
 };
 

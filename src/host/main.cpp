@@ -1,20 +1,27 @@
 // quendolin: the suite in a window, or headless from a script.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/headless_host.h"
 #include "host/script.h"
 #include "host/sdl_host.h"
 #include "shell/device/device.h"
 #include "shell/menu/main_menu.h"
+#include "worksheet/worksheet.h"
 
 namespace {
 
@@ -23,6 +30,9 @@ using namespace quendolin;
 constexpr const char* usage =
     "Usage: quendolin [--mute]\n"
     "       quendolin --headless --script FILE --out DIR [--start \"YYYY-MM-DD HH:MM:SS.hh\"]\n"
+    "                 [--speech-wav]\n"
+    "       quendolin --worksheet KIND --out FILE.pdf [--level 0-5] [--clock 12|24]\n"
+    "                 [--count N] [--seed S] [--paper a4|letter]\n"
     "\n"
     "Quendolin teaches English speakers to tell the time, read dates and use metric\n"
     "measures in German: a cuckoo clock, a perpetual calendar and a conversion table.\n"
@@ -31,13 +41,25 @@ constexpr const char* usage =
     "  --headless  run without a window on a virtual clock, driven by a script\n"
     "  --script    the script: one command a line (wait S, key NAME..., type TEXT,\n"
     "              shot NAME, end)\n"
-    "  --out       folder for the shots (NAME.png) and tones.tsv\n"
-    "  --start     the virtual clock's start (default: now)\n"
+    "  --out       folder for the shots (NAME.png), tones.tsv and speech.tsv\n"
+    "  --start     the virtual clock's start, in the years 1583 to 9999 (default: now)\n"
+    "  --speech-wav  also write what is said as speech-N.wav\n"
+    "  --worksheet print a worksheet with its answer key to a PDF file. KIND is\n"
+    "              read-clock (faces to write in words), draw-hands (times in\n"
+    "              words to draw on empty faces) or dates (dates to write out)\n"
+    "  --level     the games' level for the times: 0 or 1 whole hours, 2 half,\n"
+    "              3 quarter hours, 4 every five minutes (default), 5 every minute\n"
+    "  --clock     12 or 24 (default): the hours as the games' clock asks them\n"
+    "  --count     exercises: default 12, at most 24 faces or 48 dates\n"
+    "  --seed      the same seed gives the same sheet (default: one is picked\n"
+    "              and printed on the sheet's footer)\n"
+    "  --paper     a4 (default) or letter\n"
     "  --help      show this text\n";
 
 struct Options {
     bool headless = false;
     bool mute = false;
+    bool speechWav = false;
     std::optional<std::string> script;
     std::optional<std::string> out;
     std::optional<std::string> start;
@@ -48,13 +70,44 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-// Runs the suite to its end; a host that ends it from outside is an end too.
-void runSuite(Device& device) {
+// A name from the command line inside a message, made safe to print.
+std::string shown(const std::string& text) { return quotedText(text, 256); }
+
+// Runs the suite to its end and gives the status the process ends with; a
+// host that ends it from outside is an end too.
+int runSuite(Device& device) {
     try {
         runMainMenu(device);
-    } catch (const SuiteEnded&) {
+    } catch (const SuiteEnded& ended) {
         device.speaker.stop();
+        return ended.exitStatus;
     }
+    return 0;
+}
+
+// The script's bytes, reading at most one past the size a script may have so
+// that a larger one (or an endless device) is refused without being held.
+std::optional<std::string> readScript(const std::string& path, std::string& why) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    std::array<char, 65536> buffer{};
+    while (text.size() <= maxScriptBytes) {
+        const ssize_t count = ::read(file, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {  // a folder shows here: it opens, but cannot be read
+            why = std::strerror(errno);
+            ::close(file);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    ::close(file);
+    return text;
 }
 
 CivilTime localNow() {
@@ -68,51 +121,63 @@ CivilTime localNow() {
 int runHeadless(const Options& options) {
     if (!options.script) return fail("--headless needs --script FILE (see --help)", 2);
     if (!options.out) return fail("--headless needs --out DIR (see --help)", 2);
-    std::ifstream in(*options.script, std::ios::binary);
-    if (!in) return fail("cannot read the script " + *options.script, 2);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parseScript(text.str());
+    std::string why;
+    const auto text = readScript(*options.script, why);
+    if (!text) return fail("cannot read the script " + shown(*options.script) + ": " + why, 2);
+    auto parsed = parseScript(*text);
     if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-        return fail(*options.script + ":" + std::to_string(error->line) + ": " + error->message, 2);
+        const std::string line = error->line > 0 ? ":" + std::to_string(error->line) : "";
+        return fail(shown(*options.script) + line + ": " + error->message, 2);
     }
     CivilTime start = localNow();
     if (options.start) {
         const auto given = parseStartTime(*options.start);
-        if (!given) return fail("--start wants \"YYYY-MM-DD HH:MM:SS.hh\", not \"" + *options.start + "\"", 2);
+        if (!given)
+            return fail("--start wants a time \"YYYY-MM-DD HH:MM:SS\" or \"YYYY-MM-DD HH:MM:SS.hh\" in the years " +
+                            std::to_string(firstStartYear) + " to " + std::to_string(lastStartYear) + ", not " +
+                            shown(*options.start),
+                        2);
         start = *given;
     }
     std::error_code error;
     std::filesystem::create_directories(*options.out, error);
     if (error || !std::filesystem::is_directory(*options.out)) {
-        return fail("cannot make the output folder " + *options.out, 1);
+        return fail("cannot make the output folder " + shown(*options.out), 1);
     }
     try {
-        HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out);
+        HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out, options.speechWav);
         Device device(host);
         host.attach(device.display);
-        runSuite(device);
+        const int status = runSuite(device);
         host.finish();
+        return status;
     } catch (const HostFailure& failure) {
         return fail(failure.what(), 1);
     }
-    return 0;
 }
 
 int runWindow(const Options& options) {
     try {
         SdlHost host({options.mute});
         Device device(host);
-        runSuite(device);
+        return runSuite(device);
     } catch (const HostFailure& failure) {
         return fail(failure.what(), 1);
     }
-    return 0;
 }
 
-}  // namespace
+bool hasArgument(int argc, char** argv, std::string_view wanted) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == wanted) return true;
+    }
+    return false;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+    if (hasArgument(argc, argv, "--worksheet") && !hasArgument(argc, argv, "--help") && !hasArgument(argc, argv, "-h")) {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        return runWorksheetCommand(arguments);
+    }
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -128,15 +193,29 @@ int main(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--mute") {
             options.mute = true;
+        } else if (arg == "--speech-wav") {
+            options.speechWav = true;
         } else if (arg == "--script" || arg == "--out" || arg == "--start") {
             auto& target = arg == "--script" ? options.script : arg == "--out" ? options.out : options.start;
             if (!value(target)) return fail(arg + " needs a value (see --help)", 2);
         } else {
-            return fail("unknown option '" + arg + "' (see --help)", 2);
+            return fail("unknown option " + shown(arg) + " (see --help)", 2);
         }
     }
-    if (!options.headless && (options.script || options.out || options.start)) {
-        return fail("--script, --out and --start belong to --headless (see --help)", 2);
+    if (!options.headless && (options.script || options.out || options.start || options.speechWav)) {
+        return fail("--script, --out, --start and --speech-wav belong to --headless (see --help)", 2);
     }
     return options.headless ? runHeadless(options) : runWindow(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Nothing that needs memory of its own: there may be none.
+        std::fputs("quendolin: out of memory\n", stderr);
+        return 1;
+    }
 }

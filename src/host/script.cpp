@@ -3,12 +3,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "shell/device/keyboard.h"
 
 namespace quendolin {
@@ -50,9 +51,9 @@ bool isLetter(std::string_view text) {
     return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]));
 }
 
-// A decimal number >= 0 such as 2, 0.25 or .5; nothing else.
-bool parseSeconds(std::string_view text, double& seconds) {
-    if (text.empty() || text.size() > 12) return false;
+// A plain decimal number >= 0 such as 2, 0.25, .5 or 15.200000000000001;
+// no sign, no exponent, no blanks.
+bool isPlainDecimal(std::string_view text) {
     bool digits = false;
     bool point = false;
     for (char c : text) {
@@ -64,19 +65,27 @@ bool parseSeconds(std::string_view text, double& seconds) {
             return false;
         }
     }
-    if (!digits) return false;
-    seconds = std::stod(std::string(text));
-    return std::isfinite(seconds);
+    return digits;
 }
 
-// The script's own text inside a message: at most 32 characters, and any
-// byte a terminal would act on written as \xNN, so the message stays one
-// clear line whatever the file holds.
-std::string quoted(std::string_view text) {
-    constexpr std::size_t most = 32;
+std::optional<std::string> parseWait(std::string_view text, double& seconds) {
+    if (text.size() > maxWaitCharacters || !isPlainDecimal(text))
+        return "wait needs a plain decimal of at most " + std::to_string(maxWaitCharacters) + " characters, not " +
+               quotedText(text);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size() || !(seconds <= maxWaitSeconds))
+        return "wait lasts at most " + std::to_string(static_cast<long>(maxWaitSeconds)) + " seconds (365 days), not " +
+               quotedText(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string quotedText(std::string_view text, std::size_t mostCharacters) {
     std::string out = "'";
     std::size_t i = 0;
-    for (std::size_t shown = 0; i < text.size() && shown < most; ++shown) {
+    for (std::size_t shown = 0; i < text.size() && shown < mostCharacters; ++shown) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
         std::optional<std::u32string> decoded;
@@ -96,7 +105,6 @@ std::string quoted(std::string_view text) {
     return out + "'";
 }
 
-}  // namespace
 
 std::variant<HostKey, std::string> parseKeyName(std::string_view name) {
     for (const NamedKey& named : namedKeys) {
@@ -113,16 +121,28 @@ std::variant<HostKey, std::string> parseKeyName(std::string_view name) {
     if (!decoded) return std::string("key name is not valid UTF-8");
     if (decoded->size() == 1) {
         if (const auto code = unicodeToCp437((*decoded)[0])) return character(*code);
-        return "character " + quoted(name) + " has no code page 437 form";
+        return "character " + quotedText(name) + " has no code page 437 form";
     }
-    return "unknown key name " + quoted(name);
+    return "unknown key name " + quotedText(name);
 }
 
 std::variant<Script, ScriptError> parseScript(std::string_view text) {
     Script script;
+    if (text.size() > maxScriptBytes)
+        return ScriptError{0, "a script holds at most " + std::to_string(maxScriptBytes / (1024 * 1024)) + " MiB (" +
+                                  std::to_string(maxScriptBytes) + " bytes); this one is larger"};
     double at = 0.0;
-    int lineNumber = 0;
+    int lineNumber = 0;  // the size limit keeps it far from the end of an int
     bool ended = false;
+    // Commands after `end` are checked but never run.
+    auto add = [&](ScriptCommand command) {
+        if (ended) return true;
+        if (script.commands.size() >= maxScriptEvents) return false;
+        script.commands.push_back(std::move(command));
+        return true;
+    };
+    const std::string tooMany =
+        "a script holds at most " + std::to_string(maxScriptEvents) + " key presses and shots; this line passes that";
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t newline = text.find('\n');
@@ -140,8 +160,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
         };
         if (command == "wait") {
             double seconds = 0.0;
-            if (!parseSeconds(rest, seconds))
-                return fail("wait needs a number of seconds >= 0, not " + quoted(rest));
+            if (auto message = parseWait(rest, seconds)) return fail(std::move(*message));
             at += seconds;
         } else if (command == "key") {
             if (rest.empty()) return fail("key needs at least one key name");
@@ -152,7 +171,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
                 names = end == std::string_view::npos ? std::string_view{} : trim(names.substr(end));
                 auto key = parseKeyName(name);
                 if (auto* message = std::get_if<std::string>(&key)) return fail(*message);
-                if (!ended) script.commands.push_back({ScriptCommand::Kind::key, at, std::get<HostKey>(key), {}});
+                if (!add({ScriptCommand::Kind::key, at, std::get<HostKey>(key), {}})) return fail(tooMany);
             }
         } else if (command == "type") {
             // Everything after "type " counts, blanks included.
@@ -164,7 +183,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             for (char32_t c : *decoded) {
                 const auto code = unicodeToCp437(c);
                 if (!code) return fail("a typed character has no code page 437 form");
-                if (!ended) script.commands.push_back({ScriptCommand::Kind::key, at, character(*code), {}});
+                if (!add({ScriptCommand::Kind::key, at, character(*code), {}})) return fail(tooMany);
             }
         } else if (command == "shot") {
             bool valid = !rest.empty() && rest.size() <= 100 && rest != "." && rest != "..";
@@ -172,17 +191,16 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
                 valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
             }
             if (!valid)
-                return fail("shot needs a name of letters, digits, '-', '_' and '.', not " + quoted(rest));
-            if (!ended) script.commands.push_back({ScriptCommand::Kind::shot, at, {}, std::string(rest)});
+                return fail("shot needs a name of letters, digits, '-', '_' and '.', not " + quotedText(rest));
+            if (!add({ScriptCommand::Kind::shot, at, {}, std::string(rest)})) return fail(tooMany);
         } else if (command == "end") {
             if (!rest.empty()) return fail("end takes nothing after it");
             if (!ended) script.commands.push_back({ScriptCommand::Kind::end, at, {}, {}});
             ended = true;
         } else {
-            return fail("unknown command " + quoted(command));
+            return fail("unknown command " + quotedText(command));
         }
     }
-    // Lines after `end` are checked but never run.
     if (!ended) script.commands.push_back({ScriptCommand::Kind::end, at, {}, {}});
     return script;
 }

@@ -1,6 +1,7 @@
 // The headless host's script: timed key presses, shots and the end.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,13 +23,24 @@ struct Script {
     std::vector<ScriptCommand> commands;  // in order; always ends with `end`
 };
 
+// What a script may hold: enough for any session, little enough that reading
+// it stays within memory and its line numbers within an int.
+inline constexpr std::size_t maxScriptBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t maxScriptEvents = 1'000'000;  // key presses and shots
+inline constexpr double maxWaitSeconds = 365.0 * 24 * 3600;
+inline constexpr std::size_t maxWaitCharacters = 40;
+
 struct ScriptError {
-    int line = 0;
+    int line = 0;  // 0: the file as a whole
     std::string message;
 };
 
 std::variant<Script, ScriptError> parseScript(std::string_view text);
 // A key name of the script (Enter, F5, Alt+U, ä …) as a key press.
 std::variant<HostKey, std::string> parseKeyName(std::string_view name);
+// Outside text inside a message: in single quotes, at most `mostCharacters`
+// characters, and any byte a terminal would act on written as \xNN, so the
+// message stays one clear line whatever the text holds.
+std::string quotedText(std::string_view text, std::size_t mostCharacters = 32);
 
 }  // namespace quendolin

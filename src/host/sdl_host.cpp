@@ -3,18 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "host/frame_render.h"
+#include "host/speech_mixer.h"
+#include "host/speech_synth.h"
 #include "host/tone_generator.h"
 #include "shell/device/host.h"
 #include "shell/device/display.h"
@@ -33,9 +40,30 @@ constexpr double dryCheckSeconds = 0.02;
 // A silence this long closes the sound device; within a cuckoo's calls it stays open.
 constexpr double closeAfterSeconds = 3.0;
 
+// The one audio stream: the tones, and the voice mixed in beside them.
+struct AudioSources {
+    ToneGenerator tones;
+    SpeechMixer speech;
+    // When the first sample of the newest utterance went out (a measurement).
+    std::atomic<double> firstSpeechSampleSeconds{-1.0};
+    bool awaitingFirstSpeech = false;
+    std::chrono::steady_clock::time_point epoch;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point epoch) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch).count();
+}
+
 void audioCallback(void* user, Uint8* stream, int bytes) {
-    static_cast<ToneGenerator*>(user)->render(reinterpret_cast<float*>(stream),
-                                               bytes / static_cast<int>(sizeof(float)));
+    auto& sources = *static_cast<AudioSources*>(user);
+    auto* out = reinterpret_cast<float*>(stream);
+    const int frames = bytes / static_cast<int>(sizeof(float));
+    sources.tones.render(out, frames);
+    if (sources.awaitingFirstSpeech && !sources.speech.idle()) {
+        sources.awaitingFirstSpeech = false;
+        sources.firstSpeechSampleSeconds = secondsSince(sources.epoch);
+    }
+    sources.speech.mixInto(out, frames);
 }
 
 // Whether the machine has a sound card that ALSA could open: without one,
@@ -68,6 +96,115 @@ struct ScaleMap {
     }
 };
 
+// Says utterances on a thread of its own, so that speak returns at once: the
+// voice makes the samples in pieces, each brought to the stream's rate and
+// handed to the mixer as soon as it is made. A newer utterance (or a stop)
+// ends the one being made at its next piece.
+class SpeechThread {
+public:
+    // `audio` is the open sound device, 0 while it is closed in a silence.
+    SpeechThread(const SDL_AudioDeviceID& audio, AudioSources& sources)
+        : audio_(audio), sources_(sources), thread_([this] { run(); }) {}
+    ~SpeechThread() {
+        {
+            const std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        cancel();
+        wake_.notify_one();
+        thread_.join();
+    }
+    SpeechThread(const SpeechThread&) = delete;
+    SpeechThread& operator=(const SpeechThread&) = delete;
+
+    void say(std::string utf8Text) {
+        cancel();
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = std::move(utf8Text);
+            busy_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    // Whether an utterance is waiting or being made; only say starts one.
+    bool busy() {
+        const std::lock_guard lock(mutex_);
+        return busy_;
+    }
+
+    // Fades out what is being said; pieces still being made are dropped.
+    void cancel() {
+        SDL_LockAudioDevice(audio_);
+        ++generation_;
+        sources_.speech.cut();
+        sources_.awaitingFirstSpeech = false;
+        SDL_UnlockAudioDevice(audio_);
+    }
+
+private:
+    void run() {
+        // Loaded at once, so the first utterance does not wait for the voice.
+        SpeechSynthesizer& voice = SpeechSynthesizer::german();
+        for (;;) {
+            std::string text;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quitting_ || pending_.has_value(); });
+                if (quitting_) return;
+                text = std::move(*pending_);
+                pending_.reset();
+            }
+            if (voice.ready()) sayNow(voice, text, generation_.load());
+            const std::lock_guard lock(mutex_);
+            busy_ = pending_.has_value();
+        }
+    }
+
+    void sayNow(SpeechSynthesizer& voice, const std::string& text, std::uint64_t generation) {
+        SDL_AudioStream* resampler = SDL_NewAudioStream(AUDIO_S16SYS, 1, voice.sampleRateHz(), AUDIO_F32SYS, 1,
+                                                        ToneGenerator::sampleRate);
+        if (resampler == nullptr) return;
+        bool first = true;
+        const auto deliver = [&] {
+            std::vector<float> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(resampler)) / sizeof(float));
+            if (samples.empty()) return generation == generation_.load();
+            const int got = SDL_AudioStreamGet(resampler, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
+            samples.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(float));
+            SDL_LockAudioDevice(audio_);
+            const bool current = generation == generation_.load();
+            if (current) {
+                if (first) {
+                    sources_.speech.beginUtterance();
+                    sources_.awaitingFirstSpeech = true;
+                    first = false;
+                }
+                sources_.speech.push(samples);
+            }
+            SDL_UnlockAudioDevice(audio_);
+            return current;
+        };
+        voice.synthesize(text, [&](std::span<const std::int16_t> chunk) {
+            if (generation != generation_.load()) return false;
+            SDL_AudioStreamPut(resampler, chunk.data(), static_cast<int>(chunk.size_bytes()));
+            return deliver();
+        });
+        SDL_AudioStreamFlush(resampler);
+        deliver();
+        SDL_FreeAudioStream(resampler);
+    }
+
+    const SDL_AudioDeviceID& audio_;
+    AudioSources& sources_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<std::string> pending_;
+    bool quitting_ = false;
+    bool busy_ = false;
+    std::atomic<std::uint64_t> generation_{0};
+    std::thread thread_;
+};
+
 }  // namespace
 
 // notOpenYet: before the first picture; closed: in a long silence, the
@@ -82,7 +219,9 @@ struct SdlHost::Impl {
     bool audioPaused = true;
     double soundEnd = 0.0;  // when everything queued so far has been played
     double closeAt = 0.0;   // when a paused device closes
-    ToneGenerator tones;
+    AudioSources sources;
+    std::unique_ptr<SpeechThread> speech;
+    double lastSpeakSeconds = -1.0;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
     std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(frameWidth * frameHeight);
     const Display* display = nullptr;
@@ -219,6 +358,8 @@ struct SdlHost::Impl {
             return;
         }
         audioState = AudioState::open;
+        sources.epoch = epoch;
+        speech = std::make_unique<SpeechThread>(audio, sources);
         if (somethingToPlay()) resumeAudio();
     }
 
@@ -229,7 +370,7 @@ struct SdlHost::Impl {
         wanted.channels = 1;
         wanted.samples = audioFrames;
         wanted.callback = audioCallback;
-        wanted.userdata = &tones;
+        wanted.userdata = &sources;
         audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         audioPaused = true;
         return audio != 0;
@@ -237,18 +378,33 @@ struct SdlHost::Impl {
 
     void goSilent() {
         audioState = AudioState::none;
-        tones.clear();
+        sources.tones.clear();
         std::fprintf(stderr, "quendolin: no sound device found; the suite runs without sound\n");
     }
 
     // Whether anything is left to play: the one question every pause and
-    // close of the sound device asks.
+    // close of the sound device asks (tones, the voice and what it is still
+    // making).
     bool somethingToPlay() {
-        if (audio == 0) return !tones.silent();
+        if (speech && speech->busy()) return true;
+        if (audio == 0) return !sources.tones.silent() || !sources.speech.idle();
         SDL_LockAudioDevice(audio);
-        const bool pending = !tones.silent();
+        const bool pending = !sources.tones.silent() || !sources.speech.idle();
         SDL_UnlockAudioDevice(audio);
         return pending;
+    }
+
+    // Opens the device again after a silence; false when it is gone.
+    bool reopenAudio() {
+        if (audioState == AudioState::notOpenYet) openAudio();
+        if (audioState == AudioState::closed) {
+            if (!openDevice()) {
+                goSilent();
+                return false;
+            }
+            audioState = AudioState::open;
+        }
+        return audioState == AudioState::open;
     }
 
     void resumeAudio() {
@@ -429,6 +585,7 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
 }
 
 SdlHost::~SdlHost() {
+    impl_->speech.reset();
     if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
     if (impl_->audioState == AudioState::open || impl_->audioState == AudioState::closed) SDL_AudioQuit();
     if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
@@ -481,32 +638,48 @@ void SdlHost::queueSound(const SoundEntry& entry) {
     Impl& s = *impl_;
     if (s.audioState == AudioState::none) return;
     s.soundEnd = std::max(s.soundEnd, entry.startSeconds + entry.soundSeconds + entry.silenceSeconds);
-    // Without an open device the tones wait for it.
-    if (s.audio == 0) {
-        s.tones.push(entry);
-        if (s.audioState != AudioState::closed) return;
-        if (!s.openDevice()) {
-            s.goSilent();
-            return;
-        }
-        s.audioState = AudioState::open;
-    } else {
-        SDL_LockAudioDevice(s.audio);
-        s.tones.push(entry);
-        SDL_UnlockAudioDevice(s.audio);
+    // Before the first picture the tones wait for the device.
+    if (s.audioState == AudioState::notOpenYet) {
+        s.sources.tones.push(entry);
+        return;
     }
+    if (!s.reopenAudio()) return;
+    SDL_LockAudioDevice(s.audio);
+    s.sources.tones.push(entry);
+    SDL_UnlockAudioDevice(s.audio);
     s.resumeAudio();
 }
 
 void SdlHost::stopSound() {
     Impl& s = *impl_;
     if (s.audio == 0) {
-        s.tones.clear();
+        s.sources.tones.clear();
         return;
     }
     SDL_LockAudioDevice(s.audio);
-    s.tones.clear();
+    s.sources.tones.clear();
     SDL_UnlockAudioDevice(s.audio);
+}
+
+void SdlHost::speak(std::string_view text) {
+    Impl& s = *impl_;
+    if (s.audioState == AudioState::none || !s.reopenAudio() || !s.speech) return;
+    s.lastSpeakSeconds = s.now();
+    s.speech->say(cp437ToUtf8(text));
+    // The voice's length is known only when it has been made: the device
+    // looks again shortly whether it has finished.
+    s.soundEnd = std::max(s.soundEnd, s.now() + dryCheckSeconds);
+    s.resumeAudio();
+}
+
+void SdlHost::stopSpeech() {
+    if (impl_->speech) impl_->speech->cancel();
+}
+
+double SdlHost::speechLatencySeconds() const {
+    const double first = impl_->sources.firstSpeechSampleSeconds.load();
+    if (impl_->lastSpeakSeconds < 0 || first < impl_->lastSpeakSeconds) return -1.0;
+    return first - impl_->lastSpeakSeconds;
 }
 
 long SdlHost::presentedFrames() const { return impl_->presented; }

@@ -1,5 +1,6 @@
 // The learner's host: an SDL2 window with the picture at 4:3, the keyboard,
-// and a square-wave tone generator on SDL audio.
+// and one SDL audio stream with a square-wave tone generator and the German
+// voice mixed in.
 #pragma once
 
 #include <memory>
@@ -27,9 +28,14 @@ public:
     void frameChanged(const Display& display) override;
     void queueSound(const SoundEntry& entry) override;
     void stopSound() override;
+    void speak(std::string_view text) override;
+    void stopSpeech() override;
 
     // The shown picture changes; presented picture count, for measurements.
     long presentedFrames() const;
+    // Seconds from the last speak to its first sample in the audio stream;
+    // negative until that sample has gone out. For measurements.
+    double speechLatencySeconds() const;
 
 private:
     struct Impl;

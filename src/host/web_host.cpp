@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <deque>
 #include <vector>
 
@@ -27,8 +29,8 @@ constexpr std::size_t pendingCapacity = 64;
 }  // namespace quendolin
 
 // The page side. Module.quendolinHost holds the host's JavaScript state;
-// the page may set Module.onFrame(count), Module.onSuiteEnded() and
-// Module.toggleFullScreen().
+// the page may set Module.onFrame(count), Module.onScreen(name),
+// Module.onSuiteEnded() and Module.toggleFullScreen().
 
 EM_JS(void, quendolinPageStart, (), {
     var host = {wake: null, onMessage: null, channel: new MessageChannel(), frames: 0,
@@ -223,6 +225,10 @@ EM_JS(void, quendolinToggleFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
 
+EM_JS(void, quendolinScreenShown, (const char* name), {
+    if (Module.onScreen) Module.onScreen(UTF8ToString(name));
+});
+
 EM_JS(void, quendolinSuiteEnded, (), {
     var canvas = Module.canvas;
     var context = Module.quendolinHost.context;
@@ -237,6 +243,7 @@ namespace quendolin {
 
 struct WebHost::Impl {
     std::deque<HostKey> pending;
+    std::optional<ScreenKind> screen;
     const Display* display = nullptr;
     bool frameDirty = false;
     double lastPresent = -1.0;
@@ -353,6 +360,18 @@ void WebHost::queueSound(const SoundEntry& entry) {
 }
 
 void WebHost::stopSound() { quendolinStopSound(); }
+
+void WebHost::screenShown(ScreenKind screen) {
+    // The page's names for the screens, in the order of ScreenKind.
+    static constexpr std::array<const char*, 15> names = {
+        "mainMenu", "clockScreen",  "timeBox",        "clockHelp",      "gameSettings",
+        "setTheClockGame", "quizTyping", "quizChoosing", "reportCard", "calendar",
+        "dateEntry", "conversionMenu", "conversionTable", "rateDialog", "pages"};
+    static_assert(names.size() == static_cast<std::size_t>(ScreenKind::pages) + 1);
+    if (impl_->screen == screen) return;
+    impl_->screen = screen;
+    quendolinScreenShown(names[static_cast<std::size_t>(screen)]);
+}
 
 void WebHost::showEnded() {
     stopSound();

@@ -24,6 +24,8 @@ public:
     void frameChanged(const Display& display) override;
     void queueSound(const SoundEntry& entry) override;
     void stopSound() override;
+    // Tells the page, which offers the screen's keys on a touch screen.
+    void screenShown(ScreenKind screen) override;
 
     // The suite has ended: the page blanks the picture and says so.
     void showEnded();

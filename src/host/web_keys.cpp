@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/cp437.h"
+#include "shell/device/cp437.h"
 #include "shell/device/keyboard.h"
 
 namespace quendolin {

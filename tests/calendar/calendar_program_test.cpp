@@ -125,12 +125,18 @@ TEST_F(CalendarFixture, DateEntryFieldsWrapAtTheirBounds) {
         {"06-15-2600", {enter, enter, down, enter}, "06-15-1600"},
         // Esc finishes a field like Enter; other keys are ignored.
         {"06-15-2000", {down, esc, chr('x'), ext(scan::f4), up, esc, down, esc}, "05-16-2001"},
-        // The day is not held to its month.
-        {"02-31-1993", {enter, enter, enter}, "02-31-1993"},
-        // A year stepped outside the entry's bounds stays until it is changed,
-        // and a change starts from the nearest bound.
+        // A day the month does not have gives the month's last day.
+        {"02-31-1993", {enter, enter, enter}, "02-28-1993"},
+        {"01-31-2001", {enter, down, enter, enter}, "02-28-2001"},
+        {"01-30-2000", {enter, down, enter, enter}, "02-29-2000"},
+        {"05-31-2000", {enter, pgDn, enter, enter}, "04-30-2000"},
+        {"02-29-2000", {enter, enter, up, enter}, "02-28-1999"},
+        // A year outside the entry's bounds is stepped from its own value.
         {"06-15-9999", {enter, enter, enter}, "06-15-9999"},
-        {"06-15-9999", {enter, enter, pgDn, pgDn, enter}, "06-15-1620"},
+        {"06-15-1583", {enter, enter, down, enter}, "06-15-1584"},
+        {"06-15-9999", {enter, enter, up, enter}, "06-15-9998"},
+        {"06-15-9995", {enter, enter, pgDn, enter}, "06-15-9005"},
+        {"06-15-9999", {enter, enter, pgDn, pgDn, enter}, "06-15-8019"},  // 10009 - 1000, 9019 - 1000
         {"06-15-1583", {enter, enter, up, enter}, "06-15-2600"},
     };
     for (const EntryCase& c : cases) {
@@ -143,6 +149,17 @@ TEST_F(CalendarFixture, DateEntryFieldsWrapAtTheirBounds) {
         EXPECT_EQ(readGraphicsText(device.display, 1, 3, 15, 10), text(3, 15, 10)) << c.from;
         EXPECT_EQ(device.display.pixel(1, 70, 30), device.display.pixel(0, 70, 30)) << c.from;
     }
+}
+
+// 28 February 1993 was a Sunday; no sheet names a 31st of February.
+struct EndOfJanuary : CalendarFixture {
+    EndOfJanuary() : CalendarFixture({1993, 1, 31, 9, 0, 0, 0}) {}
+};
+
+TEST_F(EndOfJanuary, AMonthOnIsTheLastDayOfFebruary) {
+    press(afterTitle, {ext(scan::f5), chr(chars::escape)});
+    runCalendar(device);
+    EXPECT_EQ(text(24, 38, 29), "Sonntag, der 28. Februar 1993");
 }
 
 TEST_F(CalendarFixture, F2EntersADateThroughTheKeyLoop) {
@@ -166,8 +183,14 @@ struct EarlySystemDate : CalendarFixture {
     EarlySystemDate() : CalendarFixture({1500, 6, 1, 9, 0, 0, 0}) {}
 };
 
-TEST_F(EarlySystemDate, EndsTheSuiteWithTheMessage) {
-    EXPECT_THROW(runCalendar(device), SuiteEnded);
+TEST_F(EarlySystemDate, EndsTheSuiteWithTheMessageAsAFailure) {
+    int exitStatus = 0;
+    try {
+        runCalendar(device);
+    } catch (const SuiteEnded& ended) {
+        exitStatus = ended.exitStatus;
+    }
+    EXPECT_NE(exitStatus, 0) << "the suite could not do what was asked";
     EXPECT_LT(host.monotonicSeconds(), 10.0);
     EXPECT_EQ(readGraphicsText(device.display, device.display.shownPage(), 1, 1, 22), "Year is less than 1583");
 }

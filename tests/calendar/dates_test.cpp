@@ -60,8 +60,15 @@ TEST(Dates, Stepping) {
         {"02-28-1900", K::day, fwd, "03-01-1900"},   {"02-28-2000", K::day, fwd, "02-29-2000"},
         {"12-31-1999", K::day, fwd, "01-01-2000"},   {"03-01-2000", K::day, back, "02-29-2000"},
         {"01-01-2001", K::day, back, "12-31-2000"},  {"12-15-1999", K::month, fwd, "01-15-2000"},
-        {"01-15-2000", K::month, back, "12-15-1999"}, {"01-31-1993", K::month, fwd, "02-31-1993"},
-        {"02-29-2000", K::year, fwd, "02-29-2001"},  {"02-31-1993", K::day, fwd, "03-01-1993"},
+        {"01-15-2000", K::month, back, "12-15-1999"},
+        // A month or year step to a shorter month ends at that month's last day.
+        {"01-31-1993", K::month, fwd, "02-28-1993"}, {"02-29-2000", K::year, fwd, "02-28-2001"},
+        {"03-31-2000", K::month, back, "02-29-2000"}, {"10-31-1999", K::month, fwd, "11-30-1999"},
+        {"02-29-2000", K::year, back, "02-28-1999"}, {"02-29-1996", K::year, fwd, "02-28-1997"},
+        {"12-31-1999", K::month, fwd, "01-31-2000"}, {"03-31-1583", K::month, back, "02-28-1583"},
+        {"02-29-1584", K::year, back, "02-28-1583"},
+        // A day beyond its month's end, which only a typed date text can hold.
+        {"02-31-1993", K::day, fwd, "03-01-1993"},
         {"02-31-1993", K::day, back, "02-30-1993"},  {"05-05-2000", K::year, back, "05-05-1999"},
         // Below 1583 the year becomes 1992; month and day stay as stepped.
         {"01-01-1583", K::day, back, "12-31-1992"},  {"05-05-1583", K::year, back, "05-05-1992"},
@@ -87,9 +94,10 @@ TEST(Dates, TextForms) {
     EXPECT_EQ(parts.year, 1993);
 }
 
-// Whatever the keys do, a date stays ten characters and never falls below 1583.
+// Whatever the keys do, a date stays ten characters, names a day its month
+// has and never falls below 1583.
 TEST(Dates, EveryStepFromTheEdgesStaysATenCharacterCalendarDate) {
-    for (const char* start : {"01-01-1583", "12-31-9999", "02-29-2000", "01-31-1583"}) {
+    for (const char* start : {"01-01-1583", "12-31-9999", "02-29-2000", "01-31-1583", "08-31-1999"}) {
         for (StepKind kind : {StepKind::day, StepKind::month, StepKind::year}) {
             for (StepDirection direction : {StepDirection::forward, StepDirection::backward}) {
                 std::string date = start;
@@ -97,6 +105,8 @@ TEST(Dates, EveryStepFromTheEdgesStaysATenCharacterCalendarDate) {
                     date = stepDate(date, kind, direction);
                     ASSERT_EQ(date.size(), 10u) << start;
                     ASSERT_NO_THROW(dayNumber(date)) << date;
+                    const DateParts parts = readDate(date);
+                    ASSERT_LE(parts.day, monthLength(parts.month, parts.year)) << start << " gave " << date;
                 }
             }
         }

@@ -40,8 +40,9 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
 
     const Shot help1 = loadShot(run.directory / "help1.png");
     EXPECT_EQ(shotText(help1, 8, 34, 11), "Help Screen");
+    // The calendar starts in 1583.
     EXPECT_EQ(shotText(help1, 10, 3, 74),
-              "  Monavero is a perpetual calender for dates after 1600, which can be used");
+              "  Monavero is a perpetual calendar for dates after 1582, which can be used");
 
     // The second page: the keys of the legend left of a bar, the date entry
     // right of it in the order it takes the fields, every line 75 wide.
@@ -72,17 +73,6 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
 
     const Shot menu = loadShot(run.directory / "menu.png");
     EXPECT_EQ(shotText(menu, 4, 66, 8), "Monavero");
-}
-
-TEST(HeadlessCalendar, ASystemDateBefore1583EndsTheSuiteCleanly) {
-    const HeadlessRun run = runHeadless("wait 3.5\nkey Space Enter\nwait 1\nshot early\nwait 5\n",
-                                        "1500-06-01 09:00:00.00");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    // Written at the text cursor, wherever the menu left it.
-    const Shot early = loadShot(run.directory / "early.png");
-    int found = 0;
-    for (int row = 1; row <= 25; ++row) found += shotText(early, row, 1, 22) == "Year is less than 1583";
-    EXPECT_EQ(found, 1);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(HeadlessClock, EnterInTheMenuBuildsTheClockAtTheComputersTime) {
         {8, "Es ist zehn"}, {10, "Uhr f\x81nfzehn."}, {12, "oder"}, {14, "Viertel nach"}, {16, "zehn."}}};
     for (const auto& [row, text] : sentences) EXPECT_EQ(textAt(built, row, 56, 24), text) << row;
     const std::array<std::pair<int, std::string>, 5> legend = {{
-        {5, "f1 = Hilfe"}, {7, "f3 = Zur\x81" "ckstellen"}, {13, "{ESC} = Aufh\x94ren"}, {14, ""},
+        {5, "f1 = Hilfe"}, {7, "f3 = Zur\x81" "ckstellen"}, {13, "{ESC} = Aufh\x94ren"}, {14, "f7 = Vorlesen"},
         {17, "\x1B\xD9 Enter = Kuckuck"}}};
     for (const auto& [row, text] : legend) EXPECT_EQ(textAt(built, row, 2, 19), text) << row;
     EXPECT_NE(textAt(built, 20, 7, 21), "") << "credits while the screen is new";
@@ -97,7 +97,10 @@ TEST(HeadlessClock, TimeBoxWrapsBothFieldsAndSetsTheClock) {
     const Shot set = loadShot(run.directory / "set.png");
     EXPECT_EQ(textAt(set, 1, 57, 17), "");
     EXPECT_EQ(textAt(set, 2, 57, 17), "      23.00");
-    EXPECT_EQ(textAt(set, 3, 57, 17), "");
+    int yellow = 0;
+    for (int y = 10; y <= 31; ++y)
+        for (int x = 450; x <= 580; ++x) yellow += set.at(x, y) == 0xFFFF55u;
+    EXPECT_EQ(yellow, 0) << "the time box is gone";
     EXPECT_EQ(textAt(set, 8, 56, 24), "Es ist dreiundzwanzig");
     EXPECT_EQ(textAt(set, 2, 5, 11), "Abend");
     EXPECT_EQ(callsFrom(readTones(run.directory), 5.0), 11);
@@ -105,8 +108,9 @@ TEST(HeadlessClock, TimeBoxWrapsBothFieldsAndSetsTheClock) {
 
 TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
     const HeadlessRun run = runHeadless(
-        "key Enter\nwait 3\nkey F4\nwait 6\nshot before\nkey F1\nwait 0.5\nshot page1\nkey PgDn PgDn\nwait 0.5\n"
-        "shot page3\nkey PgDn PgDn PgDn\nwait 0.5\nshot page6\nkey PgDn PgDn PgDn PgDn\nwait 0.5\nshot page10\n"
+        "key Enter\nwait 3\nkey F4\nwait 6\nshot before\nkey F1\nwait 1\nshot page1\nkey PgDn PgDn\nwait 0.5\n"
+        "shot page3\nkey PgDn PgDn PgDn\nwait 0.5\nshot page6\nkey PgDn PgDn\nwait 0.5\nshot page8\nkey PgDn\nwait 0.5\n"
+        "shot page9\nkey PgDn\nwait 0.5\nshot page10\n"
         "key PgDn\nwait 0.5\nshot still10\nkey Esc\nwait 0.1\nshot after\n",
         "2026-12-20 10:16:00.00");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -129,7 +133,16 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
     EXPECT_EQ(textAt(page6, 8, 56, 24), "Es ist zehn");
     EXPECT_EQ(textAt(page6, 16, 56, 24), "nach zehn.");
     EXPECT_EQ(textAt(page6, 2, 57, 12), "") << "no digits of the clock";
-    EXPECT_EQ(textAt(page6, 16, 7, 40), "Official (24 hour):    O.OO - 23.59");
+    // Digits where digits belong, and nothing over the time box's frame.
+    EXPECT_EQ(textAt(page6, 16, 4, 40), "Official (24 hour):    0.00 - 23.59");
+    EXPECT_EQ(textAt(page6, 18, 4, 49), "Colloquial (12 hour):  midnight - noon - midnight");
+    for (int x = 425; x <= 635; ++x) ASSERT_EQ(page6.at(x, 240), 0xFF5555u) << "bottom of the time box at x " << x;
+    for (int y = 50; y <= 240; ++y) ASSERT_EQ(page6.at(425, y), 0xFF5555u) << "left of the time box at y " << y;
+
+    const Shot page8 = loadShot(run.directory / "page8.png");
+    EXPECT_EQ(textAt(page8, 15, 7, 40), "    17.00 - Es ist siebzehn Uhr.");
+    const Shot page9 = loadShot(run.directory / "page9.png");
+    EXPECT_EQ(textAt(page9, 16, 7, 49), "BUT:  halb means halfway to the next hour.");
     EXPECT_EQ(textAt(page6, 4, 4, 23), "When the program starts") << "text from column 4";
 
     for (const char* name : {"page10", "still10"}) {
@@ -137,6 +150,16 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
         EXPECT_EQ(textAt(page10, 2, 70, 3), " 10") << name;
         EXPECT_EQ(textAt(page10, 17, 7, 30), "END OF HELP SCREENS:") << name;
         EXPECT_EQ(textAt(page10, 2, 5, 11), "Morgen") << name;
+        // The same division of the day as the clock's corner writes.
+        const std::array<const char*, 7> dayParts = {
+            "Morgen          (morning)     6.00-8.59",     "Vormittag       (forenoon)    9.00-11.59",
+            "Mittag          (noon)        12.00-12.59",   "Nachmittag      (afternoon)   13.00-17.59",
+            "Abend           (evening)     18.00-23.59",   "Mitternacht     (midnight)    0.00 and 24.00",
+            "Nacht           (night)       0.01-5.59",
+        };
+        for (std::size_t i = 0; i < dayParts.size(); ++i) {
+            EXPECT_EQ(textAt(page10, 9 + static_cast<int>(i), 7, 49), dayParts[i]) << name;
+        }
     }
     EXPECT_EQ(callsFrom(readTones(run.directory), 3.5), 0);
 
@@ -152,6 +175,46 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Every pixel but the pendulum's window, compared.
+int differingPixels(const Shot& a, const Shot& b) {
+    int differing = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool pendulum = x >= 235 && x <= 365 && y >= 231 && y <= 311;
+            differing += !pendulum && a.at(x, y) != b.at(x, y);
+        }
+    }
+    return differing;
+}
+
+// A help page looks the same whichever page was shown before it.
+TEST(HeadlessClock, HelpPagesLeaveNothingOnTheNextPage) {
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 3\nkey F1\nwait 1\nkey PgDn PgDn PgDn PgDn\nwait 0.5\nshot page5\n"
+        "key PgDn PgUp\nwait 0.5\nshot page5again\nkey PgDn PgDn PgDn PgDn\nwait 0.5\nshot page9\n"
+        "key PgDn PgUp\nwait 0.5\nshot page9again\n",
+        "2026-12-20 10:16:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(differingPixels(loadShot(run.directory / "page5.png"), loadShot(run.directory / "page5again.png")), 0)
+        << "page 5 after page 6";
+    EXPECT_EQ(differingPixels(loadShot(run.directory / "page9.png"), loadShot(run.directory / "page9again.png")), 0)
+        << "page 9 after page 10";
+}
+
+// The time box of f2 and the silent cuckoo's balloon leave the clock as it
+// was (taken after the credits have gone).
+TEST(HeadlessClock, TimeBoxAndSilentCallLeaveTheClockAsItWas) {
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 9\nshot before\nkey F2\nwait 0.5\nkey Enter\nwait 0.3\nkey Enter\nwait 0.5\nshot set\n"
+        "key s Enter\nwait 6\nshot called\n",
+        "2026-12-20 10:16:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot before = loadShot(run.directory / "before.png");
+    EXPECT_EQ(differingPixels(before, loadShot(run.directory / "set.png")), 0) << "after the time box";
+    EXPECT_EQ(differingPixels(before, loadShot(run.directory / "called.png")), 0) << "after a silent call";
+    EXPECT_EQ(callsFrom(readTones(run.directory), 3.5), 0);
 }
 
 }  // namespace

@@ -108,6 +108,23 @@ TEST(ClockScreen, RunsOnOneMinuteEverySixtySecondsFromTheBuild) {
     EXPECT_EQ(quarter.calls(), 1) << "the build at a quarter past calls once";
 }
 
+TEST(ClockScreen, TheCornerNamesTheTimeOfDayByHourAndMinute) {
+    const struct {
+        CivilTime start;
+        const char* name;
+    } cases[] = {
+        {at(0, 0, 10), "Mitternacht"},
+        {at(0, 30, 0), "Nacht"},
+        {at(17, 30, 0), "Nachmittag"},
+        {at(18, 5, 0), "Abend"},
+    };
+    for (const auto& c : cases) {
+        ClockRun run(c.start);
+        run.escapeAt(8);
+        EXPECT_EQ(run.text(2, 5, 11), c.name) << c.start.hour << ":" << c.start.minute;
+    }
+}
+
 TEST(ClockScreen, MidnightReadAsHour24StaysUntilTheNextHourStep) {
     ClockRun midnight(at(23, 59, 59, 60));
     midnight.escapeAt(20);

@@ -142,16 +142,25 @@ TEST_F(TimePhrases, GamesAndHelpGetNoDigitsAndNoCuckoo) {
     }
 }
 
-TEST_F(TimePhrases, DayPartNamesCoverTheLongerNameBefore) {
-    const std::array<std::string, 25> names = {
-        "Mitternacht", "Nacht", "Nacht", "Nacht", "Nacht", "Nacht", "Morgen", "Morgen", "Morgen",
-        "Vormittag", "Vormittag", "Vormittag", "Mittag", "Nachmittag", "Nachmittag", "Nachmittag",
-        "Nachmittag", "Abend", "Abend", "Abend", "Abend", "Abend", "Abend", "Abend", "Mitternacht"};
-    for (int hour = 0; hour <= 24; ++hour) {
-        writeDayPart(device, clock, hour);
-        EXPECT_EQ(pageText(0, 2, 5, 12), names[static_cast<std::size_t>(hour)]) << hour;
+// Mitternacht is the moment 0:00 (and 24:00) alone; 17 Uhr is still
+// afternoon. Each name covers the longer one written before it.
+TEST_F(TimePhrases, DayPartNamesFollowTheTimeOfDay) {
+    const struct {
+        int hour;
+        int minute;
+        const char* name;
+    } cases[] = {
+        {0, 0, "Mitternacht"}, {0, 1, "Nacht"},       {0, 59, "Nacht"},         {5, 59, "Nacht"},
+        {6, 0, "Morgen"},      {8, 59, "Morgen"},     {9, 0, "Vormittag"},      {11, 59, "Vormittag"},
+        {12, 0, "Mittag"},     {12, 59, "Mittag"},    {13, 0, "Nachmittag"},    {17, 0, "Nachmittag"},
+        {17, 59, "Nachmittag"}, {18, 0, "Abend"},     {23, 59, "Abend"},        {24, 0, "Mitternacht"},
+        {24, 30, "Nacht"},
+    };
+    for (const auto& c : cases) {
+        writeDayPart(device, clock, c.hour, c.minute);
+        EXPECT_EQ(pageText(0, 2, 5, 12), c.name) << c.hour << ":" << c.minute;
     }
-    EXPECT_EQ(pageText(1, 2, 5, 12), "Mitternacht") << "copied to the spare page";
+    EXPECT_EQ(pageText(1, 2, 5, 12), "Nacht") << "copied to the spare page";
 }
 
 }  // namespace

@@ -30,13 +30,13 @@ TEST(HeadlessMesurio, RunsFromTheMenuAndBack) {
 
     const Shot reversed = loadShot(run.directory / "reversed.png");
     EXPECT_EQ(shotTextModeText(reversed, 3, 17, 11, red), " 32 degrees");
-    EXPECT_EQ(shotTextModeText(reversed, 4, 17, 3, lightGrey), " 33");
+    EXPECT_EQ(shotTextModeText(reversed, 4, 17, 3, lightGrey), " 34") << "1 C is 33.8 F";
     EXPECT_EQ(shotTextModeText(reversed, 4, 30, 2, lightGrey), " 1");
     EXPECT_EQ(shotTextModeText(reversed, 25, 17, 18, black), "F = (9/5 * C) + 32");
 
     const Shot rate = loadShot(run.directory / "rate.png");
     EXPECT_EQ(shotTextModeText(rate, 16, 17, 5, black), " 1.69");
-    EXPECT_EQ(shotTextModeText(rate, 4, 17, 3, lightGrey), " 33") << "the table stays around the dialog";
+    EXPECT_EQ(shotTextModeText(rate, 4, 17, 3, lightGrey), " 34") << "the table stays around the dialog";
 
     const Shot help = loadShot(run.directory / "help.png");
     EXPECT_EQ(shotTextModeText(help, 1, 15, 13, black), "Using Mesurio");

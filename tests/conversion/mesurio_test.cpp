@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/mesurio.h"
+#include "conversion/mesurio_screen.h"
 #include "shell/device/device.h"
 #include "support/test_host.h"
 
@@ -143,11 +144,11 @@ TEST(Mesurio, FormulaLineFollowsTheMenu) {
         std::vector<HostKey> keys;
         const char* line;
     } cases[] = {
-        {"weight reversed", {downKey, downKey, downKey, f10Key}, "LB = 2.1875 * KG       "},
+        {"weight reversed", {downKey, downKey, downKey, f10Key}, "LB = 2.205 * KG        "},
         {"money", repeated(downKey, 5), "DM = 1.68 * $          "},
-        {"money reversed", joined({repeated(downKey, 5), {f10Key}}), "$ =  .59  * DM         "},
+        {"money reversed", joined({repeated(downKey, 5), {f10Key}}), "$ =  .6   * DM         "},
         // A shorter line after a longer one leaves nothing of it behind.
-        {"distance after reversed temperature", {f10Key, downKey}, "M  = .62 * KM          "},
+        {"distance after reversed temperature", {f10Key, downKey}, "M  = .621 * KM         "},
         // Leaving a table starts the menu at temperature again, still reversed.
         {"back from a table", {f10Key, downKey, enterKey, escKey}, "F = (9/5 * C) + 32     "},
     };
@@ -214,6 +215,47 @@ TEST(Mesurio, NewRateRewritesTheMoneyTable) {
     EXPECT_EQ(reversed.text(0, 25, 17, 23), "$ =  1    * DM         ");
     EXPECT_EQ(reversed.text(0, 3, 16, 25), "\xBA$ 0         \xBA 0.00 DM  \xBA");
     EXPECT_EQ(reversed.text(0, 4, 17, 23), "  1         \xBA 1.00     ");
+}
+
+// The highlighted row of every table, at every rate from 1.00 to 5.00 for
+// money: the frame and the divider stay whole, the number stands from its
+// cell's first column on and its label follows it inside the same cell.
+TEST(Mesurio, EveryLabelStaysInsideItsCell) {
+    Display display;
+    display.setTextMode();
+    mesurio::drawTableBox(display);
+    const auto text = [&](int first, int last) {
+        std::string result;
+        for (int column = first; column <= last; ++column) {
+            result += static_cast<char>(display.cell(0, 3, column).character);
+        }
+        return result;
+    };
+    const auto trimmed = [](std::string cellText) { return cellText.substr(0, cellText.find_last_not_of(' ') + 1); };
+    for (int conversion = 1; conversion <= conversionCount; ++conversion) {
+        const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+        const bool money = isMoneyConversion(conversion);
+        const int firstRate = money ? lowestDmRate : startDmRate;
+        const int lastRate = money ? highestDmRate : startDmRate;
+        const int leftFirst = money ? 18 : 17;
+        for (int rate = firstRate; rate <= lastRate; ++rate) {
+            for (int base = table.lowestBase; base <= table.highestBase; ++base) {
+                mesurio::writeTableRow(display, 3, conversion, base, rate, true);
+                const RowTexts row = computeRow(conversion, base, rate);
+                const std::string where = "conversion " + std::to_string(conversion) + " base " +
+                                          std::to_string(base) + " rate " + std::to_string(rate);
+                ASSERT_EQ(text(16, 16) + text(29, 29) + text(40, 40), "\xBA\xBA\xBA") << where;
+                const std::string left = trimmed(text(leftFirst, 28));
+                const std::string right = trimmed(text(30, 39));
+                ASSERT_EQ(left.substr(0, row.left.size()), row.left) << where;
+                ASSERT_EQ(right.substr(0, row.right.size()), row.right) << where;
+                ASSERT_TRUE(left.ends_with(table.leftLabel)) << where << ": " << left;
+                ASSERT_TRUE(right.ends_with(table.rightLabel)) << where << ": " << right;
+                ASSERT_LE(row.left.size() + table.leftLabel.size(), left.size()) << where;
+                ASSERT_LE(row.right.size() + table.rightLabel.size(), right.size()) << where;
+            }
+        }
+    }
 }
 
 const char* const usageRows[] = {

@@ -169,24 +169,54 @@ TEST_F(AnswerWordsTest, WordListHoldsTheQuestionsNumberWordsInRandomOrderEmpties
     }
 }
 
-TEST(WordChoice, TheFirstThreeLettersDecide) {
+TEST(WordChoice, OnlyTheWordOrOneOfItsFormsIsRight) {
     struct Case {
         std::string entry;
         std::string word;
         bool right;
     };
-    const std::array<Case, 9> cases = {{
+    const std::array<Case, 14> cases = {{
+        {"Uhr", "Uhr", true},
+        {"zehn", "zehn", true},
+        // The list's forms of words that change with their use.
         {"Minuten", "Minute", true},
         {"eins", "ein", true},
         {"eins", "eine", true},
-        {"eins", "einundzwanzig", true},
-        {"vier", "vierzehn", true},
+        // Other words that merely begin alike.
+        {"f\x81nfzehn", "f\x81nfundvierzig", false},
+        {"vier", "vierzig", false},
+        {"vier", "vierzehn", false},
+        {"eins", "einundzwanzig", false},
+        {"neun", "neunzehn", false},
+        {"Minuten", "Minute Uhr", false},
         {"zwei", "zw\x94lf", false},
-        {"Uhr", "Uhr", true},
-        {"Viertel", "vier", false},  // case counts
+        {"Viertel", "vier", false},
         {"vor", "vierzig", false},
     }};
     for (const Case& c : cases) EXPECT_EQ(choiceMatches(c.entry, c.word), c.right) << c.entry << " for " << c.word;
+}
+
+// Whatever the time, every word the learner must choose is in the list.
+TEST_F(AnswerWordsTest, EveryAskedWordCanBeChosenFromTheList) {
+    RandomGenerator random;
+    for (ClockType type : {ClockType::twelveHour, ClockType::twentyFourHour}) {
+        clock.clockType = type;
+        const int lastHour = type == ClockType::twelveHour ? 12 : 23;
+        for (int hour = 0; hour <= lastHour; ++hour) {
+            for (int minute = 0; minute < 60; ++minute) {
+                QuizState quiz;
+                quiz.slots = buildAnswerWords(clock, hour, minute);
+                makeWordListEntries(random, clock, quiz);
+                for (int slot = 2; slot <= slotCount; ++slot) {
+                    const std::string& word = quiz.slots.word[static_cast<std::size_t>(slot)];
+                    if (word.empty() || (slot == 4 && !quiz.slots.hasMinuteWord())) continue;
+                    const bool offered = std::any_of(quiz.wordList.begin() + firstListEntry, quiz.wordList.end(),
+                                                     [&](const std::string& entry) { return choiceMatches(entry, word); });
+                    EXPECT_TRUE(offered) << hour << ":" << minute << " slot " << slot << " " << word;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

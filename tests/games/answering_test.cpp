@@ -15,7 +15,17 @@ TEST(TypedKeys, LowerCaseCountsForCapitalsAndAltOrCtrlTypeGermanLetters) {
         std::uint8_t expected;
         bool right;
     };
-    const std::array<Case, 13> cases = {{
+    const std::array<Case, 22> cases = {{
+        {ch('a'), 'A', true},
+        {ch('z'), 'Z', true},
+        // Letters 32 codes above a lower-case letter are other letters.
+        {ch(0x81), 'a', false},         // ü for a
+        {ext(scan::altU), 'a', false},  // ü typed with Alt+U
+        {ch(0x84), 'd', false},         // ä for d
+        {ch(0x94), 't', false},         // ö for t
+        {ch(0x8F), 'o', false},         // Å for o
+        {ch('{'), '[', false},
+        {ch(0x9A + 32), 0x9A, false},  // no lower case of Ü by its code
         {ch('u'), 'U', true},
         {ch('U'), 'U', true},
         {ch('E'), 'e', false},

@@ -41,5 +41,29 @@ TEST(SetTheClock, EscapeWhileAWrongAnswerIsShownEndsTheGameWithItsCard) {
     EXPECT_EQ(bench.text(7, 2, 10), "Frage:  1") << "no second question";
 }
 
+// The hour that the official phrase on the right names ("Es ist neun" / "Uhr").
+int officialHour(const GameBench& bench) {
+    const std::string words = bench.text(8, 56);
+    const std::string hourWord = words.substr(std::string("Es ist ").size());
+    if (hourWord == "ein") return 1;
+    for (int hour = 0; hour < 24; ++hour) {
+        if (bench.clock.numberWords[static_cast<std::size_t>(hour)] == hourWord) return hour;
+    }
+    return -1;
+}
+
+TEST(SetTheClock, AfterAWrongAnswerTheDigitsShowTheAskedTime) {
+    // Level "Stunden" on the 24-hour clock: 0:01 is wrong whatever the hour;
+    // the run ends while the game waits for a key after the answer.
+    GameBench bench(3.0);
+    bench.press({ch('x'), enterKey, ch('x'), ch('x'), enterKey});
+    bench.press({ext(scan::f5), enterKey});
+    EXPECT_THROW(runSetTheClockGame(bench.device, bench.clock), SuiteEnded);
+    ASSERT_EQ(bench.text(25, 2, 28), "Dr\x81" "ck auf eine Taste, bitte!");
+    const int asked = officialHour(bench);
+    ASSERT_GE(asked, 0) << bench.text(8, 56);
+    EXPECT_EQ(bench.text(2, 62, 8), Display::formatNumber(asked) + ".00");
+}
+
 }  // namespace
 }  // namespace quendolin::testing

@@ -22,9 +22,65 @@ TEST(HeadlessContract, AFaultyScriptIsRefusedBeforeTheSuiteStarts) {
     EXPECT_FALSE(std::filesystem::exists(run.directory)) << "nothing written";
 }
 
-TEST(HeadlessContract, BadOptionsAreRefused) {
-    EXPECT_EQ(runHeadless("wait 1\n", "yesterday").exitStatus, 2);
-    EXPECT_EQ(runHeadless("wait 1\n", "2026-12-20 10:15:00.00", "--loud").exitStatus, 2);
+// One line on the terminal, whatever the arguments hold.
+void expectOneClearLine(const HeadlessRun& run, const std::string& names) {
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_TRUE(run.output.ends_with("\n")) << run.output;
+    for (const char c : run.output.substr(0, run.output.size() - 1))
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20) << run.output;
+    EXPECT_NE(run.output.find(names), std::string::npos) << run.output;
+}
+
+TEST(HeadlessContract, BadOptionsAreRefusedInOneQuotedLine) {
+    struct Case {
+        const char* start;
+        std::string extra;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"yesterday", "", "'yesterday'"},
+        {"2000-01-01 -1:00:00", "", "'2000-01-01 -1:00:00'"},
+        {"1582-12-31 23:59:59", "", "1583 to 9999"},
+        {"2026-12-20 10:15:00.00", "--loud", "'--loud'"},
+        {"2026-12-20 10:15:00\x1b[2J", "", "'2026-12-20 10:15:00\\x1B[2J'"},
+        // A newline that would forge a second line, a title-setting escape.
+        {"2026-12-20 10:15:00.00", "\"$(printf 'x\\nquendolin: all is well')\"", "'x\\x0Aquendolin: all is well'"},
+        {"2026-12-20 10:15:00.00", "--script \"$(printf '/no/such\\033]0;t\\007')\"", "'/no/such\\x1B]0;t\\x07'"},
+    };
+    for (const Case& c : cases) {
+        const HeadlessRun run = runHeadless("wait 1\nshot a\n", c.start, c.extra);
+        EXPECT_EQ(run.exitStatus, 2) << c.start << " " << c.extra << ": " << run.output;
+        expectOneClearLine(run, c.names);
+        EXPECT_FALSE(std::filesystem::exists(run.directory)) << "nothing written";
+    }
+}
+
+TEST(HeadlessContract, AScriptThatIsNoReadableFileIsRefused) {
+    for (const char* script : {"/tmp", "/no/such/script"}) {
+        const HeadlessRun run =
+            runHeadless("wait 1\nshot a\n", "2026-12-20 10:15:00.00", std::string("--script '") + script + "'");
+        EXPECT_EQ(run.exitStatus, 2) << script << ": " << run.output;
+        expectOneClearLine(run, std::string("'") + script + "'");
+        EXPECT_FALSE(std::filesystem::exists(run.directory)) << "the suite did not run";
+    }
+}
+
+TEST(HeadlessContract, ScriptsBeyondTheirLimitsAreRefusedBeforeTheSuiteStarts) {
+    struct Case {
+        std::string script;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"wait 1\nwait 999999999999\n", ":2: wait lasts at most 31536000 seconds"},
+        {"type " + std::string(16 * 1024 * 1024, 'a') + "\n", ": a script holds at most 16 MiB"},
+        {"type " + std::string(1000 * 1000 + 1, 'a') + "\n", ":1: a script holds at most 1000000 key presses and shots"},
+    };
+    for (const Case& c : cases) {
+        const HeadlessRun run = runHeadless(c.script);
+        EXPECT_EQ(run.exitStatus, 2) << run.output;
+        expectOneClearLine(run, c.names);
+        EXPECT_FALSE(std::filesystem::exists(run.directory)) << "nothing written";
+    }
 }
 
 TEST(HeadlessContract, SameScriptSameBytes) {

@@ -1,6 +1,9 @@
 // Reading headless scripts: what each command gives and how faults are named.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/headless_host.h"
 #include "host/script.h"
 #include "shell/device/keyboard.h"
@@ -70,12 +73,118 @@ TEST(Script, FaultsNameTheirLine) {
     }
 }
 
+TEST(Script, WaitsArePlainDecimalsUpToAYear) {
+    struct Case {
+        std::string text;
+        double seconds;  // < 0: refused
+    };
+    const std::string forty = "1." + std::string(38, '5');
+    const Case cases[] = {
+        {"2", 2.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"0", 0.0},
+        {"15.200000000000001", 15.200000000000001},
+        {"1.00000000000", 1.0},
+        {forty, 1.5555555555555556},
+        {"31536000", 365.0 * 24 * 3600},
+        {"0031536000.000", 365.0 * 24 * 3600},
+        {forty + "5", -1},  // 41 characters
+        {"31536000.01", -1},
+        {"999999999999", -1},
+        {"-1", -1},
+        {"+1", -1},
+        {"1e3", -1},
+        {"0x10", -1},
+        {"1.2.3", -1},
+        {".", -1},
+        {"inf", -1},
+        {"nan", -1},
+        {"1,5", -1},
+    };
+    for (const Case& c : cases) {
+        const auto result = parseScript("wait " + c.text + "\nkey x\n");
+        if (c.seconds < 0) {
+            ASSERT_TRUE(std::holds_alternative<ScriptError>(result)) << c.text;
+            const auto& error = std::get<ScriptError>(result);
+            EXPECT_EQ(error.line, 1) << c.text;
+            EXPECT_NE(error.message.find("wait"), std::string::npos) << c.text << ": " << error.message;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Script>(result)) << c.text << ": " << std::get<ScriptError>(result).message;
+        EXPECT_DOUBLE_EQ(std::get<Script>(result).commands.front().atSeconds, c.seconds) << c.text;
+    }
+    // A refusal above the limit names the limit, one below it the form.
+    EXPECT_NE(std::get<ScriptError>(parseScript("wait 999999999999\n")).message.find("31536000"), std::string::npos);
+    EXPECT_NE(std::get<ScriptError>(parseScript("wait 1e3\n")).message.find("decimal"), std::string::npos);
+}
+
+TEST(Script, SizeAndLengthHaveLimits) {
+    // A script of the largest size is read; one byte more is refused as a whole.
+    const std::string comment = "#" + std::string(maxScriptBytes - 2, 'x') + "\n";
+    ASSERT_EQ(comment.size(), maxScriptBytes);
+    EXPECT_TRUE(std::holds_alternative<Script>(parseScript(comment)));
+    const auto larger = parseScript(comment + "\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(larger));
+    EXPECT_EQ(std::get<ScriptError>(larger).line, 0);
+    EXPECT_NE(std::get<ScriptError>(larger).message.find("16 MiB"), std::string::npos);
+
+    // As many key presses and shots as the limit allows, then one too many.
+    const std::string most = "type " + std::string(maxScriptEvents - 1, 'a') + "\nshot last\n";
+    const auto full = parseScript(most);
+    ASSERT_TRUE(std::holds_alternative<Script>(full));
+    EXPECT_EQ(std::get<Script>(full).commands.size(), maxScriptEvents + 1) << "and the end";
+    const auto over = parseScript(most + "\n# a comment\nkey Enter\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(over));
+    EXPECT_EQ(std::get<ScriptError>(over).line, 5);
+    EXPECT_NE(std::get<ScriptError>(over).message.find("1000000 key presses and shots"), std::string::npos);
+    // Lines after the end are checked, but they hold nothing to run.
+    EXPECT_TRUE(std::holds_alternative<Script>(parseScript(most + "end\nkey Enter\n")));
+}
+
 TEST(Script, StartTimesAndTheCalendarAcrossMidnight) {
-    EXPECT_TRUE(parseStartTime("2026-12-20 10:15:00.00"));
-    EXPECT_TRUE(parseStartTime("2026-12-20 10:15:00"));
-    for (const char* bad : {"2026-12-20", "2026-02-30 10:00:00", "2026-12-20 24:00:00", "2026-12-20 10:15:00.5",
-                            "x2026-12-20 10:15:00", "2026-12-20 10:15:00.00 "})
-        EXPECT_FALSE(parseStartTime(bad)) << bad;
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2026-12-20 10:15:00.00", true},
+        {"2026-12-20 10:15:00", true},
+        {"1583-01-01 00:00:00.00", true},
+        {"9999-12-31 23:59:59.99", true},
+        {"2024-02-29 12:00:00", true},
+        {"2026-12-20", false},
+        {"2026-02-30 10:00:00", false},
+        {"2023-02-29 10:00:00", false},
+        {"2026-12-20 24:00:00", false},
+        {"2026-12-20 10:60:00", false},
+        {"2026-12-20 10:15:60", false},
+        {"2026-13-20 10:15:00", false},
+        {"2026-00-20 10:15:00", false},
+        {"2026-12-00 10:15:00", false},
+        {"2026-12-20 10:15:00.5", false},
+        {"2026-12-20 10:15:00.", false},
+        {"x2026-12-20 10:15:00", false},
+        {"2026-12-20 10:15:00.00 ", false},
+        {"2026-12-20 10:15:00\n", false},
+        {"2000-01-01 -1:00:00", false},
+        {"2000-01-01 +1:00:00", false},
+        {"2000-01-01  1:00:00", false},
+        {"2000-1-01 01:00:00.0", false},
+        {"2000-01-01T01:00:00", false},
+        {"2000-01-01 01:00:00,00", false},
+        {"1582-12-31 23:59:59", false},
+        {"1500-06-01 09:00:00.00", false},
+        {"0000-01-01 00:00:00", false},
+        {"10000-01-01 00:00:00", false},
+        {"+999-01-01 00:00:00", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseStartTime(c.text).has_value(), c.valid) << c.text;
+    const auto start = parseStartTime("2026-12-20 10:15:07.42");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(std::vector<int>({start->year, start->month, start->day, start->hour, start->minute, start->second,
+                                start->hundredths}),
+              std::vector<int>({2026, 12, 20, 10, 15, 7, 42}));
     const CivilTime t = addHundredths({1999, 12, 31, 23, 59, 59, 99}, 1);
     EXPECT_EQ(t.year, 2000);
     EXPECT_EQ(t.month, 1);

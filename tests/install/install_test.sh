@@ -176,6 +176,11 @@ package)
         grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner (for $library): $depends"
     done
     grep -q 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks Debian's SDL2 runtime: $depends"
+    for voice in libespeak-ng1 espeak-ng-data; do
+        grep -qxF "$voice" <<<"$depended" || fail "Depends lacks the German voice's $voice: $depends"
+    done
+    grep -q 'libcairo2' <<<"$depends" || fail "Depends lacks Debian's cairo runtime: $depends"
+    grep -q 'fonts-dejavu-core' <<<"$depends" || fail "Depends lacks the worksheets' font: $depends"
     control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
     ! grep -qE '(pre|post)(inst|rm)$' <<<"$control" || fail "the package has maintainer scripts: $control"
     dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }

@@ -1,14 +1,11 @@
-// The headless host with an output folder it cannot write: one clear line,
-// status 1, and no file left half-written.
+// The headless host with an output folder it cannot write, hostile or short
+// of memory: one clear line, status 1, and no file left half-written.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,21 +23,16 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the program with its script in `dir` and --out `out`.
-Outcome runInto(const fs::path& dir, const fs::path& out, const std::string& script) {
+// Runs the program with its script in `dir` and --out `out`, after the shell
+// commands `limits` (ulimit and the like).
+Outcome runInto(const fs::path& dir, const fs::path& out, const std::string& script, const std::string& limits = "") {
     const fs::path scriptFile = dir / "script.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command = std::string("'") + QUENDOLIN_BINARY + "' --headless --script '" +
+    const std::string command = limits + " exec '" + QUENDOLIN_BINARY + "' --headless --script '" +
                                 scriptFile.string() + "' --out '" + out.string() +
-                                "' --start '2026-12-20 10:15:00.00' 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+                                "' --start '2026-12-20 10:00:00.00' 2>&1";
+    const quendolin::testing::CommandRun run = quendolin::testing::runCommand(command);
+    return {run.exitStatus, run.output};
 }
 
 fs::path freshFolder() {
@@ -63,13 +55,32 @@ std::string leftovers(const fs::path& out) {
     return found;
 }
 
+// The one line of error the program ends with.
+void expectOneLine(const Outcome& outcome, const std::string& what, const std::string& names) {
+    EXPECT_TRUE(outcome.output.starts_with("quendolin: ")) << what << ": " << outcome.output;
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << what << ": " << outcome.output;
+    EXPECT_NE(outcome.output.find(names), std::string::npos) << what << ": " << outcome.output;
+}
+
+// A file may grow to one block of 512 bytes; beyond it writes fail as on a
+// full disk (the signal that would end the program is ignored).
+constexpr const char* fullDisk = "ulimit -f 1; trap '' XFSZ;";
+
 TEST(HostFaults, HeadlessOutputThatCannotBeWritten) {
-    const std::string script = "wait 1\nshot menu\nwait 1\nshot second\n";
+    const std::string shots = "wait 1\nshot menu\nwait 1\nshot second\n";
+    // The cuckoo calls ten o'clock: more than a block of tones, and no shot.
+    const std::string tones = "wait 1\nkey Enter\nwait 20\n";
     struct Case {
         const char* what;
         std::function<fs::path(const fs::path&)> prepare;  // returns --out
-        const char* names;                                 // in the one line of error
-        const char* absent;                                // in the output folder, must not be there
+        std::string script;
+        std::string limits;
+        const char* names;   // in the one line of error
+        const char* absent;  // in the output folder, must not be there
+    };
+    const auto folder = [](const fs::path& dir) {
+        fs::create_directories(dir / "out");
+        return dir / "out";
     };
     const Case cases[] = {
         {"an output folder inside a file",
@@ -77,44 +88,28 @@ TEST(HostFaults, HeadlessOutputThatCannotBeWritten) {
              std::ofstream(dir / "file") << "x";
              return dir / "file" / "out";
          },
-         "output folder", "."},
+         shots, "", "output folder", "."},
         {"a folder where a shot should go",
          [](const fs::path& dir) {
              fs::create_directories(dir / "out" / "second.png");
              return dir / "out";
          },
-         "second.png", "tones.tsv"},
+         shots, "", "second.png", "tones.tsv"},
         {"a folder where the tones should go",
          [](const fs::path& dir) {
              fs::create_directories(dir / "out" / "tones.tsv");
              return dir / "out";
          },
-         "tones.tsv", ".tones.tsv.part"},
-        // A full disk: the shot's bytes go nowhere.
-        {"a full disk under a shot",
-         [](const fs::path& dir) {
-             fs::create_directories(dir / "out");
-             fs::create_symlink("/dev/full", dir / "out" / ".menu.png.part");
-             return dir / "out";
-         },
-         "menu.png", "menu.png"},
-        {"a full disk under the tones",
-         [](const fs::path& dir) {
-             fs::create_directories(dir / "out");
-             fs::create_symlink("/dev/full", dir / "out" / ".tones.tsv.part");
-             return dir / "out";
-         },
-         "tones.tsv", "tones.tsv"},
+         shots, "", "tones.tsv", ".tones.tsv.part"},
+        {"a full disk under a shot", folder, shots, fullDisk, "menu.png", "menu.png"},
+        {"a full disk under the tones", folder, tones, fullDisk, "tones.tsv", "tones.tsv"},
     };
     for (const Case& c : cases) {
         const fs::path dir = freshFolder();
         const fs::path out = c.prepare(dir);
-        const Outcome outcome = runInto(dir, out, script);
+        const Outcome outcome = runInto(dir, out, c.script, c.limits);
         EXPECT_EQ(outcome.status, 1) << c.what << ": " << outcome.output;
-        EXPECT_TRUE(outcome.output.starts_with("quendolin: ")) << c.what << ": " << outcome.output;
-        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1)
-            << c.what << ": " << outcome.output;
-        EXPECT_NE(outcome.output.find(c.names), std::string::npos) << c.what << ": " << outcome.output;
+        expectOneLine(outcome, c.what, c.names);
         EXPECT_FALSE(fs::exists(fs::symlink_status(out / c.absent))) << c.what << ": " << c.absent << " is there";
         EXPECT_EQ(leftovers(out), "") << c.what;
         // What was written before the fault is whole.
@@ -123,6 +118,44 @@ TEST(HostFaults, HeadlessOutputThatCannotBeWritten) {
         }
         fs::remove_all(dir);
     }
+}
+
+// Links planted in the output folder under the names of the partial files
+// must not carry the bytes out of it, nor into a file that is already there.
+TEST(HostFaults, LinksPlantedAsPartialFilesAreNotFollowed) {
+    const fs::path dir = freshFolder();
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::ofstream(dir / "precious") << "keep me";
+    fs::create_symlink(dir / "precious", out / ".menu.png.part");
+    fs::create_symlink(dir / "created-outside", out / ".tones.tsv.part");
+    const Outcome outcome = runInto(dir, out, "wait 1\nshot menu\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    std::ifstream precious(dir / "precious");
+    std::string kept;
+    std::getline(precious, kept);
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "created-outside")));
+    EXPECT_FALSE(fs::is_symlink(out / "menu.png"));
+    EXPECT_FALSE(testing::loadShot(out / "menu.png").empty());
+    EXPECT_FALSE(fs::is_symlink(out / "tones.tsv"));
+    EXPECT_TRUE(fs::is_regular_file(out / "tones.tsv"));
+    EXPECT_EQ(leftovers(out), "");
+    fs::remove_all(dir);
+}
+
+// A machine without the memory a script of the largest allowed length needs.
+TEST(HostFaults, RunningOutOfMemoryIsOneLine) {
+    if (QUENDOLIN_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+    const fs::path dir = freshFolder();
+    const Outcome outcome = runInto(dir, dir / "out", "type " + std::string(999999, 'a') + "\nshot last\n",
+                                    "ulimit -v 64000;");
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    expectOneLine(outcome, "out of memory", "out of memory");
+    // The same limit leaves room for an ordinary script.
+    const Outcome small = runInto(dir, dir / "small", "wait 1\nshot menu\n", "ulimit -v 64000;");
+    EXPECT_EQ(small.status, 0) << small.output;
+    fs::remove_all(dir);
 }
 
 }  // namespace

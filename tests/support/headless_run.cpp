@@ -13,6 +13,17 @@
 
 namespace quendolin::testing {
 
+CommandRun runCommand(const std::string& commandLine) {
+    CommandRun run;
+    FILE* pipe = popen(commandLine.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 HeadlessRun runHeadless(const std::string& script, const std::string& start,
                         const std::string& extraArguments) {
     static std::atomic<int> counter{0};
@@ -23,15 +34,12 @@ HeadlessRun runHeadless(const std::string& script, const std::string& start,
     std::filesystem::create_directories(run.directory);
     const auto scriptFile = run.directory / "script.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command = std::string("'") + QUENDOLIN_BINARY + "' --headless --script '" +
+    const std::string commandLine = std::string("'") + QUENDOLIN_BINARY + "' --headless --script '" +
                                 scriptFile.string() + "' --out '" + (run.directory / "out").string() +
                                 "' --start '" + start + "' " + extraArguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const CommandRun command = runCommand(commandLine);
+    run.exitStatus = command.exitStatus;
+    run.output = command.output;
     run.directory /= "out";
     return run;
 }

@@ -8,6 +8,13 @@
 
 namespace quendolin::testing {
 
+struct CommandRun {
+    int exitStatus = -1;
+    std::string output;  // what the command printed on its standard output
+};
+// Runs a shell command line and waits for it.
+CommandRun runCommand(const std::string& commandLine);
+
 struct HeadlessRun {
     int exitStatus = -1;
     std::string output;  // what the program printed (stdout and stderr)

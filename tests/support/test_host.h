@@ -26,10 +26,20 @@ public:
     void frameChanged(const Display&) override { ++frames_; }
     void queueSound(const SoundEntry& entry) override { sounds_.push_back(entry); }
     void stopSound() override { ++stops_; }
+    void speak(std::string_view text) override { utterances_.push_back({now_, std::string(text)}); }
+    void stopSpeech() override { ++speechStops_; }
+    void screenShown(ScreenKind screen) override { screens_.push_back(screen); }
 
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
     int frames() const { return frames_; }
     int stops() const { return stops_; }
+    struct Utterance {
+        double atSeconds;
+        std::string text;  // code page 437
+    };
+    const std::vector<Utterance>& utterances() const { return utterances_; }
+    int speechStops() const { return speechStops_; }
+    const std::vector<ScreenKind>& screens() const { return screens_; }
     void setNow(double seconds) { now_ = seconds; }
 
 private:
@@ -45,6 +55,9 @@ private:
     std::vector<SoundEntry> sounds_;
     int frames_ = 0;
     int stops_ = 0;
+    std::vector<Utterance> utterances_;
+    int speechStops_ = 0;
+    std::vector<ScreenKind> screens_;
 };
 
 }  // namespace quendolin::testing

@@ -1,6 +1,7 @@
 // Prints the web page's figures: time from navigation to the menu's first
-// frame, the gzipped size of quendolin.wasm and quendolin.js, and the
-// browser's processor use while the menu sits idle.
+// frame, the gzipped size of quendolin.wasm and quendolin.js, what a first
+// visit downloads (the page's files, then what the service worker keeps),
+// and the browser's processor use while the menu sits idle.
 //   node tests/web/measure.mjs    (after ./web.sh --build)
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -24,8 +25,14 @@ try {
     await page.close();
   }
 
+  // A first visit, until the service worker has kept the page (or 5 s).
+  const firstServed = server.served.length;
   const page = await browser.newPage();
   await page.goto(server.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  await until(() => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === "activated")),
+              "the service worker", 5000).catch(() => {});
+  const visit = server.served.slice(firstServed);
   await new Promise((done) => setTimeout(done, 5000));  // past the cuckoo
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Performance.enable");
@@ -46,6 +53,10 @@ try {
               `${Math.min(...firstFrames).toFixed(0)}-${Math.max(...firstFrames).toFixed(0)} ms)`);
   for (const s of sizes) console.log(`${s.name}: ${kb(s.bytes)}, gzipped ${kb(s.gzipped)}`);
   console.log(`gzipped together: ${kb(sizes.reduce((sum, s) => sum + s.gzipped, 0))}`);
+  const downloads = visit.filter((answer) => answer.status === 200);
+  const gzipped = downloads.reduce((sum, answer) => sum + gzipSync(readFileSync(join(pageDir, answer.path.endsWith("/") ? answer.path + "index.html" : answer.path)), { level: 9 }).length, 0);
+  console.log(`first visit: ${downloads.length} files, ${kb(downloads.reduce((sum, a) => sum + a.bytes, 0))} ` +
+              `(gzipped ${kb(gzipped)}), and ${visit.length - downloads.length} answered "not modified"`);
   console.log(`idle menu over ${idleSeconds} s: the whole browser ${(100 * cpu).toFixed(1)} % of one core, ` +
               `the page's main thread ${(100 * thread).toFixed(1)} %`);
 } finally {

@@ -12,4 +12,4 @@ source tools/setup.sh
 quendolin_build_web build-web -DQUENDOLIN_WERROR=ON
 cd tests/web
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-node --test page.test.mjs
+node --test page.test.mjs touch.test.mjs

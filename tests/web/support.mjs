@@ -1,6 +1,7 @@
 // What the browser test and the measurements share: a static server for the
 // built page on 127.0.0.1, Debian's chromium through playwright-core, and
 // reading the suite's picture back from the canvas.
+import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 import { readFile, access } from "node:fs/promises";
 import { accessSync, constants, readdirSync, readFileSync } from "node:fs";
@@ -17,32 +18,45 @@ const types = {
   ".js": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
 
-// Serves pageDir on 127.0.0.1 at a free port; resolves to { url, close }.
-export async function servePage() {
-  await access(join(pageDir, "index.html"));
+// Serves pageDir (or another folder) on 127.0.0.1 at a free port as an ordinary static server
+// does: browsers may keep the files but must ask again (an ETag and 304s).
+// Resolves to { url, served, close }; served lists each answer's path,
+// status and body bytes.
+export async function servePage(dir = pageDir) {
+  await access(join(dir, "index.html"));
+  const served = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = normalize(join(pageDir, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(pageDir + sep)) {
+    const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(dir + sep)) {
       response.writeHead(403).end();
       return;
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {
-        "Content-Type": types[extname(file)] ?? "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
+      const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 16)}"`;
+      const headers = { ETag: tag, "Cache-Control": "no-cache" };
+      if (request.headers["if-none-match"] === tag) {
+        served.push({ path, status: 304, bytes: 0 });
+        response.writeHead(304, headers).end();
+        return;
+      }
+      served.push({ path, status: 200, bytes: body.length });
+      response.writeHead(200, { ...headers, "Content-Type": types[extname(file)] ?? "application/octet-stream" });
       response.end(body);
     } catch {
+      served.push({ path, status: 404, bytes: 0 });
       response.writeHead(404).end();
     }
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    served,
     close: () => new Promise((done) => server.close(done)),
   };
 }

@@ -16,6 +16,9 @@ struct Device {
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
+    // Tells the host which screen's keys now count.
+    void screenShown(ScreenKind screen) { host.screenShown(screen); }
+
     Host& host;
     Display display;
     Keyboard keyboard;

@@ -240,7 +240,7 @@ void Display::drawCircle(double cx, double cy, double radius, int colour,
     const PixelPoint centre = mapPoint(cx, cy);
     const int r = mapRadius(radius);
     // The aspect is held in 1/256 steps, as the ratio of the shorter radius.
-    const double a = aspect.value_or(187.0 / 256.0);
+    const double a = aspect.value_or(defaultCircleAspect);
     const int stored = a <= 1.0 ? roundHalfEven(256.0 * a) : roundHalfEven(256.0 / a);
     const int scaled = roundHalfEven(static_cast<double>(r) * stored / 256.0);
     const int rx = a <= 1.0 ? r : scaled;

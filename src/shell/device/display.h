@@ -25,6 +25,8 @@ inline constexpr int textColumns = 40;
 inline constexpr int cellWidth = 8;
 inline constexpr int cellHeight = 14;
 inline constexpr int useForeground = -1;
+// A circle's height over its width unless told otherwise: round on the 4:3 screen.
+inline constexpr double defaultCircleAspect = 187.0 / 256.0;
 
 // An integer or a real as the number formatter tells them apart; real
 // numbers keep their precision (float: 7 digits, double: 16).

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 
 namespace quendolin {
 
@@ -48,9 +49,32 @@ struct SoundEntry {
     double silenceSeconds = 0.0;
 };
 
+// The screen the suite shows, as far as the keys it answers go: a host that
+// offers keys of its own (a touch screen's key strip) offers these.
+enum class ScreenKind : std::uint8_t {
+    mainMenu,
+    clockScreen,
+    timeBox,          // the clock's box for setting the time
+    clockHelp,        // paged with PgUp and PgDn
+    gameSettings,     // the panels before a game
+    setTheClockGame,
+    quizTyping,       // the quiz, answers typed letter by letter
+    quizChoosing,     // the quiz, answers chosen from the word list
+    reportCard,
+    calendar,
+    dateEntry,
+    conversionMenu,
+    conversionTable,
+    rateDialog,
+    pages,            // a title or help page that any key moves on
+};
+
 // Thrown by a host when the user ends the suite from outside it (window
-// closed, end of a headless script); caught at the top of the suite.
-struct SuiteEnded {};
+// closed, end of a headless script), and by a program that cannot go on;
+// caught at the top of the suite.
+struct SuiteEnded {
+    int exitStatus = 0;  // what the process ends with
+};
 
 // A fault of the host itself (no display, an output file that cannot be written).
 struct HostFailure : std::runtime_error {
@@ -76,6 +100,13 @@ public:
     virtual void queueSound(const SoundEntry& entry) = 0;
     // Silences everything still queued (the suite is ending).
     virtual void stopSound() = 0;
+    // Says one utterance of code page 437 text in German and returns at once;
+    // it replaces whatever is still being said. Hosts without a voice stay silent.
+    virtual void speak(std::string_view text) { (void)text; }
+    // Ends what is being said.
+    virtual void stopSpeech() {}
+    // The suite now shows this screen and waits for its keys.
+    virtual void screenShown(ScreenKind) {}
 };
 
 }  // namespace quendolin

@@ -151,6 +151,7 @@ void Speaker::stop() {
     lastStart_ = 0.0;
     queueEnd_ = 0.0;
     host_.stopSound();
+    host_.stopSpeech();
 }
 
 }  // namespace quendolin

@@ -1,6 +1,7 @@
 // The tone generator: a music language, single tones and the bell, played
 // from a first-in-first-out queue whose timing the device layer keeps itself,
-// so it never depends on a sound card.
+// so it never depends on a sound card. Beside it, the voice that says German
+// sentences, which the host speaks on its own.
 #pragma once
 
 #include <string_view>
@@ -21,8 +22,13 @@ public:
     // hz: 0 (silence) or 37-32767; duration in clock ticks of 1/18.2 s
     void playTone(int hz, double ticks);
     void beep();
-    // Forgets everything queued (the suite is ending).
+    // Forgets everything queued and falls silent (the suite is ending).
     void stop();
+
+    // Says a code page 437 sentence and returns at once; a new one replaces
+    // the one still being said.
+    void speak(std::string_view text) { host_.speak(text); }
+    void stopSpeech() { host_.stopSpeech(); }
 
     int tempo() const { return tempo_; }
     int octave() const { return octave_; }

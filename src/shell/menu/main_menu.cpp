@@ -28,6 +28,7 @@ void buildMenu(Device& device, MainMenu& menu) {
     display.copyPage(0, 1);
     menu.selectedProgram = 1;
     display.setPages(std::nullopt, 0);
+    device.screenShown(ScreenKind::mainMenu);
 }
 
 void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) {
@@ -41,6 +42,8 @@ void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) 
     case 2: programs.calendar(device); break;
     default: programs.conversion(device); break;
     }
+    // What a program was saying ends with it.
+    device.speaker.stopSpeech();
 }
 
 }  // namespace

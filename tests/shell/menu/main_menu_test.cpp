@@ -114,6 +114,22 @@ TEST(MainMenu, EnterRunsTheSelectedProgramAndTheMenuStartsAfresh) {
     EXPECT_EQ(testing::readGraphicsText(device.display, 0, 17, 5, 9), "Tickolino");
 }
 
+TEST(MainMenu, LeavingAProgramEndsWhatItWasSaying) {
+    TestHost host;
+    Device device(host);
+    MainMenu menu;
+    auto programs = recordingPrograms();
+    programs.calendar = [](Device& d) { d.speaker.speak("Der wievielte ist heute?"); };
+    host.pressCharAt(5.0, 'x');
+    host.pressCharAt(6.0, chars::enter);
+    host.pressCharAt(8.0, chars::escape);
+    runMainMenu(device, menu, programs);
+    ASSERT_EQ(host.utterances().size(), 1u);
+    EXPECT_EQ(host.speechStops(), 1) << "stopped when the calendar returned";
+    device.speaker.stop();
+    EXPECT_EQ(host.speechStops(), 2) << "and at the end of the suite";
+}
+
 TEST(MainMenu, LabelIsWhiteWhateverColourTheProgramLeft) {
     TestHost host;
     Device device(host);

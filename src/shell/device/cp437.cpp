@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "cp437.h"
 
 #include <array>
 #include <cctype>
@@ -38,6 +38,25 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
 char32_t cp437ToUnicode(std::uint8_t code) {
     if (code >= 0x80) return upperHalf[code - 0x80u];
     return code;
+}
+
+std::string cp437ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const char32_t value = cp437ToUnicode(static_cast<std::uint8_t>(c));
+        if (value < 0x80) {
+            out.push_back(static_cast<char>(value));
+        } else if (value < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (value >> 6)));
+            out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        } else {
+            // Code page 437 stays within the basic plane.
+            out.push_back(static_cast<char>(0xE0 | (value >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+    }
+    return out;
 }
 
 std::optional<std::u32string> decodeUtf8(std::string_view text) {

@@ -1,0 +1,43 @@
+// German speech from the eSpeak NG library, synthesised in this process:
+// UTF-8 text in, 16-bit mono samples out. The library keeps one voice for the
+// whole process, so there is one synthesiser, used from one thread at a time.
+// Its voice carries a slight pitch flutter from one utterance to the next: a
+// run says the same utterances with the same samples as every other run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quendolin {
+
+class SpeechSynthesizer {
+public:
+    // The process's one synthesiser, loaded on first use.
+    static SpeechSynthesizer& german();
+
+    ~SpeechSynthesizer();
+    SpeechSynthesizer(const SpeechSynthesizer&) = delete;
+    SpeechSynthesizer& operator=(const SpeechSynthesizer&) = delete;
+
+    bool ready() const { return sampleRateHz_ > 0; }
+    int sampleRateHz() const { return sampleRateHz_; }
+
+    // Hands the samples of `utf8Text` to `chunk` piece by piece as they are
+    // made; a chunk that returns false ends the synthesis there.
+    using ChunkSink = std::function<bool(std::span<const std::int16_t>)>;
+    void synthesize(std::string_view utf8Text, const ChunkSink& chunk);
+    // All samples of `utf8Text` at once.
+    std::vector<std::int16_t> synthesize(std::string_view utf8Text);
+
+private:
+    // Loads the library with the German voice; when that fails the
+    // synthesiser stays silent (ready() is false).
+    SpeechSynthesizer();
+
+    int sampleRateHz_ = 0;
+};
+
+}  // namespace quendolin

@@ -1,0 +1,163 @@
+// What the suite says aloud: German number words checked against num2words,
+// years, the clock's two sentences, and a conversion row of each category.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calendar/month_sheet.h"
+#include "clock/clock.h"
+#include "clock/spoken_numbers.h"
+#include "conversion/conversion_tables.h"
+#include "shell/device/cp437.h"
+
+namespace quendolin::testing {
+namespace {
+
+struct OracleRow {
+    int number;
+    std::string cardinal;
+    std::string ordinal;  // empty outside 1-31
+};
+
+// Written once by tools/make_number_words.py from num2words.
+std::vector<OracleRow> oracleRows() {
+    std::ifstream in(std::string(QUENDOLIN_SOURCE_DIR) + "/tests/clock/german_number_words.tsv");
+    std::vector<OracleRow> rows;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        OracleRow row;
+        std::string number;
+        std::getline(fields, number, '\t');
+        std::getline(fields, row.cardinal, '\t');
+        std::getline(fields, row.ordinal, '\t');
+        row.number = std::stoi(number);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(SpokenNumbers, CardinalsAndOrdinalsAgreeWithNum2words) {
+    const auto rows = oracleRows();
+    ASSERT_EQ(rows.size(), 100u);
+    int ordinals = 0;
+    for (const OracleRow& row : rows) {
+        EXPECT_EQ(cp437ToUtf8(cardinalWords(row.number)), row.cardinal) << row.number;
+        if (row.ordinal.empty()) continue;
+        EXPECT_EQ(cp437ToUtf8(ordinalAfterDer(row.number)), row.ordinal) << row.number;
+        ++ordinals;
+    }
+    EXPECT_EQ(ordinals, 31);
+}
+
+TEST(SpokenNumbers, TheClockTableIsTheSpokenWordsUpToFiftyNine) {
+    ClockState clock;
+    buildNumberWords(clock);
+    for (int n = 0; n < 60; ++n) EXPECT_EQ(clock.numberWords[static_cast<std::size_t>(n)], cardinalWords(n)) << n;
+}
+
+TEST(SpokenNumbers, YearsInHundredsFrom1100To1999AndInThousandsOtherwise) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1583, "fünfzehnhundertdreiundachtzig"},
+        {1600, "sechzehnhundert"},
+        {1900, "neunzehnhundert"},
+        {1901, "neunzehnhunderteins"},
+        {1989, "neunzehnhundertneunundachtzig"},
+        {2000, "zweitausend"},
+        {2001, "zweitausendeins"},
+        {2026, "zweitausendsechsundzwanzig"},
+        {2100, "zweitausendeinhundert"},
+        {9999, "neuntausendneunhundertneunundneunzig"},
+    };
+    for (const auto& [year, words] : cases) EXPECT_EQ(cp437ToUtf8(yearWords(year)), words) << year;
+}
+
+TEST(SpokenNumbers, DecimalsAreReadWithKommaAndDigitByDigit) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" 22.7", "zweiundzwanzig Komma sieben"},
+        {" .4", "null Komma vier"},
+        {" 39.37", "neununddreißig Komma drei sieben"},
+        {"-18", "minus achtzehn"},
+        {"-273", "minus zweihundertdreiundsiebzig"},
+        {" 8065", "achttausendfünfundsechzig"},
+        {" 0", "null"},
+    };
+    for (const auto& [text, words] : cases) EXPECT_EQ(cp437ToUtf8(decimalWords(text)), words) << text;
+}
+
+struct TimeCase {
+    int hour;
+    int minute;
+    std::string spoken;
+};
+
+TEST(SpokenNumbers, TheClockSaysBothSentencesAsTheScreenWritesThem) {
+    ClockState clock;
+    buildNumberWords(clock);
+    clock.clockType = ClockType::none;
+    const std::vector<TimeCase> cases = {
+        {10, 15, "Es ist zehn Uhr fünfzehn. Viertel nach zehn."},
+        {10, 0, "Es ist zehn Uhr. zehn Uhr."},
+        {1, 0, "Es ist ein Uhr. ein Uhr."},
+        {1, 1, "Es ist ein Uhr eins. eine Minute nach eins."},
+        {13, 0, "Es ist dreizehn Uhr. ein Uhr."},
+        {7, 30, "Es ist sieben Uhr dreißig. halb acht."},
+        {23, 45, "Es ist dreiundzwanzig Uhr fünfundvierzig. Viertel vor zwölf."},
+        {4, 10, "Es ist vier Uhr zehn. zehn Minuten nach vier."},
+        {7, 35, "Es ist sieben Uhr fünfunddreißig. fünfundzwanzig Minuten vor acht."},
+        {12, 59, "Es ist zwölf Uhr neunundfünfzig. eine Minute vor eins."},
+        {0, 0, "Es ist null Uhr. zwölf Uhr."},
+        {24, 0, "Es ist vierundzwanzig Uhr. zwölf Uhr."},
+    };
+    for (const TimeCase& c : cases) {
+        EXPECT_EQ(cp437ToUtf8(spokenTimePhrases(clock, c.hour, c.minute)), c.spoken) << c.hour << ":" << c.minute;
+    }
+    // The 12-hour clock of the games says the hour it writes.
+    clock.clockType = ClockType::twelveHour;
+    EXPECT_EQ(cp437ToUtf8(spokenTimePhrases(clock, 15, 20)), "Es ist drei Uhr zwanzig. zwanzig Minuten nach drei.");
+}
+
+TEST(SpokenNumbers, TheCalendarSaysTheDayAsAnOrdinalAndTheYearInWords) {
+    EXPECT_EQ(cp437ToUtf8(spokenDateSentence("01-01-2000")),
+              "Der wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.");
+    EXPECT_EQ(cp437ToUtf8(spokenDateSentence("03-07-1989")),
+              "Der wievielte ist heute? Heute ist Dienstag, der siebte März neunzehnhundertneunundachtzig.");
+    EXPECT_EQ(cp437ToUtf8(spokenDateSentence("12-31-1993")),
+              "Der wievielte ist heute? Heute ist Freitag, der einunddreißigste Dezember "
+              "neunzehnhundertdreiundneunzig.");
+}
+
+struct RowCase {
+    int conversion;
+    int base;
+    std::string spoken;
+};
+
+TEST(SpokenNumbers, AConversionRowIsAGermanSentenceMetricFirst) {
+    const std::vector<RowCase> cases = {
+        {1, 32, "null Grad Celsius sind zweiunddreißig Grad Fahrenheit"},
+        {1, 0, "minus achtzehn Grad Celsius sind null Grad Fahrenheit"},
+        {7, -1, "minus ein Grad Celsius sind dreißig Grad Fahrenheit"},
+        {2, 1, "zwei Kilometer sind eine Meile"},
+        {8, 5, "fünf Kilometer sind drei Komma eins Meilen"},
+        {3, 25, "vierundsechzig Zentimeter sind fünfundzwanzig Zoll"},
+        {4, 50, "zweiundzwanzig Komma sieben Kilogramm sind fünfzig Pfund"},
+        {10, 1, "ein Kilogramm ist zwei Komma zwei Pfund"},
+        {5, 1, "drei Komma sieben neun Liter sind eine Gallone"},
+        {6, 5, "acht Mark vierzig sind fünf Dollar"},
+        {6, 1, "eine Mark achtundsechzig sind ein Dollar"},
+        {12, 1, "eine Mark ist sechzig Cent"},
+        {12, 100, "einhundert Mark sind neunundfünfzig Dollar zweiundfünfzig"},
+        {6, 0, "null Mark sind null Dollar"},
+    };
+    for (const RowCase& c : cases) {
+        EXPECT_EQ(cp437ToUtf8(spokenRow(c.conversion, c.base, 168)), c.spoken) << c.conversion << " " << c.base;
+    }
+}
+
+}  // namespace
+}  // namespace quendolin::testing

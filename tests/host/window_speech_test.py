@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The window host says German aloud: under a virtual X server with SDL's disk
+audio driver, f7 on the clock puts speech into the one audio stream, and Esc
+still ends the suite with status 0. Prints the median time from f7 to the
+first sample of speech in the stream.
+
+Usage: window_speech_test.py QUENDOLIN_BINARY. Exits 77 (skipped) without Xvfb or xdotool.
+"""
+import array
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import find_window, start_xvfb, xdotool  # noqa: E402
+
+BYTES_PER_SECOND = 48000 * 4  # mono 32-bit float
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def samples(path, start, end=None):
+    with open(path, "rb") as f:
+        f.seek(start - start % 4)
+        data = f.read() if end is None else f.read(end - start)
+    values = array.array("f")
+    values.frombytes(data[: len(data) - len(data) % 4])
+    return values
+
+
+def block_energies(values, block=4800):
+    """The mean square of each tenth of a second."""
+    return [sum(v * v for v in values[i:i + block]) / block for i in range(0, max(len(values) - block, 1), block)] or [0.0]
+
+
+def main():
+    binary = sys.argv[1]
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("SKIP: Xvfb or xdotool is missing")
+        return 77
+    server, display = start_xvfb("1024x768x24")
+    work = tempfile.mkdtemp()
+    stream = os.path.join(work, "stream.raw")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=stream)
+    try:
+        suite = subprocess.Popen([binary], env=env)
+        window = find_window(env)
+        if window is None:
+            fail("no window titled Quendolin appeared")
+        window = str(window)
+        time.sleep(5)  # the menu's cuckoo
+        xdotool(env, "windowfocus", "--sync", window)
+        xdotool(env, "key", "Return")
+        time.sleep(4)  # the clock is built (a quarter hour's cuckoo with it)
+        # The quietest tenth of a second before the first f7 is the floor.
+        floor = min(block_energies(samples(stream, max(os.path.getsize(stream) - BYTES_PER_SECOND, 0))))
+        latencies = []
+        for _ in range(5):
+            before = os.path.getsize(stream)
+            xdotool(env, "key", "F7")
+            time.sleep(5)  # said to its end
+            spoken = samples(stream, before)
+            loudest = max(block_energies(spoken[: 48000 * 2]))
+            if loudest < 10 * floor + 1e-5:
+                fail("no speech in the stream after f7 (energy %.2g against %.2g before)" % (loudest, floor))
+            first = next((i for i, v in enumerate(spoken) if abs(v) > 0.01), None)
+            latencies.append(first / 48000.0)
+        xdotool(env, "key", "Escape")
+        time.sleep(0.5)
+        xdotool(env, "key", "Escape")
+        try:
+            status = suite.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            fail("Esc did not end the suite")
+        if status != 0:
+            fail("Esc ended the suite with status %d" % status)
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("window speech: f7 speaks into the stream; f7 to first sample, median %.0f ms (%s)"
+          % (1000 * statistics.median(latencies), ", ".join("%.0f" % (1000 * x) for x in latencies)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,150 @@
+// The key strip under the picture, for touch screens: the keys the screen in
+// view answers, labelled as the suite's legends label them. A tap sends the
+// keydown a keyboard would, down the same path; on the typing quiz a text
+// field brings up the device's keyboard and turns what it types into keys.
+"use strict";
+
+(function () {
+  var strip = document.getElementById("keys");
+  var toggle = document.getElementById("show-keys");
+
+  function key(name, code, alt) {
+    return { key: name, code: code || name, altKey: !!alt };
+  }
+  var keys = {
+    f1: key("F1"), f2: key("F2"), f3: key("F3"), f4: key("F4"), f5: key("F5"),
+    f6: key("F6"), f8: key("F8"), f10: key("F10"),
+    "\u2191": key("ArrowUp"), "\u2193": key("ArrowDown"), "\u2192": key("ArrowRight"),
+    PgUp: key("PageUp"), PgDn: key("PageDown"), Enter: key("Enter"), Esc: key("Escape"),
+    "+": key("+", "NumpadAdd"), "\u2212": key("-", "NumpadSubtract"), s: key("s", "KeyS"),
+    // The quiz takes Alt with a, o, u and s for the German letters.
+    "\u00e4": key("a", "KeyA", true), "\u00f6": key("o", "KeyO", true),
+    "\u00fc": key("u", "KeyU", true), "\u00df": key("s", "KeyS", true)
+  };
+  var typing = "typing";  // the text field's place among the keys
+  // Any key but Enter and Esc moves on in the menu, the panels and the word list.
+  var screens = {
+    mainMenu: ["\u2192", "Enter", "s", "Esc"],
+    clockScreen: ["f1", "f2", "f3", "f4", "f5", "f6", "f8", "f10", "+", "\u2212", "Enter", "Esc"],
+    timeBox: ["\u2191", "\u2193", "Enter", "Esc"],
+    clockHelp: ["PgUp", "PgDn", "Esc"],
+    gameSettings: ["\u2193", "Enter", "Esc"],
+    setTheClockGame: ["f4", "f5", "f6", "+", "\u2212", "Enter", "Esc"],
+    quizTyping: [typing, "\u00e4", "\u00f6", "\u00fc", "\u00df", "f10", "Esc"],
+    quizChoosing: ["\u2193", "Enter", "Esc"],
+    reportCard: ["f1", "Enter"],
+    calendar: ["f1", "f2", "f4", "f5", "f6", "+", "\u2212", "Esc"],
+    dateEntry: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
+    conversionMenu: ["\u2191", "\u2193", "Enter", "f1", "f2", "f10", "Esc"],
+    conversionTable: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f10", "Esc"],
+    rateDialog: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
+    pages: ["Enter", "Esc"]
+  };
+
+  function press(init) {
+    window.dispatchEvent(new KeyboardEvent("keydown", {
+      key: init.key, code: init.code, altKey: init.altKey, bubbles: true, cancelable: true
+    }));
+  }
+
+  // The device keyboard's text, character by character. A physical key in the
+  // field reaches the suite as a keydown, which keeps it out of the field.
+  var field = document.createElement("input");
+  field.type = "text";
+  field.placeholder = "Type here";
+  field.setAttribute("aria-label", "Type the answer");
+  ["autocomplete", "autocorrect", "autocapitalize", "spellcheck"].forEach(function (name) {
+    field.setAttribute(name, name === "spellcheck" ? "false" : "off");
+  });
+  var sent = "";
+  var composing = false;
+  function clearField() {
+    field.value = "";
+    sent = "";
+  }
+  field.addEventListener("compositionstart", function () { composing = true; });
+  field.addEventListener("compositionend", function () {
+    composing = false;
+    clearField();
+  });
+  field.addEventListener("input", function () {
+    // A composing keyboard grows the word; only what is new is typed.
+    var text = field.value;
+    if (text.indexOf(sent) === 0) {
+      for (var c of text.slice(sent.length)) press({ key: c, code: "", altKey: false });
+    }
+    sent = text;
+    if (!composing) clearField();
+  });
+
+  // Buttons never take the focus: keys from a keyboard go where they went,
+  // and the text field keeps the device keyboard up.
+  function keepFocus(event) { event.preventDefault(); }
+  function button(label) {
+    var b = document.createElement("button");
+    b.type = "button";
+    b.tabIndex = -1;
+    b.textContent = label;
+    b.addEventListener("pointerdown", keepFocus);
+    b.addEventListener("mousedown", keepFocus);
+    b.addEventListener("click", function () { press(keys[label]); });
+    return b;
+  }
+
+  var screen = null;
+  function showKeys() {
+    var labels = screens[screen] || [];
+    strip.replaceChildren.apply(strip, labels.map(function (label) {
+      return label === typing ? field : button(label);
+    }));
+    if (labels.indexOf(typing) >= 0 && !strip.hidden) field.focus({ preventScroll: true });
+    else field.blur();
+  }
+
+  // Rows for the screen with the most keys at this width: keys 56 px and gaps
+  // 6 px wide, the text field three keys wide.
+  function fitStrip() {
+    var perRow = Math.max(1, Math.floor((strip.clientWidth - 12 + 6) / 62));
+    var rows = 1;
+    Object.keys(screens).forEach(function (name) {
+      var used = 0, count = 1;
+      screens[name].forEach(function (label) {
+        var width = Math.min(label === typing ? 3 : 1, perRow);
+        if (used + width > perRow) {
+          count++;
+          used = 0;
+        }
+        used += width;
+      });
+      rows = Math.max(rows, count);
+    });
+    strip.style.height = rows * 48 + (rows - 1) * 6 + 12 + "px";
+  }
+  new ResizeObserver(fitStrip).observe(document.getElementById("stage"));
+
+  function setShown(shown) {
+    strip.hidden = !shown;
+    toggle.setAttribute("aria-pressed", String(shown));
+    if (shown) fitStrip();
+    showKeys();
+  }
+  var remembered = null;
+  try { remembered = localStorage.getItem("quendolin-keys"); } catch (e) {}
+  var touch = navigator.maxTouchPoints > 0 || window.matchMedia("(any-pointer: coarse)").matches;
+  setShown(remembered ? remembered === "shown" : touch);
+  toggle.addEventListener("click", function () {
+    toggle.blur();
+    setShown(strip.hidden);
+    try { localStorage.setItem("quendolin-keys", strip.hidden ? "hidden" : "shown"); } catch (e) {}
+  });
+
+  Module.onScreen = function (name) {
+    screen = name;
+    showKeys();
+  };
+  var pageEnded = Module.onSuiteEnded;
+  Module.onSuiteEnded = function () {
+    Module.onScreen(null);
+    pageEnded();
+  };
+})();
