@@ -94,7 +94,7 @@ def window_idle(commands, seconds, runs):
                         xdotool(env, "key", key)
                         time.sleep(0.3)
                 settle = max(settle, wait)
-            time.sleep(settle)
+            time.sleep(settle + 10)  # and the sound device has closed in the silence
             before = {(label, screen): cpu_seconds(p.pid) for label, screen, _, p, _ in running}
             time.sleep(seconds)
             for label, screen, _, p, _ in running:

@@ -37,8 +37,9 @@ constexpr double refreshSeconds = 1.0 / 60.0;
 constexpr int audioFrames = 512;
 // How soon to look again whether the sound has died away, once it should have.
 constexpr double dryCheckSeconds = 0.02;
-// A silence this long closes the sound device; within a cuckoo's calls it stays open.
-constexpr double closeAfterSeconds = 3.0;
+// A silence this long closes the sound device; through a cuckoo's calls and
+// between sentences it stays open, so their first notes are not held up.
+constexpr double closeAfterSeconds = 10.0;
 
 // The one audio stream: the tones, and the voice mixed in beside them.
 struct AudioSources {
