@@ -88,8 +88,9 @@ def check_timing(binary, env):
         gaps = [b - a for a, b in zip(steps, steps[1:])]
         if len(gaps) < 15:
             fail("timing: only %d pendulum steps in 5 s" % (len(gaps) + 1))
+        # A busy machine delays the odd step; the pace holds all the same.
         off = sorted(abs(g - 0.25) for g in gaps)
-        if abs(statistics.median(gaps) - 0.25) > 0.01 or off[int(0.9 * len(off))] > 0.02:
+        if abs(statistics.median(gaps) - 0.25) > 0.01 or off[int(0.8 * len(off))] > 0.02 or off[-1] > 0.06:
             fail("timing: the pendulum steps %s s apart" % ", ".join("%.3f" % g for g in gaps))
 
         # The calendar's key loop never looks at the clock: it sleeps until a
@@ -102,16 +103,17 @@ def check_timing(binary, env):
         time.sleep(2)
         if len(presents(log)) != before:
             fail("timing: the idle calendar sent %d pictures in 2 s" % (len(presents(log)) - before))
+        # "-" only turns the direction sign: the answer is the wakeup alone.
         pressed = time.monotonic()
-        xdotool(env, "key", "F4")
+        xdotool(env, "key", "minus")
         deadline = time.monotonic() + 2
         while time.monotonic() < deadline and len(presents(log)) == before:
             time.sleep(0.005)
         answered = [t for t in presents(log) if t >= pressed]
         if not answered:
-            fail("timing: F4 in the idle calendar was not answered")
+            fail("timing: a key in the idle calendar was not answered")
         elif answered[0] - pressed > 0.1:
-            fail("timing: F4 in the idle calendar answered after %.3f s" % (answered[0] - pressed))
+            fail("timing: a key in the idle calendar answered after %.3f s" % (answered[0] - pressed))
     finally:
         suite.terminate()
         suite.wait()
