@@ -18,12 +18,12 @@ constexpr std::array<std::string_view, 12> monthNames = {
     "August", "September", "Oktober", "November", "Dezember"};
 
 constexpr std::string_view calendarLegend =
-    " f1 Hilfe    f2 Was ist?    f4 Tag    f5 Monat    f6 Jahr    f7 Vorlesen  ";
+    " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr    f7 Vorlesen  ";
 static_assert(calendarLegend.size() == 74);
 constexpr int directionColumn = 75;
 
 // The question in its black band inside the yellow panel.
-constexpr std::string_view questionBand = "               Der wievielte ist heute?            ";
+constexpr std::string_view questionBand = "               Der Wievielte ist heute?            ";
 
 constexpr std::string_view weekdayHeader =
     "  Sonntag    Montag    Dienstag   Mittwoch  Donnerstag  Freitag    Samstag";
@@ -88,9 +88,10 @@ SheetCell sheetCellOf(int day, int firstColumn) {
     return {index / 7 + 1, index % 7 + 1};
 }
 
+// With the month in words the day takes no leading zero.
 std::string answerSentence(std::string_view date) {
     const DateParts parts = readDate(date);
-    return weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " + std::string(date.substr(3, 2)) + ". " +
+    return weekdayNameOf(weekdayOf(dayNumber(date))) + ", der " + std::to_string(parts.day) + ". " +
            monthNameOf(parts.month) + " " + std::string(date.substr(6));
 }
 

@@ -23,7 +23,7 @@ int firstColumnOf(std::string_view date);
 
 std::string monthNameOf(int month);
 std::string weekdayNameOf(int weekday);
-// "Samstag, der 01. Januar 2000"
+// "Samstag, der 1. Januar 2000"
 std::string answerSentence(std::string_view date);
 // The question and its answer as they are said, with the day as an ordinal
 // and the year in words: "... Heute ist Samstag, der erste Januar zweitausend."

@@ -61,7 +61,7 @@ constexpr std::string_view helpLines[] = {
     "f1 -  transfers to this help screen",
     "      (Hilfe = help)",
     "   ",
-    "f2 -  quickly set the clock to any time",
+    "f2 -  quickly sets the clock to any time",
     " ",
     "f3 -  resets the clock back to the time",
     "      the computer currently has on its",
@@ -76,7 +76,7 @@ constexpr std::string_view helpLines[] = {
     "f6 -  moves the minute hand ahead or back",
     "      five minutes.",
     " ",
-    "f8 -  to start the game 'Stell die Uhr!",
+    "f8 -  to start the game 'Stell die Uhr!'",
     "      (Stell die Uhr! = set the clock)",
     " ",
     "f10 - to start the game 'Tickolino'",
@@ -95,11 +95,11 @@ constexpr std::string_view helpLines[] = {
     "key for the opposite direction is pressed.",
     " ",
     "Press {Enter} to cause the cuckoo to cuckoo.",
-    "During the two games, 'Stell die Uhr!' and",
-    "'Tickolino', {Enter} makes the program check",
-    "your answer. If it is right, the cuckoo calls;",
-    "if it is wrong, the program shows you the",
-    "correct answer.",
+    "In 'Stell die Uhr!', {Enter} checks the time you",
+    "set: the cuckoo calls if it is right; if not,",
+    "the hands show the right time. In 'Tickolino'",
+    "each letter or word is judged as you give it:",
+    "wrong ones beep; without them the cuckoo calls.",
     " ",
     "Press {ESC} to end the program or to return to",
     "the title page.  (Aufh\x94ren = stop/end)",
@@ -135,13 +135,13 @@ constexpr std::string_view helpLines[] = {
     "Viertel (quarter)",
     "halb    (half)",
     "Minuten (minutes)",
-    "Uhr     (hour)",
+    "Uhr     (o'clock)",
     "",
     "",
     "",
     "",
     // Page 8
-    "The official clock is based on 24-hours",
+    "The official clock is based on 24 hours.",
     "It is always done the same way.",
     " ",
     "Es ist {Stunde} Uhr {Minute}.",
@@ -189,8 +189,8 @@ constexpr std::string_view helpLines[] = {
     "Nacht           (night)       0.01-5.59",
     "",
     "END OF HELP SCREENS:",
-    "Please see manual for additional help.",
-    "Press {ESC} to return to program.",
+    "Please see the manual for additional help.",
+    "Press {ESC} to return to the program.",
 };
 
 constexpr bool helpLinesFit() {
@@ -256,7 +256,7 @@ void drawFooter(Display& display) {
     printAt(display, 22, 8, "PgUp =");
     printAt(display, 23, 8, "Previous page");
     printAt(display, 22, 28, "PgDown =");
-    printAt(display, 23, 28, "Next Page");
+    printAt(display, 23, 28, "Next page");
     printAt(display, 22, 55, "{ESC} = Exit ");
 }
 
@@ -296,8 +296,8 @@ bool isDayPartPage(int top) { return top > 144 && top < 160; }
 // Over two of the page's empty lines, from the page's own text column: from
 // column 7 the longer line would run into the time box's frame.
 void writeTimeFormRanges(Display& display, int column) {
-    printAt(display, 16, column, "Official (24 hour):    0.00 - 23.59");
-    printAt(display, 18, column, "Colloquial (12 hour):  midnight - noon - midnight");
+    printAt(display, 16, column, "Official (24-hour):    0.00 - 23.59");
+    printAt(display, 18, column, "Colloquial (12-hour):  midnight - noon - midnight");
 }
 
 void writeHelpLines(Display& display, const HelpView& view, int column) {

@@ -42,7 +42,7 @@ struct LegendRow {
 };
 constexpr std::array<LegendRow, 13> legendRows = {{
     {5, "f1 = Hilfe"},
-    {6, "f2 = Was ist?"},
+    {6, "f2 = Zeit stellen"},
     {7, "f3 = Zur\x81" "ckstellen"},
     {8, "f4 = Stunden"},
     {9, "f5 = Minuten"},

@@ -56,7 +56,7 @@ constexpr HelpSegment usagePage[] = {
     {7, white, black, ".  Immediately the box"},
     {8, white, black, "to the right of the screen will fill "},
     {9, white, black, "with numbers. Use the up and down    "},
-    {10, white, black, "arrows to the right of the keyboard  "},
+    {10, white, black, "arrow keys                           "},
     {11, white, black, "to highlight the desired number.     "},
     {12, white, black, "Read across the row for the desired  "},
     {13, white, black, "equivalent. To change bases, press   "},
@@ -69,7 +69,7 @@ constexpr HelpSegment usagePage[] = {
     {16, lightRed, black, "ESC "},
     {16, white, black, "again to"},
     {17, white, black, "exit to the main menu.  Pressing PgUp"},
-    {18, white, black, "and PgDown speeds things up. Try it! "},
+    {18, white, black, "and PgDn speeds things up. Try it!   "},
 };
 
 void drawHelpBox(Display& display) {

@@ -50,12 +50,12 @@ constexpr std::array<PanelText, 12> setClockTexts = {{
     {7, 2, "Schwierigkeitsgrad:"},
     {9, 5, "Stunden"},
     {10, 5, "Halbe Stunden"},
-    {11, 5, "Viertel Stunden"},
+    {11, 5, "Viertelstunden "},
     {12, 5, "Alle f\x81nf Minuten"},
     {13, 5, "Alle Minuten"},
     {15, 2, "Welche Art von Uhr?"},
-    {16, 5, "12-Stunden Uhr"},
-    {17, 5, "24-Stunden Uhr"},
+    {16, 5, "12-Stunden-Uhr"},
+    {17, 5, "24-Stunden-Uhr"},
     {21, 52, enterSign},
     {21, 54, " Enter = Deine Wahl"},
 }};
@@ -65,12 +65,12 @@ constexpr std::array<PanelText, 15> quizTexts = {{
     {7, 2, "Schwierigkeitsgrad:"},
     {8, 5, "Stunden"},
     {9, 5, "Halbe Stunden"},
-    {10, 5, "Viertel Stunden"},
+    {10, 5, "Viertelstunden "},
     {11, 5, "Alle f\x81nf Minuten"},
     {12, 5, "Alle Minuten"},
     {14, 2, "Welche Art von Uhr?"},
-    {15, 5, "12-Stunden Uhr"},
-    {16, 5, "24-Stunden Uhr"},
+    {15, 5, "12-Stunden-Uhr"},
+    {16, 5, "24-Stunden-Uhr"},
     {18, 2, "Antwort?"},
     {19, 5, "Schreiben"},
     {20, 5, "W\x84hlen   "},
@@ -92,7 +92,7 @@ constexpr std::array<LevelMinutes, levelCount + 1> levelMinutes = {{
     {1, 0},   // none chosen: not drawn
     {1, 0},   // "Stunden"
     {2, 30},  // "Halbe Stunden"
-    {4, 15},  // "Viertel Stunden"
+    {4, 15},  // "Viertelstunden"
     {12, 5},  // "Alle fuenf Minuten"
     {60, 1},  // "Alle Minuten"
 }};

@@ -26,7 +26,7 @@ struct VerdictText {
 // By grade 1-5; the sixth English line belongs to the few-answers line.
 constexpr std::array<VerdictText, 5> verdictTexts = {{
     {"Ausgezeichnet!", "Excellent!"},
-    {"Sehr Gut!", "Very good!"},
+    {"Sehr gut!", "Very good!"},
     {"Gut!", "Good!"},
     {"Es kommt noch!", "You're getting there!"},
     {"\x9A" "bung macht den Meister!", "Practice makes perfect!"},

@@ -52,7 +52,7 @@ Titles titlesOf(WorksheetKind kind) {
     case WorksheetKind::drawHands:
         return {"Zeichne die Zeiger!", "Draw the hands: a short hour hand and a long minute hand."};
     case WorksheetKind::dates:
-        return {"Der wievielte ist heute?", "What is the date? Write each date as a German sentence, weekday first."};
+        return {"Der Wievielte ist heute?", "What is the date? Write each date as a German sentence, weekday first."};
     }
     return {};
 }

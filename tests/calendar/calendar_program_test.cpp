@@ -45,7 +45,7 @@ struct CalendarFixture : ::testing::Test {
 TEST_F(CalendarFixture, StepKeysFollowTheChosenDirection) {
     press(afterTitle, {ext(scan::f4), ext(scan::f5), chr('-'), ext(scan::f6), ext(scan::f6), chr(chars::escape)});
     runCalendar(device);
-    EXPECT_EQ(text(24, 39, 28), "Montag, der 02. Februar 1998");
+    EXPECT_EQ(text(24, 39, 29), " Montag, der 2. Februar 1998 ");
     EXPECT_EQ(text(1, 75, 1), "-");
     EXPECT_EQ(calendarState().stepDirection, StepDirection::backward);
 }
@@ -53,7 +53,7 @@ TEST_F(CalendarFixture, StepKeysFollowTheChosenDirection) {
 TEST_F(CalendarFixture, PlusChangesOnlyTheSignUntilTheNextStep) {
     press(afterTitle, {chr('-'), chr('+'), chr(chars::escape)});
     runCalendar(device);
-    EXPECT_EQ(text(24, 39, 28), "Samstag, der 01. Januar 2000");
+    EXPECT_EQ(text(24, 39, 29), " Samstag, der 1. Januar 2000 ");
     EXPECT_EQ(text(1, 75, 1), "+");
     // Written in the colour after a sheet, white, over the cyan legend.
     std::set<int> ink;
@@ -81,7 +81,7 @@ TEST_F(CalendarFixture, EscDuringTheTitleLetsTheTitleFinishThenLeaves) {
     // The first wait ends at once, the three-second one runs in full.
     EXPECT_GT(host.monotonicSeconds(), 1.0 + 3.0);
     EXPECT_LT(host.monotonicSeconds(), 1.0 + 3.4);
-    EXPECT_EQ(text(24, 39, 28), "Samstag, der 01. Januar 2000");
+    EXPECT_EQ(text(24, 39, 29), " Samstag, der 1. Januar 2000 ");
 }
 
 TEST_F(CalendarFixture, HelpBringsTheSheetBackAndItsPageKeysDoNothingElse) {

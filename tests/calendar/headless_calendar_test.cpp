@@ -55,9 +55,9 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
         int column;
         std::string text;
     };
-    const Place keys[] = {{12, 36, "+ / -"}, {14, 6, "f1 = Help"}, {14, 39, "f2 = Set to any date"},
+    const Place keys[] = {{12, 36, "+ / -"}, {14, 6, "f1 = Help"}, {14, 39, "f2 = Set to any date (Datum)"},
                           {16, 6, "f4 = Change day (Tag)"}, {18, 6, "f5 = Change month (Monat)"},
-                          {20, 6, "f6 = Change year (Jahr)"}, {15, 41, "a) use arrows to input day (TT)"},
+                          {20, 6, "f6 = Change year (Jahr)"}, {15, 41, "a) Use arrows to input day (TT)"},
                           {17, 41, "c) Use arrows to input month (MM)"}, {19, 41, "e) Use arrows to input year"}};
     for (const Place& key : keys) {
         EXPECT_EQ(shotText(help2, key.row, key.column, static_cast<int>(key.text.size())), key.text)

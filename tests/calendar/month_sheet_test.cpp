@@ -54,8 +54,8 @@ TEST_F(SheetFixture, January2000StartsSaturdayAndNeedsSixRows) {
     EXPECT_EQ(dayAt(6, 1), "30");
     EXPECT_EQ(dayAt(6, 2), "31");
     EXPECT_EQ(text(3, 35, 12), "Januar 2000 ");
-    EXPECT_EQ(text(23, 41, 24), "Der wievielte ist heute?");
-    EXPECT_EQ(text(24, 39, 28), "Samstag, der 01. Januar 2000");
+    EXPECT_EQ(text(23, 41, 24), "Der Wievielte ist heute?");
+    EXPECT_EQ(text(24, 39, 29), " Samstag, der 1. Januar 2000 ");
     EXPECT_EQ(text(1, 1, 16), " f1 Hilfe    f2 ");
     EXPECT_EQ(text(1, 75, 1), "+");
     // The chosen day's cell and its weekday's header cell are blue; the
@@ -103,10 +103,11 @@ TEST_F(SheetFixture, ADayPastTheMonthsEndHighlightsNothing) {
     EXPECT_TRUE(isPattern(88 * 2 - 73, 42 * 4 + 88)) << "no cell for a 29th";
 }
 
-TEST_F(SheetFixture, SentenceKeepsTheLeadingZeroAndTheDirectionSignShows) {
+TEST_F(SheetFixture, SentenceDropsTheDaysLeadingZeroAndTheDirectionSignShows) {
     draw("08-05-2027", StepDirection::backward);
-    EXPECT_EQ(answerSentence("08-05-2027"), "Donnerstag, der 05. August 2027");
-    EXPECT_EQ(text(24, 38, 31), "Donnerstag, der 05. August 2027");
+    EXPECT_EQ(answerSentence("08-05-2027"), "Donnerstag, der 5. August 2027");
+    EXPECT_EQ(answerSentence("08-10-2027"), "Dienstag, der 10. August 2027");
+    EXPECT_EQ(text(24, 37, 32), " Donnerstag, der 5. August 2027 ");
     EXPECT_EQ(text(1, 75, 1), "-");
 }
 

@@ -134,8 +134,8 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
     EXPECT_EQ(textAt(page6, 16, 56, 24), "nach zehn.");
     EXPECT_EQ(textAt(page6, 2, 57, 12), "") << "no digits of the clock";
     // Digits where digits belong, and nothing over the time box's frame.
-    EXPECT_EQ(textAt(page6, 16, 4, 40), "Official (24 hour):    0.00 - 23.59");
-    EXPECT_EQ(textAt(page6, 18, 4, 49), "Colloquial (12 hour):  midnight - noon - midnight");
+    EXPECT_EQ(textAt(page6, 16, 4, 40), "Official (24-hour):    0.00 - 23.59");
+    EXPECT_EQ(textAt(page6, 18, 4, 49), "Colloquial (12-hour):  midnight - noon - midnight");
     for (int x = 425; x <= 635; ++x) ASSERT_EQ(page6.at(x, 240), 0xFF5555u) << "bottom of the time box at x " << x;
     for (int y = 50; y <= 240; ++y) ASSERT_EQ(page6.at(425, y), 0xFF5555u) << "left of the time box at y " << y;
 

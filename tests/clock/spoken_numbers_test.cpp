@@ -123,11 +123,11 @@ TEST(SpokenNumbers, TheClockSaysBothSentencesAsTheScreenWritesThem) {
 
 TEST(SpokenNumbers, TheCalendarSaysTheDayAsAnOrdinalAndTheYearInWords) {
     EXPECT_EQ(cp437ToUtf8(spokenDateSentence("01-01-2000")),
-              "Der wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.");
+              "Der Wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.");
     EXPECT_EQ(cp437ToUtf8(spokenDateSentence("03-07-1989")),
-              "Der wievielte ist heute? Heute ist Dienstag, der siebte März neunzehnhundertneunundachtzig.");
+              "Der Wievielte ist heute? Heute ist Dienstag, der siebte März neunzehnhundertneunundachtzig.");
     EXPECT_EQ(cp437ToUtf8(spokenDateSentence("12-31-1993")),
-              "Der wievielte ist heute? Heute ist Freitag, der einunddreißigste Dezember "
+              "Der Wievielte ist heute? Heute ist Freitag, der einunddreißigste Dezember "
               "neunzehnhundertdreiundneunzig.");
 }
 

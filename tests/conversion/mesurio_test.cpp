@@ -262,11 +262,11 @@ const char* const usageRows[] = {
     "  Notice the six categories along the",  "left-hand side of the screen. High-  ",
     "light the category you wish to use   ",  "and press Enter.  Immediately the box",
     "to the right of the screen will fill ",  "with numbers. Use the up and down    ",
-    "arrows to the right of the keyboard  ",  "to highlight the desired number.     ",
+    "arrow keys                           ",  "to highlight the desired number.     ",
     "Read across the row for the desired  ",  "equivalent. To change bases, press   ",
     "f10 and read across the row in the   ",  "other direction.  Press ESC to exit  ",
     "to the category menu and ESC again to",  "exit to the main menu.  Pressing PgUp",
-    "and PgDown speeds things up. Try it! ",
+    "and PgDn speeds things up. Try it!   ",
 };
 
 TEST(MesurioHelp, FirstPageFillsItsLines) {

@@ -275,7 +275,7 @@ TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
     const Shot card = loadShot(second.directory / "card.png");
     const int percent = 100 * asked / (asked + 3);
     EXPECT_EQ(textAt(card, 13, 20, 16), "Zeugnis: " + Display::formatNumber(percent) + " %");
-    EXPECT_EQ(textAt(card, 9, 40, 14), percent >= 90 ? "Sehr Gut!" : "Gut!");
+    EXPECT_EQ(textAt(card, 9, 40, 14), percent >= 90 ? "Sehr gut!" : "Gut!");
     EXPECT_EQ(textAt(card, 10, 40, 14), "") << "twenty questions are not few";
     EXPECT_EQ(textAt(card, 9, 20, 12), "") << "the quiz hands over its percentage";
     EXPECT_EQ(textAt(loadShot(second.directory / "back.png"), 5, 2, 19), "f1 = Hilfe");

@@ -21,7 +21,7 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
     };
     const std::array<Case, 8> cases = {{
         {20, 0, 0, 100, "Ausgezeichnet!", false, {"Excellent!"}},
-        {9, 0, 0, 100, "Sehr Gut!", true, {"Very good!", "Try again!"}},
+        {9, 0, 0, 100, "Sehr gut!", true, {"Very good!", "Try again!"}},
         {17, 3, 0, 85, "Gut!", false, {"Good!"}},
         {14, 6, 0, 70, "Es kommt noch!", false, {"You're getting there!"}},
         {2, 1, 0, 66, "\x9A" "bung macht den Meister!", true, {"Practice makes perfect!", "Try again!"}},

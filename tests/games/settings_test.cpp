@@ -48,7 +48,7 @@ TEST(SetClockSettings, PanelIsDrawnInViewWithOneMarkPerQuestion) {
     EXPECT_EQ(bench.device.display.shownPage(), 0);
     EXPECT_EQ(bench.text(5, 2, 19), "Stell die Uhr!");
     EXPECT_EQ(bench.text(12, 5, 17), "Alle f\x81nf Minuten");
-    EXPECT_EQ(bench.text(17, 5, 16), "24-Stunden Uhr");
+    EXPECT_EQ(bench.text(17, 5, 16), "24-Stunden-Uhr");
     EXPECT_EQ(bench.text(21, 52, 21), "\x1B\xD9 Enter = Deine Wahl");
     const std::array<bool, 5> levels = {false, false, true, false, false};
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(marked(bench, 100 + 14 * i), levels[static_cast<std::size_t>(i - 1)]) << i;

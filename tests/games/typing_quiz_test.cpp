@@ -84,7 +84,7 @@ TEST(TypingQuiz, WholeQuizTypedFromTheClockScreenOnTheTwelveHourClock) {
     Device device(host);
     device.display.setGraphicsMode();
     buildNumberWords(host.words);
-    // f10, then level "Viertel Stunden", the 12-hour clock and typing.
+    // f10, then level "Viertelstunden", the 12-hour clock and typing.
     double at = 1.0;
     host.pressExtendedAt(at, scan::f10);
     for (std::uint8_t key : std::string("xxx\rx\rx\r")) {
@@ -107,7 +107,7 @@ TEST(TypingQuiz, WholeQuizTypedFromTheClockScreenOnTheTwelveHourClock) {
     EXPECT_EQ(beeps, 3);
     EXPECT_EQ(host.cardPercent, Display::formatNumber(100 * host.letters / (host.letters + 3)) + " %")
         << "the share of right keys";
-    EXPECT_EQ(host.cardVerdict, "Sehr Gut!");
+    EXPECT_EQ(host.cardVerdict, "Sehr gut!");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(HeadlessSpeech, F7OnTheCalendarSaysTheQuestionAndTheDateInWords) {
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const auto speech = readSpeech(run.directory);
     ASSERT_EQ(speech.size(), 1u);
-    EXPECT_EQ(speech[0].text, "Der wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.");
+    EXPECT_EQ(speech[0].text, "Der Wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.");
     EXPECT_EQ(textAt(loadShot(run.directory / "sheet.png"), 1, 62, 11), "f7 Vorlesen");
 }
 

@@ -33,7 +33,7 @@ TEST(SpeechSynth, AGermanSentenceIsAudibleForOneToEightSeconds) {
 TEST(SpeechSynth, AChunkThatSaysStopEndsTheSynthesis) {
     ASSERT_TRUE(voice().ready());
     int chunks = 0;
-    voice().synthesize("Der wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.",
+    voice().synthesize("Der Wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend.",
                        [&](std::span<const std::int16_t>) { return ++chunks < 2; });
     EXPECT_EQ(chunks, 2);
     EXPECT_FALSE(voice().synthesize("Hallo").empty()) << "the next synthesis starts afresh";

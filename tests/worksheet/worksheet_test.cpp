@@ -181,6 +181,10 @@ TEST_F(Worksheets, TitlesAndSentencesAreInAnEmbeddedOutlineFontWithGermanLetters
     const fs::path dates = make("dates.pdf", "--worksheet dates --count 48 --seed 7");
     const std::string key = pageText(dates, 5, 5);
     EXPECT_NE(key.find("M\xC3\xA4rz"), std::string::npos) << "48 dates without a March? " << key;
+    // The ordinal as a noun is capitalised; with the month in words the day has no leading zero.
+    EXPECT_NE(pageText(dates, 1, 1).find("Der Wievielte ist heute?"), std::string::npos);
+    EXPECT_NE(key.find(", der 5. "), std::string::npos) << "48 dates without a 5th? " << key;
+    EXPECT_EQ(key.find(", der 0"), std::string::npos) << key;
 }
 
 // Direction of a hand on paper (y down) for an angle clockwise from twelve.

@@ -119,7 +119,7 @@ TEST(MainMenu, LeavingAProgramEndsWhatItWasSaying) {
     Device device(host);
     MainMenu menu;
     auto programs = recordingPrograms();
-    programs.calendar = [](Device& d) { d.speaker.speak("Der wievielte ist heute?"); };
+    programs.calendar = [](Device& d) { d.speaker.speak("Der Wievielte ist heute?"); };
     host.pressCharAt(5.0, 'x');
     host.pressCharAt(6.0, chars::enter);
     host.pressCharAt(8.0, chars::escape);

@@ -1,0 +1,168 @@
+// The fixed German and English texts as a learner reads them off the real
+// program's screens: spelt as the dictionary has them, English as it is
+// written, each in the cells it has always had (a shortened text is read
+// together with the blanks where its old letters stood).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock/clock.h"
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t red = 0xAA0000;
+
+struct Place {
+    const char* shot;
+    int row;
+    int column;
+    std::string text;  // read cell for cell, blanks included
+};
+
+// Checks each place of a run's shots; text mode shots read `textModePaper`.
+void expectTexts(const HeadlessRun& run, const std::vector<Place>& places,
+                 std::optional<std::uint32_t> textModePaper = std::nullopt) {
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    for (const Place& place : places) {
+        const Shot shot = loadShot(run.directory / (std::string(place.shot) + ".png"));
+        ASSERT_FALSE(shot.empty()) << place.shot;
+        const int length = static_cast<int>(place.text.size());
+        const std::string shown = textModePaper ? shotTextModeText(shot, place.row, place.column, length, *textModePaper)
+                                                : shotText(shot, place.row, place.column, length);
+        EXPECT_EQ(shown, place.text) << place.shot << " row " << place.row << " column " << place.column;
+    }
+}
+
+TEST(ScreenTexts, ClockLegendAndHelpPages) {
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 6\nshot clock\nkey F1\nwait 1\nshot help1\n"
+        "key PgDn PgDn\nwait 0.5\nshot help3\nkey PgDn\nwait 0.5\nshot help4\nkey PgDn\nwait 0.5\nshot help5\n"
+        "key PgDn\nwait 0.5\nshot help6\nkey PgDn\nwait 0.5\nshot help7\nkey PgDn\nwait 0.5\nshot help8\n"
+        "key PgDn PgDn\nwait 0.5\nshot help10\n");
+    expectTexts(run, {
+        // The key legend names what f2 does, within the legend's 19 cells.
+        {"clock", 6, 2, "f2 = Zeit stellen  "},
+        {"help3", 6, 2, "f2 = Zeit stellen  "},
+        {"help1", 23, 8, "Previous page"},
+        {"help1", 23, 28, "Next page"},
+        {"help3", 9, 23, "f2 -  quickly sets the clock to any time"},
+        {"help4", 7, 23, "f8 -  to start the game 'Stell die Uhr!'"},
+        // Each game described as it judges.
+        {"help5", 9, 23, "In 'Stell die Uhr!', {Enter} checks the time you"},
+        {"help5", 10, 23, "set: the cuckoo calls if it is right; if not,"},
+        {"help5", 11, 23, "the hands show the right time. In 'Tickolino'"},
+        {"help5", 12, 23, "each letter or word is judged as you give it:"},
+        {"help5", 13, 23, "wrong ones beep; without them the cuckoo calls."},
+        {"help6", 16, 4, "Official (24-hour):"},
+        {"help6", 18, 4, "Colloquial (12-hour):"},
+        {"help7", 15, 7, "Uhr     (o'clock)"},
+        {"help8", 4, 7, "The official clock is based on 24 hours."},
+        {"help10", 18, 7, "Please see the manual for additional help."},
+        {"help10", 19, 7, "Press {ESC} to return to the program."},
+    });
+}
+
+TEST(ScreenTexts, GameSettingsPanels) {
+    const HeadlessRun setClock = runHeadless("key Enter\nwait 5\nkey F8\nwait 1\nshot panel\n");
+    expectTexts(setClock, {
+        {"panel", 11, 5, "Viertelstunden "},
+        {"panel", 16, 5, "12-Stunden-Uhr"},
+        {"panel", 17, 5, "24-Stunden-Uhr"},
+    });
+    const HeadlessRun quiz = runHeadless("key Enter\nwait 5\nkey F10\nwait 1\nshot panel\n");
+    expectTexts(quiz, {
+        {"panel", 10, 5, "Viertelstunden "},
+        {"panel", 15, 5, "12-Stunden-Uhr"},
+        {"panel", 16, 5, "24-Stunden-Uhr"},
+    });
+}
+
+// One question of "Stell die Uhr!" answered right, then ESC: every answer
+// right but few of them, the second verdict.
+TEST(ScreenTexts, ReportCardVerdict) {
+    // Level "Stunden" on the 24-hour clock: the hands start at 0.00 and the
+    // asked time is a full hour, which the first run reads off the sentence.
+    const std::string prefix = "key Enter\nwait 5\nkey F8\nwait 1\nkey x Enter x x Enter\nwait 1\n";
+    const HeadlessRun blind = runHeadless(prefix + "shot asked\n");
+    ASSERT_EQ(blind.exitStatus, 0) << blind.output;
+    const Shot asked = loadShot(blind.directory / "asked.png");
+    const std::string sentence = shotText(asked, 8, 56, 24);
+    ClockState clock;
+    buildNumberWords(clock);
+    std::optional<int> hour;
+    for (int n = 0; n < 24; ++n) {
+        const std::string word = n == 1 ? std::string("ein") : clock.numberWords[static_cast<std::size_t>(n)];
+        if (sentence == "Es ist " + word + std::string(24 - 7 - word.size(), ' ')) hour = n;
+    }
+    ASSERT_TRUE(hour) << sentence;
+
+    std::string knowing = prefix;
+    for (int h = 0; h < *hour; ++h) knowing += "key F4\nwait 0.2\n";
+    knowing += "key Enter\nwait 6\nkey Esc\nwait 1\nshot card\n";
+    const HeadlessRun run = runHeadless(knowing);
+    expectTexts(run, {
+        {"card", 9, 20, "Richtig:  1"},
+        {"card", 9, 40, "Sehr gut!"},
+    });
+}
+
+TEST(ScreenTexts, CalendarSheetLegendAndHelp) {
+    // A day below ten, with the month in words.
+    const HeadlessRun run = runHeadless(
+        "wait 3.5\nkey Space Enter\nwait 8\nshot sheet\nkey F1\nwait 2\nshot help1\nkey Space\nwait 0.3\nshot help2\n",
+        "2027-08-05 10:15:00.00");
+    expectTexts(run, {
+        // The legend keeps its columns: f4 still starts in column 30.
+        {"sheet", 1, 1, " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr"},
+        {"sheet", 23, 26, "               Der Wievielte ist heute?            "},
+        // Thirty letters centred on column 53 start in column 38.
+        {"sheet", 24, 26, std::string(12, ' ') + "Donnerstag, der 5. August 2027" + std::string(9, ' ')},
+        {"help2", 14, 39, "f2 = Set to any date (Datum)"},
+        {"help2", 15, 41, "a) Use arrows to input day (TT)"},
+        {"help2", 17, 41, "c) Use arrows to input month (MM)"},
+    });
+}
+
+TEST(ScreenTexts, ConversionUnitsAndHelp) {
+    // Each category opened from the menu, which starts on the first, turned
+    // round with f10 and turned back; the first row is highlighted, its units
+    // written after the numbers.
+    std::string script = "wait 3\nkey Space Space Enter\nwait 0.5\n";
+    std::string down;
+    for (const char* category : {"distance", "height", "weight", "liquid"}) {
+        down += " Down";
+        script += "key" + down + " Enter\nwait 0.3\nshot " + std::string(category) + "\nkey F10\nwait 0.3\nshot " +
+                  category + "-back\nkey F10 Esc\nwait 0.3\n";
+    }
+    script += "key F1\nwait 0.3\nshot help1\nkey Space\nwait 0.3\nshot usage\n";
+    const HeadlessRun run = runHeadless(script);
+    // Unit symbols stand without a full stop; the abbreviations keep theirs.
+    expectTexts(run, {
+        {"distance", 3, 17, " 0 miles    "},
+        {"distance", 3, 30, " 0 km     "},
+        {"distance-back", 3, 30, " 0 km     "},
+        {"height", 3, 30, " 0 cm     "},
+        {"height-back", 3, 17, " 0 in.      "},
+        {"height-back", 3, 30, " 0 cm     "},
+        {"weight", 3, 17, " 0 lbs.     "},
+        {"weight", 3, 30, " 0 kg     "},
+        {"weight-back", 3, 30, " 0 kg     "},
+        {"liquid", 3, 17, " 0 gal.     "},
+        {"liquid", 3, 30, " 0 l      "},
+        {"liquid-back", 3, 30, " 0 l      "},
+    }, red);
+    expectTexts(run, {
+        {"usage", 9, 3, "with numbers. Use the up and down    "},
+        {"usage", 10, 3, "arrow keys                           "},
+        {"usage", 11, 3, "to highlight the desired number.     "},
+        {"usage", 18, 3, "and PgDn speeds things up. Try it!   "},
+    }, black);
+}
+
+}  // namespace
+}  // namespace quendolin::testing
