@@ -3,6 +3,8 @@
 #  - wall time of a headless run that stays 600 virtual seconds in the main menu
 #  - CPU share of one core that the windowed suite takes while the menu sits
 #    idle for 20 s under a virtual X server
+# Every idle figure beside its yardstick (window, page, headless, first
+# frame): bench/idle.py.
 # Usage: bench/run.sh [BUILD_DIR]   (a Release build; default build-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."

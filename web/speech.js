@@ -40,9 +40,18 @@ window.quendolinSpeech = (function () {
     if (reason) console.warn("speech: " + reason);
   }
 
+  // The page's audio once a key or click has let it play.
   function audio() {
     var host = Module.quendolinHost;
-    return host && host.audio;
+    return host && host.audio && host.audio.unlocked ? host.audio : null;
+  }
+
+  // Keeps the audio context awake until the voice's last sample has played
+  // (it sleeps in silences), waking it first when it sleeps.
+  function keepAwakeUntil(sound, end) {
+    sound.speechEnd = end;
+    if (sound.context.state !== "running") sound.context.resume();
+    Module.quendolinHost.suspendWhenQuiet();
   }
 
   function outputOf(context) {
@@ -58,7 +67,6 @@ window.quendolinSpeech = (function () {
     var sound = audio();
     if (id !== wanted || !sound) return;
     var context = sound.context;
-    if (context.state === "suspended") context.resume();
     if (!utterance || utterance.id !== id) {
       var gain = context.createGain();
       var start = context.currentTime + leadSeconds;
@@ -82,6 +90,7 @@ window.quendolinSpeech = (function () {
     };
     source.start(utterance.end);
     utterance.end += buffer.duration;
+    keepAwakeUntil(sound, utterance.end);
   }
 
   // Fades out what sounds.
@@ -95,6 +104,8 @@ window.quendolinSpeech = (function () {
     gone.gain.gain.setValueAtTime(gone.gain.gain.value, now);
     gone.gain.gain.linearRampToValueAtTime(0, now + rampSeconds);
     gone.sources.forEach(function (source) { source.stop(now + rampSeconds); });
+    var sound = audio();
+    if (sound) keepAwakeUntil(sound, now + rampSeconds);
     setTimeout(function () { gone.gain.disconnect(); }, 1000 * (rampSeconds + leadSeconds) + 100);
   }
 

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,6 +32,14 @@ namespace quendolin {
 namespace {
 
 constexpr double refreshSeconds = 1.0 / 60.0;
+// A device buffer this long: a tone that comes after a silence starts at most
+// this late.
+constexpr int audioFrames = 512;
+// How soon to look again whether the sound has died away, once it should have.
+constexpr double dryCheckSeconds = 0.02;
+// A silence this long closes the sound device; through a cuckoo's calls and
+// between sentences it stays open, so their first notes are not held up.
+constexpr double closeAfterSeconds = 10.0;
 
 // The one audio stream: the tones, and the voice mixed in beside them.
 struct AudioSources {
@@ -56,13 +67,44 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
     sources.speech.mixInto(out, frames);
 }
 
+// Whether the machine has a sound card that ALSA could open: without one,
+// ALSA's library (under SDL's ALSA and sndio drivers) fills the terminal with
+// its complaints when it is tried.
+bool soundCardPresent() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    if (!cards || !std::getline(cards, line)) return false;
+    return line.find("no soundcards") == std::string::npos;
+}
+
+// Column (or row) c of the picture shows picture column (or row)
+// source[c]; first[p] is the first window column showing picture column p.
+struct ScaleMap {
+    std::vector<int> source;
+    std::vector<int> first;
+
+    void build(int length, int pictureLength) {
+        source.resize(static_cast<std::size_t>(length));
+        first.assign(static_cast<std::size_t>(pictureLength) + 1, length);
+        for (int c = length - 1; c >= 0; --c) {
+            const int p = static_cast<int>(static_cast<long long>(c) * pictureLength / length);
+            source[static_cast<std::size_t>(c)] = p;
+            first[static_cast<std::size_t>(p)] = c;
+        }
+        for (int p = pictureLength - 1; p >= 0; --p)
+            first[static_cast<std::size_t>(p)] = std::min(first[static_cast<std::size_t>(p)],
+                                                          first[static_cast<std::size_t>(p) + 1]);
+    }
+};
+
 // Says utterances on a thread of its own, so that speak returns at once: the
 // voice makes the samples in pieces, each brought to the stream's rate and
 // handed to the mixer as soon as it is made. A newer utterance (or a stop)
 // ends the one being made at its next piece.
 class SpeechThread {
 public:
-    SpeechThread(SDL_AudioDeviceID audio, AudioSources& sources)
+    // `audio` is the open sound device, 0 while it is closed in a silence.
+    SpeechThread(const SDL_AudioDeviceID& audio, AudioSources& sources)
         : audio_(audio), sources_(sources), thread_([this] { run(); }) {}
     ~SpeechThread() {
         {
@@ -81,8 +123,15 @@ public:
         {
             const std::lock_guard lock(mutex_);
             pending_ = std::move(utf8Text);
+            busy_ = true;
         }
         wake_.notify_one();
+    }
+
+    // Whether an utterance is waiting or being made; only say starts one.
+    bool busy() {
+        const std::lock_guard lock(mutex_);
+        return busy_;
     }
 
     // Fades out what is being said; pieces still being made are dropped.
@@ -108,6 +157,8 @@ private:
                 pending_.reset();
             }
             if (voice.ready()) sayNow(voice, text, generation_.load());
+            const std::lock_guard lock(mutex_);
+            busy_ = pending_.has_value();
         }
     }
 
@@ -144,31 +195,47 @@ private:
         SDL_FreeAudioStream(resampler);
     }
 
-    SDL_AudioDeviceID audio_;
+    const SDL_AudioDeviceID& audio_;
     AudioSources& sources_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::string> pending_;
     bool quitting_ = false;
+    bool busy_ = false;
     std::atomic<std::uint64_t> generation_{0};
     std::thread thread_;
 };
 
 }  // namespace
 
+// notOpenYet: before the first picture; closed: in a long silence, the
+// driver chosen; none: no sound at all.
+enum class AudioState : std::uint8_t { notOpenYet, open, closed, none };
+
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* frameSurface = nullptr;
     SDL_AudioDeviceID audio = 0;
+    AudioState audioState = AudioState::notOpenYet;
+    bool audioPaused = true;
+    double soundEnd = 0.0;  // when everything queued so far has been played
+    double closeAt = 0.0;   // when a paused device closes
     AudioSources sources;
     std::unique_ptr<SpeechThread> speech;
     double lastSpeakSeconds = -1.0;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
+    std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(frameWidth * frameHeight);
     const Display* display = nullptr;
     bool frameDirty = false;
     double lastPresent = -1.0;
     long presented = 0;
     bool fullScreen = false;
+    // The window surface and the place of the picture on it as last laid out.
+    SDL_Surface* laidOut = nullptr;
+    int laidOutWidth = 0, laidOutHeight = 0;
+    bool wholeWindowStale = true;
+    SDL_Rect place{};
+    ScaleMap columns, rows;
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
 
     double now() const {
@@ -176,25 +243,204 @@ struct SdlHost::Impl {
     }
 
     // The picture at 4:3, as large as the window allows, black around it.
+    // Only what changed since the last present goes to the window.
     void present() {
         if (display != nullptr) renderFrame(*display, frame);
         SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (target != nullptr) {
-            SDL_Rect place{0, 0, target->w, target->h};
-            if (target->w * 3 > target->h * 4) {
-                place.w = target->h * 4 / 3;
-                place.x = (target->w - place.w) / 2;
-            } else {
-                place.h = target->w * 3 / 4;
-                place.y = (target->h - place.h) / 2;
-            }
-            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-            SDL_BlitScaled(frameSurface, nullptr, target, &place);
-            SDL_UpdateWindowSurface(window);
-        }
+        if (target != nullptr) presentOn(target);
         frameDirty = false;
         lastPresent = now();
         ++presented;
+        if (audioState == AudioState::notOpenYet) openAudio();
+    }
+
+    void layOut(SDL_Surface* target) {
+        place = {0, 0, target->w, target->h};
+        if (target->w * 3 > target->h * 4) {
+            place.w = target->h * 4 / 3;
+            place.x = (target->w - place.w) / 2;
+        } else {
+            place.h = target->w * 3 / 4;
+            place.y = (target->h - place.h) / 2;
+        }
+        columns.build(place.w, frameWidth);
+        rows.build(place.h, frameHeight);
+        laidOut = target;
+        laidOutWidth = target->w;
+        laidOutHeight = target->h;
+    }
+
+    void presentOn(SDL_Surface* target) {
+        const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
+                            target->format->Gmask == 0x00FF00 && target->format->Bmask == 0x0000FF;
+        const bool whole = wholeWindowStale || target != laidOut || target->w != laidOutWidth ||
+                           target->h != laidOutHeight || !direct;
+        if (whole) {
+            layOut(target);
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        }
+        if (!direct) {
+            SDL_BlitScaled(frameSurface, nullptr, target, &place);
+            SDL_UpdateWindowSurface(window);
+            wholeWindowStale = true;
+            return;
+        }
+        // The rectangle of picture pixels that changed.
+        int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
+        if (whole) {
+            left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
+        } else {
+            for (int y = 0; y < frameHeight; ++y) {
+                const std::uint32_t* now = frame.data() + y * frameWidth;
+                const std::uint32_t* before = shown.data() + y * frameWidth;
+                if (std::equal(now, now + frameWidth, before)) continue;
+                int x1 = 0, x2 = frameWidth - 1;
+                while (now[x1] == before[x1]) ++x1;
+                while (now[x2] == before[x2]) --x2;
+                left = std::min(left, x1);
+                right = std::max(right, x2);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+        shown = frame;
+        if (right < 0) return;
+        const SDL_Rect changed{place.x + columns.first[static_cast<std::size_t>(left)],
+                               place.y + rows.first[static_cast<std::size_t>(top)],
+                               columns.first[static_cast<std::size_t>(right) + 1] -
+                                   columns.first[static_cast<std::size_t>(left)],
+                               rows.first[static_cast<std::size_t>(bottom) + 1] -
+                                   rows.first[static_cast<std::size_t>(top)]};
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        const int firstRow = changed.y - place.y, firstColumn = changed.x - place.x;
+        auto windowRow = [&](int wy) {
+            return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                    (place.y + wy) * target->pitch) + place.x;
+        };
+        for (int wy = firstRow; wy < firstRow + changed.h; ++wy) {
+            std::uint32_t* to = windowRow(wy);
+            const int source = rows.source[static_cast<std::size_t>(wy)];
+            // A picture row shown on several window rows is scaled once.
+            if (wy > firstRow && rows.source[static_cast<std::size_t>(wy) - 1] == source) {
+                std::memcpy(to + firstColumn, windowRow(wy - 1) + firstColumn,
+                            static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
+                continue;
+            }
+            const std::uint32_t* from = frame.data() + source * frameWidth;
+            for (int wx = firstColumn; wx < firstColumn + changed.w; ++wx)
+                to[wx] = from[columns.source[static_cast<std::size_t>(wx)]];
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (whole) {
+            SDL_UpdateWindowSurface(window);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+        }
+        wholeWindowStale = false;
+    }
+
+    // Opens the first sound device there is, after the first picture is up
+    // so that the window shows sooner; without one, says so once.
+    void openAudio() {
+        const char* chosen = getenv("SDL_AUDIODRIVER");
+        const bool noCard = !soundCardPresent();
+        for (int i = 0; audio == 0 && i < SDL_GetNumAudioDrivers(); ++i) {
+            const std::string driver = SDL_GetAudioDriver(i);
+            // The file writer and the silent driver play to nobody.
+            if (chosen == nullptr &&
+                (driver == "disk" || driver == "dummy" || (noCard && (driver == "alsa" || driver == "sndio"))))
+                continue;
+            if (chosen != nullptr && driver != chosen) continue;
+            if (SDL_AudioInit(driver.c_str()) != 0) continue;
+            if (!openDevice()) SDL_AudioQuit();
+        }
+        if (audio == 0) {
+            goSilent();
+            return;
+        }
+        audioState = AudioState::open;
+        sources.epoch = epoch;
+        speech = std::make_unique<SpeechThread>(audio, sources);
+        if (somethingToPlay()) resumeAudio();
+    }
+
+    bool openDevice() {
+        SDL_AudioSpec wanted{};
+        wanted.freq = ToneGenerator::sampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = audioFrames;
+        wanted.callback = audioCallback;
+        wanted.userdata = &sources;
+        audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        audioPaused = true;
+        return audio != 0;
+    }
+
+    void goSilent() {
+        audioState = AudioState::none;
+        sources.tones.clear();
+        std::fprintf(stderr, "quendolin: no sound device found; the suite runs without sound\n");
+    }
+
+    // Whether anything is left to play: the one question every pause and
+    // close of the sound device asks (tones, the voice and what it is still
+    // making).
+    bool somethingToPlay() {
+        if (speech && speech->busy()) return true;
+        if (audio == 0) return !sources.tones.silent() || !sources.speech.idle();
+        SDL_LockAudioDevice(audio);
+        const bool pending = !sources.tones.silent() || !sources.speech.idle();
+        SDL_UnlockAudioDevice(audio);
+        return pending;
+    }
+
+    // Opens the device again after a silence; false when it is gone.
+    bool reopenAudio() {
+        if (audioState == AudioState::notOpenYet) openAudio();
+        if (audioState == AudioState::closed) {
+            if (!openDevice()) {
+                goSilent();
+                return false;
+            }
+            audioState = AudioState::open;
+        }
+        return audioState == AudioState::open;
+    }
+
+    void resumeAudio() {
+        if (!audioPaused) return;
+        SDL_PauseAudioDevice(audio, 0);
+        audioPaused = false;
+    }
+
+    // A device left running plays silence a hundred times a second, and SDL
+    // goes on waking for a paused one: once the sound has died away the
+    // device pauses (no click, as the output is at rest), and after a longer
+    // silence it closes until the next tone opens it again.
+    void restWhenDry(double time) {
+        if (audioState != AudioState::open) return;
+        if (!audioPaused) {
+            if (time < soundEnd) return;
+            if (somethingToPlay()) {
+                soundEnd = time + dryCheckSeconds;
+                return;
+            }
+            SDL_PauseAudioDevice(audio, 1);
+            audioPaused = true;
+            closeAt = time + closeAfterSeconds;
+            return;
+        }
+        if (time < closeAt) return;
+        SDL_CloseAudioDevice(audio);
+        audio = 0;
+        audioState = AudioState::closed;
+    }
+
+    // The latest a wait may sleep to, for the sound device's sake.
+    double audioDeadline(double deadline) const {
+        if (audioState != AudioState::open) return deadline;
+        return std::min(deadline, audioPaused ? closeAt : soundEnd);
     }
 
     void toggleFullScreen() {
@@ -210,8 +456,10 @@ struct SdlHost::Impl {
             throw SuiteEnded{};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 frameDirty = true;
+                wholeWindowStale = true;
+            }
             return false;
         case SDL_KEYDOWN:
             return keyDown(event.key.keysym, sink);
@@ -332,29 +580,15 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
         throw HostFailure("cannot draw in the window: " + error);
     }
     SDL_StartTextInput();
-
-    if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = ToneGenerator::sampleRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = 512;
-        wanted.callback = audioCallback;
-        wanted.userdata = &impl_->sources;
-        impl_->sources.epoch = impl_->epoch;
-        impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (impl_->audio != 0) {
-            impl_->speech = std::make_unique<SpeechThread>(impl_->audio, impl_->sources);
-            SDL_PauseAudioDevice(impl_->audio, 0);
-        }
-    }
     // Without an audio device the suite runs silently; its timing stays the same.
+    if (options.mute) impl_->audioState = AudioState::none;
     impl_->frameDirty = true;
 }
 
 SdlHost::~SdlHost() {
     impl_->speech.reset();
     if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+    if (impl_->audioState == AudioState::open || impl_->audioState == AudioState::closed) SDL_AudioQuit();
     if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
     if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
@@ -381,8 +615,9 @@ void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;
         const double now = s.now();
         if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
+        s.restWhenDry(now);
         if (keyDown || now >= deadlineSeconds) return;
-        double timeout = deadlineSeconds - now;
+        double timeout = s.audioDeadline(deadlineSeconds) - now;
         if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
         const int milliseconds = std::max(1, static_cast<int>(std::ceil(timeout * 1000.0)));
         if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
@@ -401,23 +636,41 @@ void SdlHost::frameChanged(const Display& display) {
 }
 
 void SdlHost::queueSound(const SoundEntry& entry) {
-    if (impl_->audio == 0) return;
-    SDL_LockAudioDevice(impl_->audio);
-    impl_->sources.tones.push(entry);
-    SDL_UnlockAudioDevice(impl_->audio);
+    Impl& s = *impl_;
+    if (s.audioState == AudioState::none) return;
+    s.soundEnd = std::max(s.soundEnd, entry.startSeconds + entry.soundSeconds + entry.silenceSeconds);
+    // Before the first picture the tones wait for the device.
+    if (s.audioState == AudioState::notOpenYet) {
+        s.sources.tones.push(entry);
+        return;
+    }
+    if (!s.reopenAudio()) return;
+    SDL_LockAudioDevice(s.audio);
+    s.sources.tones.push(entry);
+    SDL_UnlockAudioDevice(s.audio);
+    s.resumeAudio();
 }
 
 void SdlHost::stopSound() {
-    if (impl_->audio == 0) return;
-    SDL_LockAudioDevice(impl_->audio);
-    impl_->sources.tones.clear();
-    SDL_UnlockAudioDevice(impl_->audio);
+    Impl& s = *impl_;
+    if (s.audio == 0) {
+        s.sources.tones.clear();
+        return;
+    }
+    SDL_LockAudioDevice(s.audio);
+    s.sources.tones.clear();
+    SDL_UnlockAudioDevice(s.audio);
 }
 
 void SdlHost::speak(std::string_view text) {
-    if (!impl_->speech) return;
-    impl_->lastSpeakSeconds = impl_->now();
-    impl_->speech->say(cp437ToUtf8(text));
+    Impl& s = *impl_;
+    if (s.audioState == AudioState::none || !s.reopenAudio() || !s.speech) return;
+    s.lastSpeakSeconds = s.now();
+    s.speech->say(cp437ToUtf8(text));
+    // The voice's length is known only when it has been made: the device
+    // looks again shortly whether it has finished.
+    s.soundEnd = std::max(s.soundEnd, s.now() + dryCheckSeconds);
+    s.resumeAudio();
 }
 
 void SdlHost::stopSpeech() {

@@ -1,6 +1,7 @@
 #include "host/tone_generator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quendolin {
 
@@ -54,6 +55,10 @@ void ToneGenerator::render(float* out, int frames) {
         }
         // A gentle low-pass takes the edge off the square wave.
         filtered_ += 0.35f * (sample - filtered_);
+        // As it dies away the filter's output would sink into denormal
+        // numbers, which are many times slower to compute; far below hearing
+        // it is zero.
+        if (std::fabs(filtered_) < 1e-9f) filtered_ = 0.0f;
         out[i] = filtered_ * volume;
     }
 }

@@ -18,7 +18,9 @@ public:
     // Entries play back to back in the order given.
     void push(const SoundEntry& entry) { queue_.push_back(entry); }
     void clear() { queue_.clear(); }
-    bool idle() const { return queue_.empty(); }
+    // Nothing queued and the output at rest: the sound device may pause
+    // without a click.
+    bool silent() const { return queue_.empty() && filtered_ == 0.0f; }
     // Fills `frames` mono samples in [-volume, volume].
     void render(float* out, int frames);
 

@@ -22,12 +22,6 @@ constexpr double refreshSeconds = 1.0 / 60.0;
 // Work longer than this without a pause would hold up the page's events and
 // painting, so the host then gives the browser a turn.
 constexpr double yieldSeconds = 0.008;
-// Every timer wakeup costs the browser a task. While the picture stands
-// still, no sleep is shorter than this: the quick empty polls of an idle
-// screen would otherwise wake the page 100 times a second. It is still finer
-// than the suite's clock tick (1/18.2 s). Animations (the picture changed
-// since the last sleep) keep their exact pauses, and keys end a sleep at once.
-constexpr double idleSleepSeconds = 1.0 / 30.0;
 // Keys the page keeps for the suite while it is busy; more are dropped.
 constexpr std::size_t pendingCapacity = 64;
 
@@ -62,9 +56,76 @@ EM_JS(void, quendolinPageStart, (), {
             filter.frequency.value = 3500;
             master.connect(filter);
             filter.connect(context.destination);
-            host.audio = {context: context, master: master, offset: null, end: 0, live: new Set()};
+            /* end: where the tones scheduled so far end on the audio clock;
+               speechEnd: where the voice's samples do (speech.js sets it). */
+            host.audio = {context: context, master: master, offset: null, end: 0, live: new Set(),
+                          unlocked: false, quietTimer: 0, speechEnd: 0};
         }
-        if (host.audio.context.state === "suspended") host.audio.context.resume();
+        var audio = host.audio;
+        var unlocked = function() {
+            audio.unlocked = true;
+            host.suspendWhenQuiet();
+        };
+        if (audio.unlocked) return;
+        if (audio.context.state === "running") unlocked();
+        else audio.context.resume().then(unlocked, function() {});
+    };
+    /* A running audio context costs the browser a few per cent of a core even
+       in silence: a second after the last sound, a tone or the voice, it is
+       suspended, and the next sound resumes it. */
+    host.suspendWhenQuiet = function() {
+        var audio = host.audio;
+        clearTimeout(audio.quietTimer);
+        var soundEnd = function() { return Math.max(audio.end, audio.speechEnd); };
+        var quietSeconds = Math.max(0, soundEnd() - audio.context.currentTime) + 1;
+        audio.quietTimer = setTimeout(function() {
+            if (audio.context.state !== "running") return;
+            if (audio.context.currentTime < soundEnd() + 0.9) host.suspendWhenQuiet();
+            else audio.context.suspend();
+        }, quietSeconds * 1000);
+    };
+    /* Schedules one tone on the audio clock. Entries that follow each other
+       on the host clock keep one offset to the audio clock, so they play back
+       to back; after a pause, or when the page fell behind, the offset is set
+       anew. */
+    host.scheduleTone = function(hz, startSeconds, soundSeconds, silenceSeconds, nowSeconds) {
+        var audio = host.audio;
+        var context = audio.context;
+        var earliest = context.currentTime + 0.03;
+        if (audio.offset === null || audio.end < context.currentTime - 0.5)
+            audio.offset = earliest - nowSeconds;
+        var when = startSeconds + audio.offset;
+        if (when < earliest) {
+            audio.offset += earliest - when;
+            when = earliest;
+        }
+        var end = when + soundSeconds;
+        audio.end = end + silenceSeconds;
+        host.suspendWhenQuiet();
+        if (hz <= 0 || soundSeconds <= 0) return;
+        /* The last tones, for the page's test and for a look from the console. */
+        var played = host.played;
+        played.push({hz: hz, when: when, seconds: soundSeconds});
+        if (played.length > 64) played.shift();
+        var oscillator = context.createOscillator();
+        oscillator.type = "square";
+        oscillator.frequency.value = hz;
+        /* Edges ramp over 2 ms so that starts and stops do not click. */
+        var ramp = Math.min(0.002, soundSeconds / 2);
+        var gain = context.createGain();
+        gain.gain.setValueAtTime(0, when);
+        gain.gain.linearRampToValueAtTime(1, when + ramp);
+        gain.gain.setValueAtTime(1, end - ramp);
+        gain.gain.linearRampToValueAtTime(0, end);
+        oscillator.connect(gain);
+        gain.connect(audio.master);
+        oscillator.onended = function() {
+            audio.live.delete(oscillator);
+            gain.disconnect();
+        };
+        audio.live.add(oscillator);
+        oscillator.start(when);
+        oscillator.stop(end);
     };
     window.addEventListener("keydown", host.unlockAudio, true);
     window.addEventListener("pointerdown", host.unlockAudio, true);
@@ -138,48 +199,20 @@ EM_JS(void, quendolinShowFrame, (const std::uint8_t* rgba, int width, int height
     if (Module.onFrame) Module.onFrame(host.frames);
 });
 
-// Schedules one tone on the audio clock. Entries that follow each other on
-// the host clock keep one offset to the audio clock, so they play back to
-// back; after a pause, or when the page fell behind, the offset is set anew.
+// Plays one tone, waking the audio context first when it sleeps.
 EM_JS(void, quendolinQueueTone, (int hz, double startSeconds, double soundSeconds,
                                  double silenceSeconds, double nowSeconds), {
-    var audio = Module.quendolinHost.audio;
-    if (!audio || audio.context.state !== "running") return;
-    var context = audio.context;
-    var earliest = context.currentTime + 0.03;
-    if (audio.offset === null || audio.end < context.currentTime - 0.5)
-        audio.offset = earliest - nowSeconds;
-    var when = startSeconds + audio.offset;
-    if (when < earliest) {
-        audio.offset += earliest - when;
-        when = earliest;
+    var host = Module.quendolinHost;
+    var audio = host.audio;
+    if (!audio || !audio.unlocked) return;
+    if (audio.context.state !== "running") {
+        /* Suspended in a silence: the tone follows as soon as it runs again. */
+        audio.context.resume().then(function() {
+            host.scheduleTone(hz, startSeconds, soundSeconds, silenceSeconds, nowSeconds);
+        }, function() {});
+        return;
     }
-    var end = when + soundSeconds;
-    audio.end = end + silenceSeconds;
-    if (hz <= 0 || soundSeconds <= 0) return;
-    /* The last tones, for the page's test and for a look from the console. */
-    var played = Module.quendolinHost.played;
-    played.push({hz: hz, when: when, seconds: soundSeconds});
-    if (played.length > 64) played.shift();
-    var oscillator = context.createOscillator();
-    oscillator.type = "square";
-    oscillator.frequency.value = hz;
-    /* Edges ramp over 2 ms so that starts and stops do not click. */
-    var ramp = Math.min(0.002, soundSeconds / 2);
-    var gain = context.createGain();
-    gain.gain.setValueAtTime(0, when);
-    gain.gain.linearRampToValueAtTime(1, when + ramp);
-    gain.gain.setValueAtTime(1, end - ramp);
-    gain.gain.linearRampToValueAtTime(0, end);
-    oscillator.connect(gain);
-    gain.connect(audio.master);
-    oscillator.onended = function() {
-        audio.live.delete(oscillator);
-        gain.disconnect();
-    };
-    audio.live.add(oscillator);
-    oscillator.start(when);
-    oscillator.stop(end);
+    host.scheduleTone(hz, startSeconds, soundSeconds, silenceSeconds, nowSeconds);
 });
 
 EM_JS(void, quendolinStopSound, (), {
@@ -227,7 +260,6 @@ struct WebHost::Impl {
     std::optional<ScreenKind> screen;
     const Display* display = nullptr;
     bool frameDirty = false;
-    bool pictureChanged = false;  // since the last sleep
     double lastPresent = -1.0;
     double lastYield = 0.0;
     bool shownOnce = false;
@@ -328,8 +360,6 @@ void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         }
         double timeout = deadlineSeconds - now;
         if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
-        if (!s.pictureChanged) timeout = std::max(timeout, idleSleepSeconds);
-        s.pictureChanged = false;
         s.sleep(timeout);
     }
 }
@@ -337,7 +367,6 @@ void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
 void WebHost::frameChanged(const Display& display) {
     impl_->display = &display;
     impl_->frameDirty = true;
-    impl_->pictureChanged = true;
 }
 
 void WebHost::queueSound(const SoundEntry& entry) {

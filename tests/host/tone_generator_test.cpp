@@ -47,5 +47,20 @@ TEST(ToneGenerator, TonesStartAndStopWithoutAJump) {
     EXPECT_LT(largestStep, ToneGenerator::volume * 0.8f);
 }
 
+TEST(ToneGenerator, ComesToRestAtExactlyZeroAfterTheLastTone) {
+    ToneGenerator generator;
+    EXPECT_TRUE(generator.silent());
+    generator.push({SoundKind::tone, 880, 0, 0.05, 0.0});
+    EXPECT_FALSE(generator.silent());
+    std::vector<float> s(ToneGenerator::sampleRate / 5);
+    generator.render(s.data(), static_cast<int>(s.size()));
+    // The filter dies away without passing through denormal numbers (slow
+    // to compute in every silent callback), and the generator says it is at
+    // rest, so the device may pause without a click.
+    for (std::size_t i = 0; i < s.size(); ++i) ASSERT_NE(std::fpclassify(s[i]), FP_SUBNORMAL) << i;
+    EXPECT_EQ(s.back(), 0.0f);
+    EXPECT_TRUE(generator.silent());
+}
+
 }  // namespace
 }  // namespace quendolin

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The window host under a virtual X server: the menu at 4:3, keys, the end.
+"""The window host under a virtual X server: the menu at 4:3, keys, the end,
+the pendulum's pace and the answer to a key after a long idle sleep.
 
 Usage: window_test.py QUENDOLIN_BINARY. Exits 77 (skipped) without Xvfb or xdotool.
 """
 import os
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -49,6 +52,71 @@ def capture(env, window):
 
 def near(pixel, x, y, colour, radius=2):
     return any(pixel(x + dx, y + dy) == colour for dx in range(-radius, radius + 1) for dy in range(-radius, radius + 1))
+
+
+def presents(log):
+    """The monotonic times of the pictures the suite has sent to its window."""
+    try:
+        with open(log) as times:
+            return [float(line) for line in times if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+def check_timing(binary, env):
+    """The pendulum's pace and the answer to a key after a long idle sleep,
+    seen in the pictures the suite sends to its window."""
+    support = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
+    scratch = tempfile.mkdtemp(prefix="quendolin-window-timing-")
+    shim = os.path.join(scratch, "present_log.so")
+    built = subprocess.run(["cc", "-shared", "-fPIC", os.path.join(support, "present_log.c"), "-o", shim, "-ldl"],
+                           capture_output=True, text=True)
+    if built.returncode != 0:
+        print("SKIP timing: cannot build the present log (%s)" % built.stderr.strip())
+        return
+    log = os.path.join(scratch, "presents.txt")
+    suite = subprocess.Popen([binary, "--mute"], env=dict(env, LD_PRELOAD=shim, PRESENT_LOG=log))
+    try:
+        window = find_window(env)
+        if window is None:
+            fail("timing: no window titled Quendolin appeared")
+        window = str(window)
+        time.sleep(5)  # past the cuckoo: from here every picture is a pendulum step
+        start = time.monotonic()
+        time.sleep(5)
+        steps = [t for t in presents(log) if t >= start]
+        gaps = [b - a for a, b in zip(steps, steps[1:])]
+        if len(gaps) < 15:
+            fail("timing: only %d pendulum steps in 5 s" % (len(gaps) + 1))
+        # A busy machine delays the odd step; the pace holds all the same.
+        off = sorted(abs(g - 0.25) for g in gaps)
+        if abs(statistics.median(gaps) - 0.25) > 0.01 or off[int(0.8 * len(off))] > 0.02 or off[-1] > 0.06:
+            fail("timing: the pendulum steps %s s apart" % ", ".join("%.3f" % g for g in gaps))
+
+        # The calendar's key loop never looks at the clock: it sleeps until a
+        # key, which it answers at once.
+        xdotool(env, "windowfocus", "--sync", window)
+        xdotool(env, "key", "space")
+        xdotool(env, "key", "Return")
+        time.sleep(9)  # the title, then the sheet
+        before = len(presents(log))
+        time.sleep(2)
+        if len(presents(log)) != before:
+            fail("timing: the idle calendar sent %d pictures in 2 s" % (len(presents(log)) - before))
+        # "-" only turns the direction sign: the answer is the wakeup alone.
+        pressed = time.monotonic()
+        xdotool(env, "key", "minus")
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline and len(presents(log)) == before:
+            time.sleep(0.005)
+        answered = [t for t in presents(log) if t >= pressed]
+        if not answered:
+            fail("timing: a key in the idle calendar was not answered")
+        elif answered[0] - pressed > 0.1:
+            fail("timing: a key in the idle calendar answered after %.3f s" % (answered[0] - pressed))
+    finally:
+        suite.terminate()
+        suite.wait()
 
 
 def main():
@@ -101,6 +169,19 @@ def main():
         suite.send_signal(signal.SIGTERM)
         if suite.wait(timeout=5) != 0:
             fail("the suite did not end cleanly when told to quit")
+
+        check_timing(binary, env)
+
+        # Sound on without a sound card: no library's complaints, at most
+        # the one line that says the suite runs without sound.
+        suite = subprocess.Popen([binary], env=env, stderr=subprocess.PIPE, text=True)
+        if find_window(env) is None:
+            fail("with sound: no window titled Quendolin appeared")
+        time.sleep(1.5)
+        suite.send_signal(signal.SIGTERM)
+        _, errors = suite.communicate(timeout=5)
+        if errors not in ("", "quendolin: no sound device found; the suite runs without sound\n"):
+            fail("with sound: the suite wrote %r" % errors)
 
         # No display: one line, status 1.
         result = subprocess.run([binary], env=dict(os.environ, DISPLAY=":9999"), capture_output=True, text=True,

@@ -82,12 +82,22 @@ def start_suite(binary, env, audio):
     return suite, window
 
 
-def ended(suite, seconds):
+# What the suite says, once, when it finds no sound device.
+SILENT = "quendolin: no sound device found; the suite runs without sound\n"
+
+
+def ended(suite, seconds, audio=True):
+    """Status and output of the suite's end; without an audio device the one
+    line that says so is expected and taken off."""
     try:
         out, err = suite.communicate(timeout=seconds)
         # SDL's file-backed audio device announces itself; that is not the suite's.
         err = "".join(line for line in err.splitlines(True)
                       if "SDL disk i/o audio driver" not in line and "Writing to file [" not in line)
+        if not audio:
+            if not err.startswith(SILENT):
+                return suite.returncode, out + err + "(no line saying that the suite runs without sound)"
+            err = err[len(SILENT):]
         return suite.returncode, out + err
     except subprocess.TimeoutExpired:
         suite.kill()
@@ -124,7 +134,7 @@ def closing(binary, env, display, name, steps, audio=True):
             keys(env, window, *pressed)
     close_window(display, window)
     started = time.time()
-    status, output = ended(suite, 5)
+    status, output = ended(suite, 5, audio)
     if status is None:
         fail("%s: the suite did not end when its window was closed" % name)
     elif status != 0 or output:
@@ -154,7 +164,7 @@ def main():
             keys(env, window, "Escape")
             time.sleep(0.5)
             keys(env, window, "Escape")
-            status, output = ended(suite, 5)
+            status, output = ended(suite, 5, audio=False)
             if status != 0 or output:
                 fail("without an audio device: status %s, %r" % (status, output))
 

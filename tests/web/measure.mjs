@@ -5,36 +5,15 @@
 // it downloads on the first request to speak and how long it takes to make
 // the clock's sentences.
 //   node tests/web/measure.mjs    (after ./web.sh --build)
-import { readdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { framesShown, launchBrowser, pageDir, servePage, until } from "./support.mjs";
+import { framesShown, launchBrowser, pageDir, servePage, treeCpuSeconds, until } from "./support.mjs";
 
 const idleSeconds = 10;
 const loads = 7;
 const sentences = 7;
 const voiceFiles = ["speech.js", "speech-worker.js", "espeak-ng.js", "espeak-ng.data"];
-const ticksPerSecond = 100;  // USER_HZ of /proc/*/stat on Linux
-
-// CPU seconds used so far by the descendants of a process (here: the browser's).
-function treeCpuSeconds(rootPid) {
-  const processes = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      processes.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-    } catch {}
-  }
-  let ticks = 0;
-  const inTree = (pid) => {
-    for (let p = pid; p > 1; p = processes.get(p)?.parent ?? 0) if (p === rootPid) return true;
-    return false;
-  };
-  for (const [pid, info] of processes) if (pid !== rootPid && inTree(pid)) ticks += info.ticks;
-  return ticks / ticksPerSecond;
-}
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

@@ -98,7 +98,11 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
     ["F1", true], ["F5", true], ["F10", true], ["ArrowDown", true], ["PageUp", true], ["PageDown", true],
     ["a", true], ["ä", true],
   ]);
-  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
+  // The keys let the page play; in the silence after them the audio
+  // context sleeps, and the next tone wakes it.
+  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.unlocked), true);
+  await until(async () => (await page.evaluate(() => Module.quendolinHost.audio.context.state)) === "suspended",
+              "the audio context asleep after a second of silence", 4000);
 
   // Enter starts the conversion tables, in the text mode, until Esc; the
   // menu is then built afresh: the cross on the clock, the cuckoo calling.
@@ -118,6 +122,7 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   assert.deepEqual([first.hz, second.hz], [1175, 880]);
   assert.ok(Math.abs(first.seconds - 0.1875) < 1e-9, `the first note sounds ${first.seconds} s`);
   assert.ok(Math.abs(second.when - first.when - 0.25) < 1e-9, `the second note starts ${second.when - first.when} s later`);
+  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
 });
 
 test("Esc in the menu ends the suite and the page offers to start again", async (t) => {
@@ -237,15 +242,34 @@ test("F7 on the clock loads the German voice, says so meanwhile, speaks and is k
   t.diagnostic(`"${first.said[0].text}": ${first.said[0].seconds.toFixed(2)} s of speech made in ` +
                `${first.said[0].synthesisMs.toFixed(0)} ms, its first samples after ${first.said[0].firstSampleMs.toFixed(0)} ms`);
 
-  // Esc leaving the clock silences the voice in the middle of the sentence.
+  // The calendar's question and answer take some five seconds: the audio
+  // context, which sleeps in silences, stays awake while they sound, and Esc
+  // leaving the calendar silences them in the middle.
+  await page.keyboard.press("Escape");
+  await until(async () => (await selectedProgram(page)) === 1, "the cross back on the clock");
+  await page.keyboard.press(" ");
+  await until(async () => (await selectedProgram(page)) === 2, "the cross on the calendar");
+  await page.keyboard.press("Enter");
+  await until(() => page.evaluate(() => window.screenInView === "calendar"), "the calendar");
   await page.keyboard.press("F7");
-  await until(async () => (await voiceState(page)).said.length === 2, "the sentence again");
+  const calendar = await until(async () => {
+    const state = await voiceState(page);
+    return state.said.length === 2 && state.said[1];
+  }, "the calendar's sentences");
+  assert.match(calendar.text, /^Der Wievielte ist heute\? Heute ist \p{L}+, der \p{L}+ \p{L}+ \p{L}+\.$/u);
+  assert.ok(calendar.seconds > 3, `${calendar.seconds} s of speech`);
+  const peakOver = async (milliseconds) => {
+    await page.evaluate(() => { window.voiceWatch.peak = 0; });
+    await new Promise((done) => setTimeout(done, milliseconds));
+    return (await voiceState(page)).peak;
+  };
+  await new Promise((done) => setTimeout(done, 2000));
+  assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
+  assert.ok((await peakOver(300)) > 0.01, "still speaking two seconds in");
   await page.keyboard.press("Escape");
   await until(() => page.evaluate(() => window.screenInView === "mainMenu"), "the menu");
   await new Promise((done) => setTimeout(done, 100));
-  await page.evaluate(() => { window.voiceWatch.peak = 0; });
-  await new Promise((done) => setTimeout(done, 600));
-  assert.equal((await voiceState(page)).peak, 0, "silence after Esc");
+  assert.equal(await peakOver(600), 0, "silence after Esc");
 
   // The service worker kept the voice as it was loaded: it speaks with the network cut.
   const kept = await page.evaluate(async () => {

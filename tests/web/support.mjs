@@ -4,7 +4,7 @@
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 import { readFile, access } from "node:fs/promises";
-import { accessSync, constants, readFileSync } from "node:fs";
+import { accessSync, constants, readdirSync, readFileSync } from "node:fs";
 import { delimiter, dirname, extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -156,4 +156,24 @@ function readCells(isInk, row, column, length) {
     text += found;
   }
   return text;
+}
+
+// CPU seconds used so far by the descendants of a process (here: the browser's).
+export function treeCpuSeconds(rootPid) {
+  const processes = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      processes.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {}
+  }
+  let ticks = 0;
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = processes.get(p)?.parent ?? 0) if (p === rootPid) return true;
+    return false;
+  };
+  for (const [pid, info] of processes) if (pid !== rootPid && inTree(pid)) ticks += info.ticks;
+  return ticks / 100;  // USER_HZ of /proc/*/stat on Linux
 }

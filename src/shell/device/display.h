@@ -138,8 +138,9 @@ private:
     void plot(int x, int y, int colour);
     void rasterLine(PixelPoint a, PixelPoint b, int colour);
     void fillRect(int x1, int y1, int x2, int y2, int colour);
-    template <typename PaintFn>
-    void fillRegion(PixelPoint start, int borderColour, PaintFn paint);
+    // paintRun(rowPixels, y, left, right) colours one filled run of a row.
+    template <typename PaintRun>
+    void fillRegion(PixelPoint start, int borderColour, PaintRun paintRun);
     void putCharacter(std::uint8_t character);
     void newLine();
     void scrollTextWindow();
@@ -170,9 +171,19 @@ private:
     FrameStamp lastTakenFrame_{};
     bool everTaken_ = false;
 
-    // scratch for flood fills, kept to avoid allocating per fill
-    std::vector<std::uint8_t> fillVisited_;
+    // scratch for flood fills, kept to avoid allocating per fill: which
+    // pixels the fill may still take and where each row was worked out, the
+    // seeds still to fill and the colours of a tile's rows
+    struct FillRow {
+        std::uint32_t mark;  // the fill that worked out this row
+        int from;            // the columns it worked out
+        int to;
+    };
+    std::vector<std::uint8_t> fillOpen_;
+    std::array<FillRow, screenHeight> fillRows_{};
+    std::uint32_t fillMark_ = 0;
     std::vector<PixelPoint> fillStack_;
+    std::vector<std::uint8_t> fillPattern_;
 };
 
 }  // namespace quendolin

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "display.h"
+#include "idle_watch.h"
+#include "system_clock.h"
 
 namespace quendolin {
 
@@ -25,6 +27,12 @@ void Keyboard::presentIfChanged() {
 }
 
 void Keyboard::idleUntil(double deadlineSeconds, bool endOnKeyDown) {
+    // A loop that waits between its polls is not a plain polling loop.
+    idleWatch().unforeseeable = true;
+    sleepUntil(deadlineSeconds, endOnKeyDown);
+}
+
+void Keyboard::sleepUntil(double deadlineSeconds, bool endOnKeyDown) {
     const std::uint64_t downsBefore = keyDowns_;
     struct Listening {
         bool& flag;
@@ -40,14 +48,42 @@ void Keyboard::idleUntil(double deadlineSeconds, bool endOnKeyDown) {
     }
 }
 
+double Keyboard::quietUntil() {
+    const IdleWatch& watch = idleWatch();
+    const double now = host_.monotonicSeconds();
+    // Only a pass between two empty polls shows what the loop does while it
+    // waits; the pass after a key may have done something once.
+    const bool plainPass = lastPollEmpty_ && !watch.unforeseeable && display_.frameStamp() == lastPollFrame_;
+    if (!plainPass) return now + pollStepSeconds;
+    // A loop that never looks at the clock changes only on a key.
+    if (watch.clockReadings == 0) return now + longestQuietSeconds;
+    // Each reading must have gone into a comparison that says when it flips.
+    if (watch.clockReadings > watch.testCount) return now + pollStepSeconds;
+    // Step as the loop would, a hundredth at a time, to the first reading
+    // at which one of its comparisons answers differently.
+    const std::int64_t start = hundredthsSinceMidnight(host_.civilTime());
+    const std::int64_t steps = std::llround(longestQuietSeconds / pollStepSeconds);
+    double deadline = now;
+    for (std::int64_t step = 1; step <= steps; ++step) {
+        deadline += pollStepSeconds;
+        const double reading = readingAt((start + step) % hundredthsPerDay);
+        for (std::size_t i = 0; i < watch.testCount; ++i) {
+            if (answersDifferently(watch.tests[i], reading)) return deadline;
+        }
+    }
+    return deadline;
+}
+
 KeyPress Keyboard::pollKey() {
     ++polls_;
     if (count_ == 0) host_.waitForEvents(host_.monotonicSeconds(), *this);
-    if (count_ == 0) {
-        // An empty poll gives the processor away for a moment.
-        idleUntil(host_.monotonicSeconds() + 0.01, true);
-        return {};
-    }
+    const bool empty = count_ == 0;
+    if (empty) sleepUntil(quietUntil(), true);
+    // What the loop does from here on is its next pass.
+    idleWatch().clear();
+    lastPollEmpty_ = empty;
+    lastPollFrame_ = display_.frameStamp();
+    if (empty) return {};
     const KeyPress press = buffer_[head_];
     head_ = (head_ + 1) % capacity;
     --count_;

@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "display.h"
 #include "host.h"
 
 namespace quendolin {
-
-class Display;
 
 struct KeyPress {
     enum class Kind : std::uint8_t { none, character, extended };
@@ -44,7 +43,13 @@ class Keyboard : public KeySink {
 public:
     Keyboard(Host& host, Display& display);
 
-    // The oldest unread key, or none at once (after letting 0.01 s pass).
+    // The oldest unread key, or none. An empty poll lets time pass until the
+    // next moment at which the loop that polls can do anything different:
+    // a key going down, or, when the loop's last pass only compared fresh
+    // clock readings with stored ones (secondsBetween), the next hundredth
+    // at which one of those comparisons answers differently. A pass that
+    // did anything else (changed the picture, played, waited, used the time
+    // otherwise) gets the short pause of pollStepSeconds.
     KeyPress pollKey();
     // Waits `seconds` whole seconds (0: no limit) or until a key goes down;
     // that key stays unread.
@@ -54,6 +59,8 @@ public:
     // Lets time pass to `deadlineSeconds` on the host clock, ending early on a
     // key going down when asked to.
     void idleUntil(double deadlineSeconds, bool endOnKeyDown);
+    // The moment an empty poll made now sleeps until (keys aside).
+    double quietUntil();
     double now() { return host_.monotonicSeconds(); }
 
     void keyDown(HostKey key) override;
@@ -64,9 +71,15 @@ public:
     bool listening() const { return listening_; }
 
     static constexpr std::size_t capacity = 64;
+    // The pause of an empty poll whose loop's next change is not foreseen,
+    // and the clock's step that poll loops see.
+    static constexpr double pollStepSeconds = 0.01;
+    // The longest sleep of one empty poll (a key ends it at once).
+    static constexpr double longestQuietSeconds = 3600.0;
 
 private:
     void presentIfChanged();
+    void sleepUntil(double deadlineSeconds, bool endOnKeyDown);
 
     Host& host_;
     Display& display_;
@@ -76,6 +89,9 @@ private:
     std::uint64_t keyDowns_ = 0;
     std::uint64_t polls_ = 0;
     bool listening_ = false;
+    // What the previous poll saw: whether it was empty, and the picture.
+    bool lastPollEmpty_ = false;
+    FrameStamp lastPollFrame_{};
 };
 
 }  // namespace quendolin

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "idle_watch.h"
 #include "keyboard.h"
 
 namespace quendolin {
@@ -54,6 +55,8 @@ void Speaker::waitForRoom() {
 }
 
 void Speaker::queue(SoundKind kind, int hz, double soundSeconds, double silenceSeconds) {
+    // A loop that plays as it polls is not waiting idle.
+    idleWatch().unforeseeable = true;
     const double start = std::max(keyboard_.now(), queueEnd_);
     lastStart_ = start;
     queueEnd_ = start + soundSeconds + silenceSeconds;

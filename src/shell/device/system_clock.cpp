@@ -22,16 +22,34 @@ std::string SystemClock::formatDate(const CivilTime& time) {
     return text;
 }
 
-std::string SystemClock::timeOfDay() { return formatTimeOfDay(host_.civilTime()); }
-
-std::string SystemClock::today() { return formatDate(host_.civilTime()); }
-
-double SystemClock::secondsSinceMidnight() {
-    const CivilTime t = host_.civilTime();
-    return t.hour * 3600 + t.minute * 60 + t.second + t.hundredths / 100.0;
+// The time of day or the date on screen changes at moments no comparison
+// tells the keyboard about.
+std::string SystemClock::timeOfDay() {
+    idleWatch().unforeseeable = true;
+    return formatTimeOfDay(host_.civilTime());
 }
 
-double secondsBetween(double earlier, double later) {
+std::string SystemClock::today() {
+    idleWatch().unforeseeable = true;
+    return formatDate(host_.civilTime());
+}
+
+double SystemClock::secondsSinceMidnight() {
+    ++idleWatch().clockReadings;
+    return readingAt(hundredthsSinceMidnight(host_.civilTime()));
+}
+
+std::int64_t hundredthsSinceMidnight(const CivilTime& time) {
+    return ((time.hour * 60LL + time.minute) * 60 + time.second) * 100 + time.hundredths;
+}
+
+double readingAt(std::int64_t hundredths) {
+    const auto seconds = static_cast<int>(hundredths / 100);
+    const auto rest = static_cast<int>(hundredths % 100);
+    return seconds + rest / 100.0;
+}
+
+double intervalSeconds(double earlier, double later) {
     const double difference = later - earlier;
     return difference < 0 ? difference + 24 * 3600 : difference;
 }

@@ -1,9 +1,11 @@
 // Time of day, date and the seconds-since-midnight counter, from the host's clock.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host.h"
+#include "idle_watch.h"
 
 namespace quendolin {
 
@@ -25,8 +27,50 @@ private:
     Host& host_;
 };
 
+inline constexpr std::int64_t hundredthsPerDay = 24LL * 3600 * 100;
+
+std::int64_t hundredthsSinceMidnight(const CivilTime& time);
+// What secondsSinceMidnight reads when the clock stands at that many
+// hundredths after midnight.
+double readingAt(std::int64_t hundredthsSinceMidnight);
+
 // Seconds from `earlier` to `later`, two readings of secondsSinceMidnight,
 // counted across midnight.
-double secondsBetween(double earlier, double later);
+double intervalSeconds(double earlier, double later);
+
+// The interval from a stored reading to a fresh one. Compared with a number
+// of seconds, it also tells the keyboard when that comparison can next answer
+// differently, so that an empty poll of the loop that makes it sleeps until
+// then. Taken as a plain number it tells nothing, and the next empty poll
+// sleeps only briefly.
+class ClockInterval {
+public:
+    ClockInterval(double earlier, double later) : earlier_(earlier), seconds_(intervalSeconds(earlier, later)) {}
+
+    operator double() const {
+        idleWatch().unforeseeable = true;
+        return seconds_;
+    }
+    bool operator<(double seconds) const { return noted(IntervalComparison::less, seconds, seconds_ < seconds); }
+    bool operator<=(double seconds) const {
+        return noted(IntervalComparison::lessOrEqual, seconds, seconds_ <= seconds);
+    }
+    bool operator>(double seconds) const { return noted(IntervalComparison::greater, seconds, seconds_ > seconds); }
+    bool operator>=(double seconds) const {
+        return noted(IntervalComparison::greaterOrEqual, seconds, seconds_ >= seconds);
+    }
+
+private:
+    bool noted(IntervalComparison comparison, double thresholdSeconds, bool result) const {
+        idleWatch().noteTest({earlier_, thresholdSeconds, comparison, result});
+        return result;
+    }
+
+    double earlier_;
+    double seconds_;
+};
+
+// secondsBetween(stored, fresh) where `fresh` is the reading just taken.
+inline ClockInterval secondsBetween(double earlier, double later) { return {earlier, later}; }
 
 }  // namespace quendolin

@@ -227,6 +227,34 @@ TEST_F(DisplayTest, PatternFillTakesColoursFromTheTile) {
     for (int x = 8; x < 16; ++x) EXPECT_EQ(d.pixel(0, x, 3), expected[x % 8]) << x;
 }
 
+TEST_F(DisplayTest, PatternFillTakesEachRowFromItsTileRow) {
+    // Two rows: light grey with a white dot in column 0, then all blue.
+    const std::array<std::uint8_t, 8> tile = {255, 255, 255, 128, 255, 0, 0, 0};
+    // Wider than the stretch of a row a fill looks at in one go.
+    d.drawBox(100, 100, 400, 110, 4);
+    d.floodFillPattern(110, 105, tile, 4);
+    for (int y = 101; y <= 109; ++y) {
+        for (int x = 101; x <= 399; ++x) {
+            const int expected = y % 2 == 1 ? 1 : x % 8 == 0 ? 15 : 7;
+            ASSERT_EQ(d.pixel(0, x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(d.pixel(0, 99, 105), 0);
+}
+
+TEST_F(DisplayTest, EveryFillOfALongRunFillsItsWholeRegion) {
+    // Fills keep what they found out about rows from one fill to the next:
+    // none may take a pixel as filled by an earlier fill.
+    d.drawBox(10, 10, 14, 13, 15);
+    for (int fill = 0; fill < 1000; ++fill) {
+        const int colour = 2 + fill % 2;
+        d.floodFill(12, 11, colour, 15);
+        if (d.pixel(0, 11, 11) != colour || d.pixel(0, 13, 12) != colour) {
+            FAIL() << "fill " << fill << " left part of the box unpainted";
+        }
+    }
+}
+
 TEST_F(DisplayTest, LinesIncludeBothEnds) {
     d.drawLine(5, 5, 5, 5, 3);
     EXPECT_EQ(countColour(d, 3), 1);
