@@ -480,12 +480,49 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
     }
 }
 
+// Painting in the border colour closes each run as it is painted, so the
+// pixels alone tell where the fill may still go.
+void Display::fillToOwnBorder(PixelPoint start, std::uint8_t colour) {
+    if (start.x < viewX1_ || start.x > viewX2_ || start.y < viewY1_ || start.y > viewY2_) return;
+    std::uint8_t* const pixels = pixels_[drawPage_].data();
+    fillStack_.clear();
+    fillStack_.push_back(start);
+    while (!fillStack_.empty()) {
+        const PixelPoint seed = fillStack_.back();
+        fillStack_.pop_back();
+        std::uint8_t* const row = pixels + seed.y * screenWidth;
+        if (row[seed.x] == colour) continue;
+        int left = seed.x;
+        while (left > viewX1_ && row[left - 1] != colour) --left;
+        int right = seed.x;
+        while (right < viewX2_ && row[right + 1] != colour) ++right;
+        std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
+        noteWrite(left, seed.y, right, seed.y);
+        for (int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < viewY1_ || ny > viewY2_) continue;
+            const std::uint8_t* const next = pixels + ny * screenWidth;
+            for (int x = left; x <= right;) {
+                if (next[x] == colour) {
+                    ++x;
+                    continue;
+                }
+                fillStack_.push_back({x, ny});
+                while (x <= right && next[x] != colour) ++x;
+            }
+        }
+    }
+}
+
 void Display::floodFill(double x, double y, int paintColour, int borderColour) {
     assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
     const auto paint = static_cast<std::uint8_t>(resolveColour(paintColour));
     const int border = resolveColour(borderColour);
-    fillRegion(mapPoint(x, y), border,
-               [paint](std::uint8_t* row, int, int left, int right) { std::fill(row + left, row + right + 1, paint); });
+    if (paint == border) {
+        fillToOwnBorder(mapPoint(x, y), paint);
+    } else {
+        fillRegion(mapPoint(x, y), border,
+                   [paint](std::uint8_t* row, int, int left, int right) { std::fill(row + left, row + right + 1, paint); });
+    }
     touchDrawPage();
 }
 

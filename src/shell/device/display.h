@@ -186,6 +186,7 @@ private:
     // paintRun(rowPixels, y, left, right) colours one filled run of a row.
     template <typename PaintRun>
     void fillRegion(PixelPoint start, int borderColour, PaintRun paintRun);
+    void fillToOwnBorder(PixelPoint start, std::uint8_t colour);
     void putCharacter(std::uint8_t character);
     void newLine();
     void scrollTextWindow();
