@@ -75,6 +75,20 @@ Display twoPages() {
     return d;
 }
 
+// Draws on the hidden page (made alike the shown one first, from either
+// side), shows it and copies it back.
+void pendulumStep(Display& d, int active, int spare, const Drawing& draw, bool fromShown) {
+    d.setPages(active, spare);
+    if (fromShown) {
+        d.copyPage(spare, active);
+    } else {
+        d.copyPage(active, spare);
+    }
+    draw(d);
+    d.setPages(std::nullopt, active);
+    d.copyPage(active, spare);
+}
+
 TEST(PageCopy, AfterEachDrawingTheCopyEqualsTheSourcePixelForPixel) {
     Display d = twoPages();
     // As the pendulum does: draw on the hidden page, show it, copy it back;
@@ -84,11 +98,7 @@ TEST(PageCopy, AfterEachDrawingTheCopyEqualsTheSourcePixelForPixel) {
         for (const Case& c : cases()) {
             SCOPED_TRACE(c.name);
             const int spare = 1 - active;
-            d.setPages(active, spare);
-            d.copyPage(active, spare);
-            c.draw(d);
-            d.setPages(std::nullopt, active);
-            d.copyPage(active, spare);
+            pendulumStep(d, active, spare, c.draw, false);
             ASSERT_EQ(pixelsOf(d, spare), pixelsOf(d, active));
             active = spare;
         }
@@ -175,11 +185,7 @@ TEST(FrameChange, CoversEveryChangedPixelOfTheShownPicture) {
 
         before = pixelsOf(d, d.shownPage());
         const int spare = 1 - active;
-        d.setPages(active, spare);
-        d.copyPage(spare, active);
-        c.draw(d);
-        d.setPages(std::nullopt, active);
-        d.copyPage(active, spare);
+        pendulumStep(d, active, spare, c.draw, true);
         d.takeFrameChange();
         expectChangeCovered(before, d);
         active = spare;
