@@ -16,10 +16,34 @@ std::uint32_t egaRgb(int displayColour) {
     return (channel(2, 5) << 16) | (channel(1, 4) << 8) | channel(0, 3);
 }
 
-void renderFrame(const Display& display, std::span<std::uint32_t> rgb) {
-    assert(rgb.size() == static_cast<std::size_t>(frameWidth * frameHeight));
+namespace {
+
+std::array<std::uint32_t, 16> paletteColours(const Display& display) {
     std::array<std::uint32_t, 16> colours{};
     for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = egaRgb(display.paletteEntry(i));
+    return colours;
+}
+
+}  // namespace
+
+void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect area) {
+    assert(rgb.size() == static_cast<std::size_t>(frameWidth * frameHeight));
+    if (display.mode() != ScreenMode::graphics) {
+        renderFrame(display, rgb);
+        return;
+    }
+    const auto colours = paletteColours(display);
+    const auto pixels = display.pagePixels(display.shownPage());
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const auto from = static_cast<std::size_t>(y * frameWidth + area.left);
+        for (std::size_t i = from; i <= from + static_cast<std::size_t>(area.right - area.left); ++i)
+            rgb[i] = colours[pixels[i] & 15];
+    }
+}
+
+void renderFrame(const Display& display, std::span<std::uint32_t> rgb) {
+    assert(rgb.size() == static_cast<std::size_t>(frameWidth * frameHeight));
+    const auto colours = paletteColours(display);
     switch (display.mode()) {
     case ScreenMode::startup:
         std::fill(rgb.begin(), rgb.end(), 0u);

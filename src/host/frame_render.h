@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-namespace quendolin {
+#include "shell/device/display.h"
 
-class Display;
+namespace quendolin {
 
 // 0xRRGGBB of an EGA display colour 0-63: each of the six bits adds 0xAA
 // (primary) or 0x55 (secondary) to its channel.
@@ -18,5 +18,8 @@ inline constexpr int frameHeight = 350;
 // Fills 640x350 pixels (0xRRGGBB, row by row) with what the user sees: the
 // shown page through the palette; text cells are 16x14 pixels, no cursor.
 void renderFrame(const Display& display, std::span<std::uint32_t> rgb);
+// The same within one rectangle of the graphics picture; other modes are
+// rendered whole.
+void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect area);
 
 }  // namespace quendolin

@@ -260,6 +260,8 @@ struct WebHost::Impl {
     std::optional<ScreenKind> screen;
     const Display* display = nullptr;
     bool frameDirty = false;
+    // Where the picture may have changed since the last present.
+    ChangedArea changed;
     double lastPresent = -1.0;
     double lastYield = 0.0;
     bool shownOnce = false;
@@ -271,24 +273,29 @@ struct WebHost::Impl {
     void present() {
         frameDirty = false;
         if (display == nullptr) return;  // nothing drawn yet
-        renderFrame(*display, frame);
-        // 0xRRGGBB to the bytes R, G, B, A of ImageData (little-endian words),
-        // noting the rectangle that changed: the page copies only that.
+        if (!shownOnce) changed.add(wholeScreen);
+        // Within what the display says may have changed: 0xRRGGBB to the
+        // bytes R, G, B, A of ImageData (little-endian words), noting the
+        // rectangle that did change: the page copies only that.
         int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
-        const std::uint32_t* from = frame.data();
-        std::uint32_t* to = rgba.data();
-        for (int y = 0; y < frameHeight; ++y) {
-            for (int x = 0; x < frameWidth; ++x, ++from, ++to) {
-                const std::uint32_t c = *from;
-                const std::uint32_t pixel = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-                if (pixel == *to) continue;
-                *to = pixel;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
+        for (const PixelRect& area : changed.rects()) {
+            renderFrame(*display, frame, area);
+            for (int y = area.top; y <= area.bottom; ++y) {
+                const std::size_t row = static_cast<std::size_t>(y) * frameWidth;
+                for (int x = area.left; x <= area.right; ++x) {
+                    const std::uint32_t c = frame[row + static_cast<std::size_t>(x)];
+                    const std::uint32_t pixel = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+                    std::uint32_t& shown = rgba[row + static_cast<std::size_t>(x)];
+                    if (pixel == shown) continue;
+                    shown = pixel;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
             }
         }
+        changed.clear();
         lastPresent = now();
         if (right < 0 && shownOnce) return;  // the same picture again
         if (right < 0) left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
@@ -367,6 +374,7 @@ void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
 void WebHost::frameChanged(const Display& display) {
     impl_->display = &display;
     impl_->frameDirty = true;
+    impl_->changed.add(display.lastFrameChange());
 }
 
 void WebHost::queueSound(const SoundEntry& entry) {

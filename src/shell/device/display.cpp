@@ -23,7 +23,57 @@ int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 // Clamp far-off coordinates so that integer arithmetic on them cannot overflow.
 double clampCoordinate(double value) { return std::clamp(value, -1.0e6, 1.0e6); }
 
+PixelRect unite(PixelRect a, PixelRect b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool contains(PixelRect outer, PixelRect inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 }  // namespace
+
+void ChangedArea::add(PixelRect rect) {
+    if (rect.empty()) return;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (contains(rects_[i], rect)) return;
+    // Rectangles the new one covers go; one it touches without waste takes it in.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (!contains(rect, rects_[i])) rects_[kept++] = rects_[i];
+    count_ = kept;
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (unite(rects_[i], rect).area() <= rects_[i].area() + rect.area()) {
+            const PixelRect merged = unite(rects_[i], rect);
+            rects_[i] = rects_[--count_];
+            add(merged);
+            return;
+        }
+    }
+    if (count_ < capacity) {
+        rects_[count_++] = rect;
+        return;
+    }
+    // Full: the rectangle that grows least takes the new one in.
+    std::size_t best = 0;
+    long long bestGrowth = -1;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const long long growth = unite(rects_[i], rect).area() - rects_[i].area();
+        if (bestGrowth < 0 || growth < bestGrowth) {
+            best = i;
+            bestGrowth = growth;
+        }
+    }
+    const PixelRect merged = unite(rects_[best], rect);
+    rects_[best] = rects_[--count_];
+    add(merged);
+}
+
+void ChangedArea::add(const ChangedArea& other) {
+    for (const PixelRect& rect : other.rects()) add(rect);
+}
 
 Display::Display() {
     for (auto& page : pixels_) page.assign(screenWidth * screenHeight, 0);
@@ -37,13 +87,48 @@ int Display::pageCount() const {
     return mode_ == ScreenMode::graphics ? graphicsPages : mode_ == ScreenMode::text ? textPages : 1;
 }
 
-void Display::touch(int page) { contentIds_[page] = nextContentId_++; }
+void Display::touch(int page) {
+    contentIds_[page] = nextContentId_++;
+    if (mode_ != ScreenMode::graphics) return;
+    const PixelRect area = opArea_;
+    opArea_ = noWrite;
+    if (area.empty()) return;
+    changes_[page].add(area);
+    if (page == shownPage_) frameChange_.add(area);
+}
+
+void Display::resetChangeRecords() {
+    for (int page = 0; page < graphicsPages; ++page) {
+        changeBase_[page] = contentIds_[page];
+        changes_[page].clear();
+    }
+    opArea_ = noWrite;
+    frameChange_.clear();
+    frameChange_.add(wholeScreen);
+}
+
+ChangedArea Display::difference(int page, int other) const {
+    ChangedArea area;
+    if (contentIds_[page] == contentIds_[other]) return area;
+    if (changeBase_[other] == contentIds_[page]) return changes_[other];
+    if (changeBase_[page] == contentIds_[other]) return changes_[page];
+    if (changeBase_[page] == changeBase_[other]) {
+        area = changes_[page];
+        area.add(changes_[other]);
+        return area;
+    }
+    area.add(wholeScreen);
+    return area;
+}
+
+void Display::shownChanged(const ChangedArea& area) { frameChange_.add(area); }
 
 void Display::resetForMode(ScreenMode mode) {
     mode_ = mode;
     for (auto& page : pixels_) std::fill(page.begin(), page.end(), std::uint8_t{0});
     for (auto& page : cells_) std::fill(page.begin(), page.end(), TextCell{' ', 7, 0});
-    for (int page = 0; page < textPages; ++page) touch(page);
+    for (auto& id : contentIds_) id = nextContentId_++;
+    resetChangeRecords();
     palette_ = defaultPalette;
     ++paletteVersion_;
     foreground_ = mode == ScreenMode::graphics ? 15 : 7;
@@ -76,6 +161,7 @@ void Display::setPages(std::optional<int> drawPage, std::optional<int> shownPage
     assert(newDraw >= 0 && newDraw < pageCount() && "draw page out of range");
     assert(newShown >= 0 && newShown < pageCount() && "shown page out of range");
     if (newDraw == drawPage_ && newShown == shownPage_) return;
+    if (newShown != shownPage_ && mode_ == ScreenMode::graphics) shownChanged(difference(shownPage_, newShown));
     drawPage_ = newDraw;
     shownPage_ = newShown;
     foreground_ = mode_ == ScreenMode::graphics ? 15 : 7;
@@ -87,7 +173,21 @@ void Display::copyPage(int fromPage, int toPage) {
     assert(toPage >= 0 && toPage < pageCount() && "copy to a page out of range");
     if (fromPage == toPage || contentIds_[fromPage] == contentIds_[toPage]) return;
     if (mode_ == ScreenMode::graphics) {
-        pixels_[toPage] = pixels_[fromPage];
+        // Only where the pages differ; afterwards both start a new record.
+        const ChangedArea area = difference(fromPage, toPage);
+        const std::uint8_t* const from = pixels_[fromPage].data();
+        std::uint8_t* const to = pixels_[toPage].data();
+        for (const PixelRect& rect : area.rects()) {
+            const auto width = static_cast<std::size_t>(rect.right - rect.left + 1);
+            for (int y = rect.top; y <= rect.bottom; ++y) {
+                const int at = y * screenWidth + rect.left;
+                std::memcpy(to + at, from + at, width);
+            }
+        }
+        if (toPage == shownPage_) shownChanged(area);
+        changeBase_[fromPage] = changeBase_[toPage] = contentIds_[fromPage];
+        changes_[fromPage].clear();
+        changes_[toPage].clear();
     } else {
         cells_[toPage] = cells_[fromPage];
     }
@@ -156,9 +256,15 @@ int Display::mapRadius(double radius) const {
 void Display::plot(int x, int y, int colour) {
     if (x < viewX1_ || x > viewX2_ || y < viewY1_ || y > viewY2_) return;
     pixels_[drawPage_][y * screenWidth + x] = static_cast<std::uint8_t>(colour);
+    noteWrite(x, y, x, y);
 }
 
 void Display::rasterLine(PixelPoint a, PixelPoint b, int colour) {
+    // A level or upright line is a one-pixel box.
+    if (a.x == b.x || a.y == b.y) {
+        fillRect(a.x, a.y, b.x, b.y, colour);
+        return;
+    }
     // Bresenham: both end points included, 8-connected.
     int dx = std::abs(b.x - a.x);
     int dy = -std::abs(b.y - a.y);
@@ -188,6 +294,7 @@ void Display::fillRect(int x1, int y1, int x2, int y2, int colour) {
     const int top = std::max(std::min(y1, y2), viewY1_);
     const int bottom = std::min(std::max(y1, y2), viewY2_);
     if (left > right || top > bottom) return;
+    noteWrite(left, top, right, bottom);
     auto& page = pixels_[drawPage_];
     for (int y = top; y <= bottom; ++y) {
         std::fill_n(page.begin() + y * screenWidth + left, right - left + 1,
@@ -207,9 +314,13 @@ void Display::drawBox(double x1, double y1, double x2, double y2, int colour) {
     const int c = resolveColour(colour);
     const PixelPoint a = mapPoint(x1, y1);
     const PixelPoint b = mapPoint(x2, y2);
+    // Side by side, so that the record holds four thin rectangles.
     rasterLine({a.x, a.y}, {b.x, a.y}, c);
+    touchDrawPage();
     rasterLine({b.x, a.y}, {b.x, b.y}, c);
+    touchDrawPage();
     rasterLine({b.x, b.y}, {a.x, b.y}, c);
+    touchDrawPage();
     rasterLine({a.x, b.y}, {a.x, a.y}, c);
     touchDrawPage();
 }
@@ -245,7 +356,6 @@ void Display::drawCircle(double cx, double cy, double radius, int colour,
     const int scaled = roundHalfEven(static_cast<double>(r) * stored / 256.0);
     const int rx = a <= 1.0 ? r : scaled;
     const int ry = a <= 1.0 ? scaled : r;
-    touchDrawPage();
 
     auto plot4 = [&](int x, int y) {
         plot(centre.x + x, centre.y + y, c);
@@ -255,6 +365,7 @@ void Display::drawCircle(double cx, double cy, double radius, int colour,
     };
     if (rx == 0 || ry == 0) {
         rasterLine({centre.x - rx, centre.y - ry}, {centre.x + rx, centre.y + ry}, c);
+        touchDrawPage();
         return;
     }
     // Midpoint ellipse in two regions; each step moves to an 8-neighbour, so
@@ -288,6 +399,7 @@ void Display::drawCircle(double cx, double cy, double radius, int colour,
         }
         ++y2;
     }
+    touchDrawPage();
 }
 
 template <typename PaintRun>
@@ -355,6 +467,7 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
         const int runRight = find(seed.y, seed.x, viewX2_, 0) - 1;
         std::memset(row + runLeft, 0, static_cast<std::size_t>(runRight - runLeft + 1));
         paintRun(pixels + seed.y * screenWidth, seed.y, runLeft, runRight);
+        noteWrite(runLeft, seed.y, runRight, seed.y);
         // One seed for each open run next to this one, above and below.
         for (int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < viewY1_ || ny > viewY2_) continue;
@@ -367,12 +480,49 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
     }
 }
 
+// Painting in the border colour closes each run as it is painted, so the
+// pixels alone tell where the fill may still go.
+void Display::fillToOwnBorder(PixelPoint start, std::uint8_t colour) {
+    if (start.x < viewX1_ || start.x > viewX2_ || start.y < viewY1_ || start.y > viewY2_) return;
+    std::uint8_t* const pixels = pixels_[drawPage_].data();
+    fillStack_.clear();
+    fillStack_.push_back(start);
+    while (!fillStack_.empty()) {
+        const PixelPoint seed = fillStack_.back();
+        fillStack_.pop_back();
+        std::uint8_t* const row = pixels + seed.y * screenWidth;
+        if (row[seed.x] == colour) continue;
+        int left = seed.x;
+        while (left > viewX1_ && row[left - 1] != colour) --left;
+        int right = seed.x;
+        while (right < viewX2_ && row[right + 1] != colour) ++right;
+        std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
+        noteWrite(left, seed.y, right, seed.y);
+        for (int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < viewY1_ || ny > viewY2_) continue;
+            const std::uint8_t* const next = pixels + ny * screenWidth;
+            for (int x = left; x <= right;) {
+                if (next[x] == colour) {
+                    ++x;
+                    continue;
+                }
+                fillStack_.push_back({x, ny});
+                while (x <= right && next[x] != colour) ++x;
+            }
+        }
+    }
+}
+
 void Display::floodFill(double x, double y, int paintColour, int borderColour) {
     assert(mode_ == ScreenMode::graphics && "drawing outside the graphics mode");
     const auto paint = static_cast<std::uint8_t>(resolveColour(paintColour));
     const int border = resolveColour(borderColour);
-    fillRegion(mapPoint(x, y), border,
-               [paint](std::uint8_t* row, int, int left, int right) { std::fill(row + left, row + right + 1, paint); });
+    if (paint == border) {
+        fillToOwnBorder(mapPoint(x, y), paint);
+    } else {
+        fillRegion(mapPoint(x, y), border,
+                   [paint](std::uint8_t* row, int, int left, int right) { std::fill(row + left, row + right + 1, paint); });
+    }
     touchDrawPage();
 }
 
@@ -425,8 +575,9 @@ void Display::setViewport(int x1, int y1, int x2, int y2, std::optional<int> fil
         const int c = resolveColour(*border);
         auto& page = pixels_[drawPage_];
         auto put = [&](int x, int y) {
-            if (x >= 0 && x < screenWidth && y >= 0 && y < screenHeight)
-                page[y * screenWidth + x] = static_cast<std::uint8_t>(c);
+            if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight) return;
+            page[y * screenWidth + x] = static_cast<std::uint8_t>(c);
+            noteWrite(x, y, x, y);
         };
         for (int x = viewX1_ - 1; x <= viewX2_ + 1; ++x) {
             put(x, viewY1_ - 1);
@@ -488,6 +639,7 @@ void Display::scrollTextWindow() {
         std::copy(page.begin() + rowBytes, page.begin() + windowBytes, page.begin());
         std::fill(page.begin() + windowBytes - rowBytes, page.begin() + windowBytes,
                   std::uint8_t{0});
+        noteWrite(0, 0, screenWidth - 1, cellHeight * textWindowLastRow - 1);
     } else {
         auto& page = cells_[drawPage_];
         std::copy(page.begin() + textColumns, page.begin() + textColumns * textWindowLastRow,
@@ -520,6 +672,7 @@ void Display::putCharacter(std::uint8_t character) {
         const auto glyph = glyphRows(character);
         auto& page = pixels_[drawPage_];
         const auto ink = static_cast<std::uint8_t>(foreground_);
+        noteWrite((column - 1) * cellWidth, (row - 1) * cellHeight, column * cellWidth - 1, row * cellHeight - 1);
         for (int line = 0; line < cellHeight; ++line) {
             auto out = page.begin() + ((row - 1) * cellHeight + line) * screenWidth +
                        (column - 1) * cellWidth;
@@ -672,7 +825,19 @@ FrameStamp Display::frameStamp() const {
 
 bool Display::takeFrameChange() {
     const FrameStamp now = frameStamp();
-    if (everTaken_ && now == lastTakenFrame_) return false;
+    if (everTaken_ && now == lastTakenFrame_) {
+        frameChange_.clear();
+        return false;
+    }
+    lastFrameChange_.clear();
+    // Text pages, a new mode or new colours change the picture as a whole.
+    if (!everTaken_ || now.mode != ScreenMode::graphics || now.mode != lastTakenFrame_.mode ||
+        now.palette != lastTakenFrame_.palette) {
+        lastFrameChange_.add(wholeScreen);
+    } else {
+        lastFrameChange_ = frameChange_;
+    }
+    frameChange_.clear();
     everTaken_ = true;
     lastTakenFrame_ = now;
     return true;

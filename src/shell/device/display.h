@@ -3,6 +3,7 @@
 // and a text cursor per page. Pure C++: hosts read the shown page back out.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,35 @@ struct TextCell {
     std::uint8_t foreground = 7;
     std::uint8_t background = 0;
     bool operator==(const TextCell&) const = default;
+};
+
+// A rectangle of pixels, corners included; empty when left > right.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool empty() const { return left > right || top > bottom; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(right - left + 1) * (bottom - top + 1); }
+    bool operator==(const PixelRect&) const = default;
+};
+
+inline constexpr PixelRect wholeScreen{0, 0, screenWidth - 1, screenHeight - 1};
+
+// Where a picture may differ from another one: a few rectangles, merged
+// into fewer (and larger) ones when there are too many.
+class ChangedArea {
+public:
+    static constexpr std::size_t capacity = 8;
+    void add(PixelRect rect);
+    void add(const ChangedArea& other);
+    void clear() { count_ = 0; }
+    bool empty() const { return count_ == 0; }
+    std::span<const PixelRect> rects() const { return {rects_.data(), count_}; }
+
+private:
+    std::array<PixelRect, capacity> rects_{};
+    std::size_t count_ = 0;
 };
 
 // Identifies what the shown picture consists of; it changes whenever the
@@ -117,6 +147,9 @@ public:
     // The device layer's wait loops hand the picture to the host when this
     // says it changed since the last call.
     bool takeFrameChange();
+    // Where the picture taken by the last takeFrameChange may differ from
+    // the one taken before it.
+    const ChangedArea& lastFrameChange() const { return lastFrameChange_; }
 
 private:
     struct Cursor {
@@ -130,8 +163,20 @@ private:
 
     int pageCount() const;
     void resetForMode(ScreenMode mode);
+    // A page changed where the pixel writers since the last call wrote
+    // (opArea_); in the text mode the whole page counts as changed.
     void touch(int page);
     void touchDrawPage() { touch(drawPage_); }
+    void noteWrite(int left, int top, int right, int bottom) {
+        opArea_.left = std::min(opArea_.left, left);
+        opArea_.top = std::min(opArea_.top, top);
+        opArea_.right = std::max(opArea_.right, right);
+        opArea_.bottom = std::max(opArea_.bottom, bottom);
+    }
+    // Where two graphics pages may differ, as far as their change records tell.
+    ChangedArea difference(int page, int other) const;
+    void shownChanged(const ChangedArea& area);
+    void resetChangeRecords();
     int resolveColour(int colour) const;
     PixelPoint mapPoint(double x, double y) const;
     int mapRadius(double radius) const;
@@ -141,6 +186,7 @@ private:
     // paintRun(rowPixels, y, left, right) colours one filled run of a row.
     template <typename PaintRun>
     void fillRegion(PixelPoint start, int borderColour, PaintRun paintRun);
+    void fillToOwnBorder(PixelPoint start, std::uint8_t colour);
     void putCharacter(std::uint8_t character);
     void newLine();
     void scrollTextWindow();
@@ -167,6 +213,15 @@ private:
     // picture, which makes repeated page copies free.
     std::array<std::uint64_t, textPages> contentIds_{};
     std::uint64_t nextContentId_ = 1;
+    // Each graphics page holds the picture of content id changeBase_ except
+    // within changes_; a copy between pages copies only that difference.
+    std::array<std::uint64_t, graphicsPages> changeBase_{};
+    std::array<ChangedArea, graphicsPages> changes_{};
+    static constexpr PixelRect noWrite{screenWidth, screenHeight, -1, -1};
+    PixelRect opArea_ = noWrite;
+    // Where the shown picture changed since the last takeFrameChange.
+    ChangedArea frameChange_;
+    ChangedArea lastFrameChange_;
     std::uint64_t paletteVersion_ = 0;
     FrameStamp lastTakenFrame_{};
     bool everTaken_ = false;
