@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
+import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until, withinTime } from "./support.mjs";
 
 const yellow = 0xffff55;
 // A pixel on the selection cross of each box (program 1-3) when it is selected.
@@ -67,7 +67,7 @@ async function menuShown(page) {
   );
 }
 
-test("the menu answers keys on the canvas, runs a program and comes back with sound", async (t) => {
+test("the menu answers keys on the canvas, runs a program and comes back with sound", withinTime, async (t) => {
   const page = await openSuite(t);
   t.diagnostic(`first frame ${(await page.evaluate(() => window.quendolinFirstFrameMs)).toFixed(0)} ms after navigation`);
 
@@ -125,7 +125,7 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
   assert.equal(await page.evaluate(() => Module.quendolinHost.audio.context.state), "running");
 });
 
-test("Esc in the menu ends the suite and the page offers to start again", async (t) => {
+test("Esc in the menu ends the suite and the page offers to start again", withinTime, async (t) => {
   const page = await openSuite(t);
   await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
   await page.keyboard.press("Escape");
@@ -138,7 +138,7 @@ test("Esc in the menu ends the suite and the page offers to start again", async 
   assert.equal(await page.getByText("The suite has ended.").isVisible(), false);
 });
 
-test("the button and Alt+Enter switch full screen, Alt+Enter reaching only the page", async (t) => {
+test("the button and Alt+Enter switch full screen, Alt+Enter reaching only the page", withinTime, async (t) => {
   const page = await openSuite(t);
   await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
   await page.keyboard.press(" ");
@@ -156,7 +156,7 @@ test("the button and Alt+Enter switch full screen, Alt+Enter reaching only the p
   assert.equal(await selectedProgram(page), 2);
 });
 
-test("the idle menu leaves the processor alone", async (t) => {
+test("the idle menu leaves the processor alone", withinTime, async (t) => {
   const page = await openSuite(t);
   await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
   const cdp = await page.context().newCDPSession(page);
@@ -220,7 +220,7 @@ async function openClock(page) {
   await until(() => page.evaluate(() => window.screenInView === "clockScreen"), "the clock");
 }
 
-test("F7 on the clock loads the German voice, says so meanwhile, speaks and is kept for offline", async (t) => {
+test("F7 on the clock loads the German voice, says so meanwhile, speaks and is kept for offline", withinTime, async (t) => {
   const page = await openSuite(t);
   const servedBefore = server.served.length;
   await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null), "the service worker in charge");
@@ -293,7 +293,7 @@ test("F7 on the clock loads the German voice, says so meanwhile, speaks and is k
                    "nothing asked of the server");
 });
 
-test("a voice that cannot be loaded is said to be missing, and the suite goes on", async (t) => {
+test("a voice that cannot be loaded is said to be missing, and the suite goes on", withinTime, async (t) => {
   const dir = await mkdtemp(join(tmpdir(), "quendolin-page-"));
   t.after(() => rm(dir, { recursive: true, force: true }));
   await cp(pageDir, dir, { recursive: true });

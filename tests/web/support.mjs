@@ -93,6 +93,10 @@ export function launchBrowser() {
   });
 }
 
+// A browser test that hangs (a promise the page never settles) fails after
+// three minutes with its name, rather than holding the whole run.
+export const withinTime = { timeout: 180_000 };
+
 // Waits until check() gives a true value, polling; throws with `what` after timeoutMs.
 export async function until(check, what, timeoutMs = 10000) {
   const end = Date.now() + timeoutMs;

@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until } from "./support.mjs";
+import { framesShown, launchBrowser, pageDir, readScreen, screenText, servePage, textModeText, until, withinTime } from "./support.mjs";
 
 let server, browser;
 before(async () => ([server, browser] = await Promise.all([servePage(), launchBrowser()])));
@@ -70,7 +70,7 @@ async function typeOnDevice(page, text) {
 }
 
 for (const device of Object.keys(devices)) {
-  test(`on a ${device} the strip alone runs every program and both games`, async (t) => {
+  test(`on a ${device} the strip alone runs every program and both games`, withinTime, async (t) => {
     const { page } = await openOnTouchScreen(t, device);
     await offered(page, menuKeys);
 
@@ -172,7 +172,7 @@ for (const device of Object.keys(devices)) {
   });
 }
 
-test("the strip shows and hides with its button and leaves a keyboard's keys alone", async (t) => {
+test("the strip shows and hides with its button and leaves a keyboard's keys alone", withinTime, async (t) => {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
   t.after(() => context.close());
   const page = await context.newPage();
@@ -191,7 +191,7 @@ test("the strip shows and hides with its button and leaves a keyboard's keys alo
   assert.equal(await page.locator("#keys").isVisible(), false);
 });
 
-test("once loaded, the suite starts with the network cut and can be installed", async (t) => {
+test("once loaded, the suite starts with the network cut and can be installed", withinTime, async (t) => {
   const { context, page } = await openOnTouchScreen(t, "phone");
   const registration = await until(() => page.evaluate(async () => {
     const r = await navigator.serviceWorker.getRegistration();
@@ -237,7 +237,7 @@ test("once loaded, the suite starts with the network cut and can be installed", 
   await context.setOffline(false);
 });
 
-test("a new build on the server replaces the kept one at the next visit", async (t) => {
+test("a new build on the server replaces the kept one at the next visit", withinTime, async (t) => {
   const dir = await mkdtemp(join(tmpdir(), "quendolin-page-"));
   t.after(() => rm(dir, { recursive: true, force: true }));
   await cp(pageDir, dir, { recursive: true });
