@@ -144,9 +144,10 @@ TEST(HostFaults, LinksPlantedAsPartialFilesAreNotFollowed) {
     fs::remove_all(dir);
 }
 
+#if !QUENDOLIN_SANITIZED
 // A machine without the memory a script of the largest allowed length needs.
+// (Not under the sanitizers, which reserve more address space than the limit allows.)
 TEST(HostFaults, RunningOutOfMemoryIsOneLine) {
-    if (QUENDOLIN_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
     const fs::path dir = freshFolder();
     const Outcome outcome = runInto(dir, dir / "out", "type " + std::string(999999, 'a') + "\nshot last\n",
                                     "ulimit -v 64000;");
@@ -157,6 +158,7 @@ TEST(HostFaults, RunningOutOfMemoryIsOneLine) {
     EXPECT_EQ(small.status, 0) << small.output;
     fs::remove_all(dir);
 }
+#endif
 
 }  // namespace
 }  // namespace quendolin::robust

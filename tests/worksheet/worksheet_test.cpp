@@ -108,7 +108,9 @@ std::vector<std::string> dateSentences(std::uint32_t seed, int count) {
 class Worksheets : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdftoppm, pdfinfo) is not installed";
+        if (!havePoppler()) {
+            GTEST_FAIL() << "poppler-utils (pdftotext, pdftoppm, pdfinfo) is missing: tools/setup.sh installs it";
+        }
         static std::atomic<int> counter{0};
         folder = fs::temp_directory_path() /
                  ("quendolin-worksheet-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
