@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite in Release (installing what it needs) and packs it as a
 # Debian package in this folder; install it with
 #   sudo apt-get install ./quendolin_1.0-1_amd64.deb

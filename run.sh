@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite (installing what it needs) and runs it in a window.
 # Arguments go on to quendolin, for example: ./run.sh --mute
 set -euo pipefail

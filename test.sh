@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite with its tests (installing what it needs) and runs them.
 #   ./test.sh             Release build, all tests
 #   ./test.sh --sanitize  Debug build with AddressSanitizer and UndefinedBehaviorSanitizer,

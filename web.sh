@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite as a web page into build-web/page/ (installing emscripten,
 # node and npm from Debian's packages when missing) and serves it on 127.0.0.1.
 #   ./web.sh           build, then serve at http://127.0.0.1:8000/ (PORT=N for another port)

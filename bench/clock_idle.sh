@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times a headless run that sits 600 virtual seconds on the clock screen.
 # Usage: bench/clock_idle.sh path/to/quendolin
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every idle figure of the suite in one run, beside its yardstick:
 
   - the window's idle cost per screen (whole process, /proc utime + stime,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's idle cost: the whole browser's share of one core (/proc utime +
 // stime of its processes) while each screen sits idle after a sound has
 // played, beside a blank page in the same browser. Prints one line a screen:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long forms of the robustness checks, with their figures:
 #  - a key storm of a million keys through the whole suite (50 seeds of 20000)
 #  - the soak: the clock screen for 26 virtual hours across midnight

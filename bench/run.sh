@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints this machine's figures for the suite:
 #  - wall time of a headless run that stays 600 virtual seconds in the main menu
 #  - CPU share of one core that the windowed suite takes while the menu sits

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the suite as a desktop program (cmake --install) and packing it
 # as a Debian package (cpack). Paths follow the freedesktop and FHS layouts:
 # bin/, share/applications/, share/icons/hicolor/, share/man/man6/, share/doc/.

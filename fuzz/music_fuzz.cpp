@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text through the music language: nothing breaks, every queued note
 // has a frequency the tone generator can play and a length it can wait out.
 // Lines of the input are separate calls, since settings carry over.

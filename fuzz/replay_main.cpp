@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without libFuzzer (other compilers), a fuzz target replays the files and
 // folders named on its command line, so the corpus still runs as a test.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any file as a headless script: either a valid script or one clear line of
 // error, never anything in between.
 #include <cmath>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns a binary file into a C array definition: cmake -DINPUT=… -DOUTPUT=… -DNAME=… -P embed_bytes.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" length)

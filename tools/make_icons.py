@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Make the desktop icons (assets/icons/quendolin-N.png) from the main menu's
 cuckoo clock, shot by the real program in headless mode, and the web page's
 two large icons beside them.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the German number words 0-99 and the ordinals 1-31 (in the form
 after "der") as told by num2words, an oracle independent of the suite.
 

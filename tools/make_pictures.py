@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Make the pictures of the README and the AppStream data (docs/*.png) from
 headless runs of the real program, and the page's picture from the page in
 Debian's chromium.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the first page of each kind of worksheet into docs/ for the README:
 #   tools/make_worksheet_pictures.sh [BINARY]   (default: build-test/quendolin)
 # Needs poppler-utils (pdftoppm). The seeds are fixed, so the pictures change

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs from Debian's packages, when missing, and
 # configures and builds. Sourced by run.sh and test.sh.
 set -euo pipefail

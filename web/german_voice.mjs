@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page's speech engine: eSpeak NG as the npm package built it
 // (espeak-ng.js, with its data in espeak-ng.data), keeping of the data only
 // the files the German voice reads, so the page ships no other language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key strip under the picture, for touch screens: the keys the screen in
 // view answers, labelled as the suite's legends label them. A tap sends the
 // keydown a keyboard would, down the same path; on the typing quiz a text

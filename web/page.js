@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the suite: the canvas it draws on, full screen, and what
 // the page shows before the first picture and after the end.
 "use strict";

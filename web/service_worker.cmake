@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the service worker from its template: the list of the page's files,
 # that of the files the page loads later (kept once loaded), and a build key
 # made from the contents of both, so that each build has a cache of its own.

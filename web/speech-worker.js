@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Says German text with eSpeak NG away from the page's main thread. A
 // request { id, text } gives the samples of one utterance, in pieces as they
 // are made ({ kind: "samples", id, samples }), then { kind: "said", id, ... }.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suite's voice in the page, loaded on the first request to speak:
 // eSpeak NG's German voice in a worker (speech-worker.js), its samples played
 // through the page's audio beside the tones. Until the voice is ready a line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates as the calendar holds them: the ten characters mm-dd-yyyy of the
 // system date, day numbers, weekdays, leap years and stepping.
 #pragma once

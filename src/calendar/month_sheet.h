@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's one screen: the month of the current date under a German
 // weekday header, the day highlighted, and the answer to "which day is it?".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two overlays on the month sheet: the title panel that spells the
 // program's name letter by letter, and the two help pages.
 #pragma once

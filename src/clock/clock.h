@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cuckoo clock: its module state and the operations that the clock
 // screen, its help pages and the two clock games draw with.
 #pragma once

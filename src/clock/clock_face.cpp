@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock house with its dial and numerals, and the two hands.
 #include <array>
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock's ten help pages, opened with f1 over the clock screen.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock screen: a cuckoo clock running from the computer's time, its keys
 // and its pendulum.
 #include "clock/clock_program.h"

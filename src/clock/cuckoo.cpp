@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cuckoo: doors open, the bird calls aloud or in a flashing balloon, and
 // goes back into the house.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // German number words as the suite says them aloud: cardinals, the ordinal
 // that follows "der", years, decimal numbers and sums of money. Texts are
 // code page 437 like everything the suite writes; they go to the voice as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // German number words and the two ways of saying a time of day.
 #include <cassert>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock's title page: banner, key legend, the lower band with the credits
 // panels and the pendulum window.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mesurio's fixed vocabulary and its twelve tables of equivalents: six
 // categories, each from the American unit (conversions 1-6) and from the
 // metric unit (7-12). All arithmetic is exact integer arithmetic.

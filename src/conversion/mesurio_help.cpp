@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mesurio's two help pages, drawn on text page 1 so that its own screen on
 // page 0 comes back untouched.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers shared by Mesurio's screen, rate dialog and help.
 #pragma once
 

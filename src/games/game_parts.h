@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces the two clock games are made of: settings panels, the report
 // card, and the quiz's answer words, typing, word list and word choice.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panels before each game: difficulty level, 12- or 24-hour
 // clock and, for the quiz, the answer mode; and what a level means for the
 // minutes asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two clock games, started from the clock screen; each runs on top of it
 // with the clock's own drawing operations and returns to a fresh clock screen.
 #pragma once

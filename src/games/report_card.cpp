@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report card both games end with: the result as a percentage, a German
 // verdict, a little bird, and the English meanings on f1.
 #include <array>

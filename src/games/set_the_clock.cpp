@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Stell die Uhr!": the time is given in German words and the learner sets
 // the hands to it with the clock's own keys.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time quiz: the clock shows a time and the learner writes it in German
 // words, typed letter by letter or chosen from a word list.
 #include <array>

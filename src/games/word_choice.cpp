@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz's word list: six fixed words and the question's number words in
 // random order, shown as help while typing and chosen from in the other mode.
 #include <algorithm>

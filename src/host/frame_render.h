@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the shown page into RGB pixels, the same for every host.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host without window or sound device: a virtual clock that moves only
 // while the suite waits, keys and shots from a script, tones into a table.
 #pragma once

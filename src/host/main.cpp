@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendolin: the suite in a window, or headless from a script.
 #include <fcntl.h>
 #include <unistd.h>

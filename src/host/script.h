@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host's script: timed key presses, shots and the end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learner's host: an SDL2 window with the picture at 4:3, the keyboard,
 // and one SDL audio stream with a square-wave tone generator and the German
 // voice mixed in.

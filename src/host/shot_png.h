@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shots as PNG files: the picture never holds more than 16 colours, so a
 // 4-bit palette PNG keeps every pixel at a fraction of the size and time of
 // an RGB one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The samples of the utterance being said, waiting to be mixed into the
 // audio stream beside the tones. An utterance fades in at its start and,
 // when it is cut short, fades out, so neither edge clicks. Knows no sound card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // German speech from the eSpeak NG library, synthesised in this process:
 // UTF-8 text in, 16-bit mono samples out. The library keeps one voice for the
 // whole process, so there is one synthesiser, used from one thread at a time.

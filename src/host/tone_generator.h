@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the sound queue into samples: a band-limited square wave with short
 // ramps at each edge, so tones neither click nor whine. Knows no sound card.
 #pragma once

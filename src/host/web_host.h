@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suite in a web page: the picture on a <canvas>, keys from the page,
 // square-wave tones and the German voice through Web Audio. The suite's
 // blocking loops give the browser its turn inside waitForEvents (the build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser key presses as the suite's keys: the same codes the window host
 // gives, from a KeyboardEvent's key, code and modifier flags.
 #pragma once

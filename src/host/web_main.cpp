@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suite in a web page: the browser host under the device layer. When the
 // suite ends the page says so and offers to start it again.
 #include "host/web_host.h"

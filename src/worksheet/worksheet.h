@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printable worksheets with answer keys: clock faces to read, faces to draw
 // the hands on, dates to write out. The exercises are chosen and worded by
 // the clock, the games and the calendar themselves; this module lays them

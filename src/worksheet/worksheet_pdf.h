@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A worksheet drawn to PDF with cairo: vectors in black on white, text in
 // DejaVu Sans, the faces drawn from the screen clock's own geometry.
 #pragma once

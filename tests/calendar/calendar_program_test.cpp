@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's key loop, date entry, title and help, on a virtual clock.
 #include <gtest/gtest.h>
 

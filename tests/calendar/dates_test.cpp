@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day numbers, weekdays, leap years and the stepping of date texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, headless: from the menu into the calendar and back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month sheet as it lands on the pages.
 #include <gtest/gtest.h>
 

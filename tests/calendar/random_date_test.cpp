@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates drawn for the worksheets: real days of the Gregorian calendar within the years asked.
 #include <gtest/gtest.h>
 

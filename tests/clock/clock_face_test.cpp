@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hands: where they end, and that redrawing them leaves nothing behind.
 #include <array>
 #include <vector>

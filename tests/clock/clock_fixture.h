@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device on a virtual clock with the clock module's state, for the clock's
 // unit tests.
 #pragma once

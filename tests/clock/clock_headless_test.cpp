@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, headless, from the main menu into the clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock's help pages, opened on a virtual clock.
 #include "clock/clock_fixture.h"
 

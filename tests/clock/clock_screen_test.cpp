@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock screen: stepping the time, the running clock, its keys and sound.
 #include <array>
 #include <string>

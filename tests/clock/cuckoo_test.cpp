@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cuckoo aloud and silent, and a key pressed while it is out.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the suite says aloud: German number words checked against num2words,
 // years, the clock's two sentences, and a conversion row of each category.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // German number words, the two sentences for a time and the day-part names.
 #include <array>
 #include <string>

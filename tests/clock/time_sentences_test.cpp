@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sentences for a time as the learner reads them, one line each.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion tables: exact equivalents, number texts and ranges.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, headless: into Mesurio from the menu and back out.
 #include <gtest/gtest.h>
 

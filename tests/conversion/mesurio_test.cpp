@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mesurio's screen, keys, rate dialog and help, run on the test host.
 #include <gtest/gtest.h>
 

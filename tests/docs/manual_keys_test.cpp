@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the manual page and the README list are the keys the programs'
 // own legends show: every key a legend names must be in the manual's section
 // for that screen and in the README's row for that program.

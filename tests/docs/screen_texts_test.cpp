@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed German and English texts as a learner reads them off the real
 // program's screens: spelt as the dictionary has them, English as it is
 // written, each in the cells it has always had (a shortened text is read

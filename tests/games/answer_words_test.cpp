@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz's expected answers, the minutes of each level and the word list.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answering a quiz question: typing judged key by key, and choosing words
 // from the list.
 #include <array>

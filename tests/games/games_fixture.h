@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device on a virtual clock with the clock module's state, for the games'
 // unit tests: keys in a row, screen text and colours read back, sounds counted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games from the clock screen, run by the real program headless.
 // The times a game asks are random, so each test first plays the game
 // blindly to read its questions off the shots, then plays the same game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The times "Stell die Uhr!" asks, for every level and clock.
 #include <gtest/gtest.h>
 

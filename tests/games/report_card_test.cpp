@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report card: percentage, verdict rows, the English panel and its keys.
 #include <array>
 #include <set>

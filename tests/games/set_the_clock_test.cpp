@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Stell die Uhr!": the hour of the hands and leaving the game.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panels' keys, marks and pages.
 #include <array>
 #include <string>

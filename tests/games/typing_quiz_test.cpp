@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole typed quiz from the clock screen, with a learner who reads each
 // question off the screen and types its answer.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless program's contract: refusals, determinism and the virtual clock.
 #include <gtest/gtest.h>
 

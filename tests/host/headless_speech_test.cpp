@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the suite says, as the real program lists it headless in speech.tsv:
 // f7 on the clock, the calendar and a table row, the same samples in two
 // runs, and a whole game of "Stell die Uhr!" played by ear.

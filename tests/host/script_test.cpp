@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading headless scripts: what each command gives and how faults are named.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shots as palette PNG files: the same pixels back, at 4 bits a pixel.
 #include <gtest/gtest.h>
 

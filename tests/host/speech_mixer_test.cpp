@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice beside the tones: it fades in, fades out when cut short, and
 // adds to what the tones put into the stream.
 #include <gtest/gtest.h>

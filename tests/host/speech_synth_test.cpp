@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German voice in the process: audible samples of a plausible length and
 // a synthesis that a chunk can cut short. That two runs say the same samples
 // is checked end to end (headless speech files).

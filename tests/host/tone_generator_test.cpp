@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's tone generator: pitch, length, silence and soft edges.
 #include <gtest/gtest.h>
 

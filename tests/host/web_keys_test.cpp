@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser host's key mapping: the window host's codes from KeyboardEvent
 // fields, and which keys the browser must not act on.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window host says German aloud: under a virtual X server with SDL's disk
 audio driver, f7 on the clock puts speech into the one audio stream, and Esc
 still ends the suite with status 0. Prints the median time from f7 to the

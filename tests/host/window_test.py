@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window host under a virtual X server: the menu at 4:3, keys, the end,
 the pendulum's pace and the answer to a key after a long idle sleep.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the installed suite the way a desktop finds it.
 #   install_test.sh install BUILD_DIR SOURCE_DIR [CONFIG]
 #       cmake --install into a temporary prefix, then check that prefix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the storms found, each replayed the way it was found.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts the heap allocations of the whole process, for the soak's check
 // that the suite allocates nothing per frame and does not grow.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host with an output folder it cannot write, hostile or short
 // of memory: one clear line, status 1, and no file left half-written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendolin_robust: the long storms and the soak, for bench/ and for replaying
 // a failing storm session.
 //   quendolin_robust storm [--seed S] [--seeds N] [--keys K]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: the clock screen left running for many virtual hours, across
 // midnight, with the cuckoo calling. It checks that the shown time keeps pace
 // with the virtual clock and that the heap does not grow.

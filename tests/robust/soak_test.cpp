@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short soak of the clock screen across midnight (the long one is in bench/).
 #include <gtest/gtest.h>
 

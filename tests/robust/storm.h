@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key storms: the whole suite driven by long random key sequences on a
 // virtual clock, with the device layer's and the programs' state checked at
 // every wait. Every session of a storm can be written out as a headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storms' checks of the clock and its games.
 #pragma once
 

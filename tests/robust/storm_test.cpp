@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short key storms through the whole suite, and a check that a storm's
 // script replays the same in the real headless program.
 #include <gtest/gtest.h>

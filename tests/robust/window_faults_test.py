@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window host when the machine lets it down, under a virtual X server:
 no audio device, the window closed in the middle of each program and of the
 cuckoo, and the display going away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real quendolin --headless with a script and reads back its output.
 #pragma once
 

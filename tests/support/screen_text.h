@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads text back from the screen by matching 8x14 cells against the font.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host for unit tests: a virtual clock, keys at chosen instants, sounds
 // recorded, and an end of the run after a time limit so nothing can hang.
 #pragma once

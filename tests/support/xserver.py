@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A virtual X server and the xdotool calls the window tests share."""
 import os
 import subprocess

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the web page's figures: time from navigation to the menu's first
 // frame, the gzipped size of quendolin.wasm and quendolin.js, what a first
 // visit downloads (the page's files, then what the service worker keeps),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suite's web page in Debian's chromium: the menu on the canvas, keys
 // that reach the suite and not the browser, a program and back, sound after
 // the first key, the German voice, and the end of the suite.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a browser window, as the README shows it: node picture.mjs FILE.png
 import { framesShown, launchBrowser, servePage, until } from "./support.mjs";
 

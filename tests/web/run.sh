@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser test: builds the page, installs playwright-core (which
 # downloads no browser: the test drives the chromium on PATH) and runs it.
 # Exits 77 (skipped) where chromium, emscripten or npm is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser test and the measurements share: a static server for the
 // built page on 127.0.0.1, Debian's chromium through playwright-core, and
 // reading the suite's picture back from the canvas.

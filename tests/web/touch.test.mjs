@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a phone and a tablet: the key strip alone walks through every
 // program and both games, the quiz is typed through the device keyboard's text
 // field, and once loaded the suite starts with the network cut.

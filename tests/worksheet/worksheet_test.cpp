@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendolin --worksheet: the real program writes the PDF; poppler's tools
 // read it back as text and as pixels.
 #include <gtest/gtest.h>

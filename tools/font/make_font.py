@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Build assets/font-8x14.bin (256 CP437 glyphs x 14 rows, bit 7 = left) from
 a Terminus 8x14 PSF console font.
 

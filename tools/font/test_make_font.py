@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Run with: python3 -m unittest discover tools/font"""
 import gzip
 import struct

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints one line per shot under a folder: its name and a digest of its RGB pixels."""
 import hashlib
 import pathlib

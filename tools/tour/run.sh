@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every tour script through the headless suite and lists a digest of each
 # shot's pixels, so that two builds can be compared picture for picture
 # whatever PNG encoder wrote them.

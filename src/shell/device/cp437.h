@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between code page 437, in which the suite holds its texts, and Unicode:
 // for typed text, headless scripts and printed sheets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine as the programs see it: screen, keyboard, speaker, clock and
 // random generator, all over one host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen: two graphics pages of 640x350 four-bit colour numbers or eight
 // pages of 40x25 coloured text cells, with palette, viewport, logical window
 // and a text cursor per page. Pure C++: hosts read the shown page back out.

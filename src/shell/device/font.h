@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8x14 code page 437 font, embedded from assets/font-8x14.bin.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The narrow contract between the device layer and whatever shows the suite:
 // a window, the headless script runner or a web page. The device layer and
 // the programs see only this interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "idle_watch.h"
 
 #include "system_clock.h"

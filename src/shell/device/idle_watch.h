@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program did between two polls of the keyboard, as far as it tells
 // when a pass through a polling loop can next differ from the one just made:
 // the clock readings it took, the comparisons of clock intervals it made with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard buffer and every wait of the suite: polling, waiting for a
 // key and short pauses all let the host's time pass here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suite's one random generator: 24 bits, a fixed start state.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone generator: a music language, single tones and the bell, played
 // from a first-in-first-out queue whose timing the device layer keeps itself,
 // so it never depends on a sound card. Beside it, the voice that says German

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of day, date and the seconds-since-midnight counter, from the host's clock.
 #pragma once
 

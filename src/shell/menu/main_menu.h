@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: its picture, its small animations and the dispatch to the
 // three programs.
 #pragma once

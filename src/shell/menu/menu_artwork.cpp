@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's picture: a half-size cuckoo clock, a quarter-size month
 // sheet and a table panel, drawn in the coordinates of the full-size screens
 // and shrunk by logical windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 texts in UTF-8, as printed sheets take them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard waits, the sound queue and its music language, the clock and the
 // random generator.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page copies copy only where the pages differ, and the frame changes tell
 // hosts every pixel that changed: both checked against the pixels themselves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-screen window returns the display to plain pixels.
 #include <gtest/gtest.h>
 

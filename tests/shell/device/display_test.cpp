@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's contract: modes and pages, mapping and rounding, shapes,
 // fills and text over graphics.
 #include <gtest/gtest.h>

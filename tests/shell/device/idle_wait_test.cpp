@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long an empty poll sleeps: until the loop that polls can next do
 // something different, and never past a key.
 #include <gtest/gtest.h>

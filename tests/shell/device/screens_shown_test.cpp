@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host hears of every screen the suite shows, in the order a learner
 // meets them: through each program, its overlays and games, and back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: its picture from the unseeded generator, the selection, the
 // sound switch and the return from a program.
 #include <gtest/gtest.h>
