@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/headless_host.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "shell/device/cp437.h"
 #include "host/frame_render.h"
 #include "host/shot_png.h"
 #include "host/speech_synth.h"
+#include "host/whole_file.h"
 #include "shell/device/display.h"
 
 namespace quendolin {
@@ -44,38 +40,6 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
 }
 
 bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// Writes `bytes` to `target` through a partial file beside it: the target
-// is either complete or not there, and a failure leaves nothing behind. The
-// partial file is always new and never a link, so nothing planted in the
-// folder under its name can send the bytes elsewhere.
-void writeWhole(const std::filesystem::path& target, const std::filesystem::path& partial, std::string_view bytes) {
-    const auto failure = [&](int error) {
-        return HostFailure("cannot write " + quotedText(target.string(), 256) + ": " + std::strerror(error));
-    };
-    // What a run cut short left there, or anything else by that name; unlink
-    // removes a link itself, never what it points to.
-    if (::unlink(partial.c_str()) != 0 && errno != ENOENT) throw failure(errno);
-    const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file < 0) throw failure(errno);
-    const auto discard = [&](int error) {
-        ::unlink(partial.c_str());
-        return failure(error);
-    };
-    for (std::size_t written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            const int error = count < 0 ? errno : ENOSPC;
-            ::close(file);
-            throw discard(error);
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    // Some file systems report a full disk only when the file is closed.
-    if (::close(file) != 0) throw discard(errno);
-    if (::rename(partial.c_str(), target.c_str()) != 0) throw discard(errno);
-}
 
 // A 16-bit mono PCM wave file.
 std::string waveFile(const std::vector<std::int16_t>& samples, int sampleRateHz) {
@@ -220,7 +184,7 @@ void HeadlessHost::writeShot(const std::string& name) {
     renderFrame(*display_, frame_);
     const auto png = encodeShotPng(frame_, frameWidth, frameHeight);
     if (!png) throw HostFailure("cannot encode the shot " + quotedText(name));
-    writeWhole(outputDirectory_ / (name + ".png"), outputDirectory_ / ("." + name + ".png.part"), *png);
+    writeWholeFile(outputDirectory_ / (name + ".png"), *png);
 }
 
 void HeadlessHost::finish() {
@@ -232,7 +196,7 @@ void HeadlessHost::finish() {
                       e.silenceSeconds);
         table += line;
     }
-    writeWhole(outputDirectory_ / "tones.tsv", outputDirectory_ / ".tones.tsv.part", table);
+    writeWholeFile(outputDirectory_ / "tones.tsv", table);
 
     const int rate = std::max(SpeechSynthesizer::german().sampleRateHz(), 1);
     std::string speech = "start\tseconds\ttext\n";
@@ -244,10 +208,10 @@ void HeadlessHost::finish() {
         speech += times + tableCell(u.utf8Text) + "\n";
         if (speechWav_) {
             const std::string name = "speech-" + std::to_string(i + 1) + ".wav";
-            writeWhole(outputDirectory_ / name, outputDirectory_ / ("." + name + ".part"), waveFile(u.samples, rate));
+            writeWholeFile(outputDirectory_ / name, waveFile(u.samples, rate));
         }
     }
-    writeWhole(outputDirectory_ / "speech.tsv", outputDirectory_ / ".speech.tsv.part", speech);
+    writeWholeFile(outputDirectory_ / "speech.tsv", speech);
 }
 
 }  // namespace quendolin

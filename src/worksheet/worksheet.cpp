@@ -12,8 +12,8 @@
 #include "calendar/month_sheet.h"
 #include "games/games.h"
 #include "host/script.h"
+#include "host/whole_file.h"
 #include "shell/device/random.h"
-#include "worksheet/atomic_file.h"
 #include "worksheet/worksheet_pdf.h"
 
 namespace quendolin {
@@ -183,7 +183,7 @@ int runWorksheetCommand(std::span<const std::string> arguments) {
     const std::uint32_t seed = request.seed.value_or(std::random_device{}() % seedsPicked);
     const Worksheet sheet = makeWorksheet(request, seed);
     try {
-        writeFileAtomically(request.outPath, worksheetPdf(sheet));
+        writeWholeFile(request.outPath, worksheetPdf(sheet));
     } catch (const std::runtime_error& failure) {
         std::cerr << "quendolin: " << failure.what() << "\n";
         return 1;
