@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,8 +225,12 @@ struct SdlHost::Impl {
     AudioSources sources;
     std::unique_ptr<SpeechThread> speech;
     double lastSpeakSeconds = -1.0;
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
-    std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(frameWidth * frameHeight);
+    // The picture being made and the one on the window, swapped at each
+    // present (renderFrame writes every pixel). Made only once the window is
+    // open, and left unwritten until then: every page a process touches
+    // before SDL's start-up forks a helper costs a copy, and this machine's
+    // page faults are dear.
+    std::unique_ptr<std::uint32_t[]> frame, shown;
     const Display* display = nullptr;
     bool frameDirty = false;
     double lastPresent = -1.0;
@@ -246,7 +251,12 @@ struct SdlHost::Impl {
     // The picture at 4:3, as large as the window allows, black around it.
     // Only what changed since the last present goes to the window.
     void present() {
-        if (display != nullptr) renderFrame(*display, frame);
+        const std::span<std::uint32_t> pixels(frame.get(), frameWidth * frameHeight);
+        if (display != nullptr) {
+            renderFrame(*display, pixels);
+        } else {
+            std::fill(pixels.begin(), pixels.end(), 0u);
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (target != nullptr) presentOn(target);
         frameDirty = false;
@@ -278,9 +288,10 @@ struct SdlHost::Impl {
                            target->h != laidOutHeight || !direct;
         if (whole) {
             layOut(target);
-            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+            clearBorders(target);
         }
         if (!direct) {
+            frameSurface->pixels = frame.get();
             SDL_BlitScaled(frameSurface, nullptr, target, &place);
             SDL_UpdateWindowSurface(window);
             wholeWindowStale = true;
@@ -292,8 +303,8 @@ struct SdlHost::Impl {
             left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
         } else {
             for (int y = 0; y < frameHeight; ++y) {
-                const std::uint32_t* now = frame.data() + y * frameWidth;
-                const std::uint32_t* before = shown.data() + y * frameWidth;
+                const std::uint32_t* now = frame.get() + y * frameWidth;
+                const std::uint32_t* before = shown.get() + y * frameWidth;
                 if (std::equal(now, now + frameWidth, before)) continue;
                 int x1 = 0, x2 = frameWidth - 1;
                 while (now[x1] == before[x1]) ++x1;
@@ -304,7 +315,6 @@ struct SdlHost::Impl {
                 bottom = y;
             }
         }
-        shown = frame;
         if (right < 0) return;
         const SDL_Rect changed{place.x + columns.first[static_cast<std::size_t>(left)],
                                place.y + rows.first[static_cast<std::size_t>(top)],
@@ -327,7 +337,7 @@ struct SdlHost::Impl {
                             static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
                 continue;
             }
-            const std::uint32_t* from = frame.data() + source * frameWidth;
+            const std::uint32_t* from = frame.get() + source * frameWidth;
             for (int wx = firstColumn; wx < firstColumn + changed.w; ++wx)
                 to[wx] = from[columns.source[static_cast<std::size_t>(wx)]];
         }
@@ -337,7 +347,23 @@ struct SdlHost::Impl {
         } else {
             SDL_UpdateWindowSurfaceRects(window, &changed, 1);
         }
+        std::swap(frame, shown);
         wholeWindowStale = false;
+    }
+
+    // Black around the picture; the picture's own pixels are all written
+    // over, so they are not cleared first.
+    void clearBorders(SDL_Surface* target) const {
+        const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+        const SDL_Rect borders[] = {
+            {0, 0, target->w, place.y},                                                  // above
+            {0, place.y + place.h, target->w, target->h - place.y - place.h},           // below
+            {0, place.y, place.x, place.h},                                              // left
+            {place.x + place.w, place.y, target->w - place.x - place.w, place.h},       // right
+        };
+        for (const SDL_Rect& border : borders) {
+            if (border.w > 0 && border.h > 0) SDL_FillRect(target, &border, black);
+        }
     }
 
     // Opens the first sound device there is, after the first picture is up
@@ -571,8 +597,10 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         throw HostFailure("cannot open a window: " + error);
     }
+    impl_->frame = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    impl_->shown = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
     // The window surface needs no GPU: a scaled blit of the 640x350 frame.
-    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->frame.data(), frameWidth, frameHeight, 32,
+    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->frame.get(), frameWidth, frameHeight, 32,
                                                              frameWidth * 4, SDL_PIXELFORMAT_RGB888);
     if (impl_->frameSurface == nullptr) {
         const std::string error = SDL_GetError();
@@ -611,6 +639,9 @@ CivilTime SdlHost::civilTime() {
 void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
     Impl& s = *impl_;
     for (;;) {
+        // What the suite drew goes up before the events are read: the first
+        // picture does not wait for SDL's first look at the event queue.
+        if (s.frameDirty && s.now() - s.lastPresent >= refreshSeconds) s.present();
         SDL_Event event;
         bool keyDown = false;
         while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;
