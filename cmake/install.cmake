@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the suite as a desktop program (cmake --install) and packing it
 # as a Debian package (cpack). Paths follow the freedesktop and FHS layouts:
-# bin/, lib/quendolin/, share/applications/, share/icons/hicolor/, share/man/man6/,
+# bin/, lib/quendolin/modules/, share/applications/, share/icons/hicolor/, share/man/man6/,
 # share/doc/.
 if(NOT TARGET quendolin)
   message(STATUS "No window host is built: nothing to install")
