@@ -85,6 +85,8 @@ struct ScaleMap {
     std::vector<int> source;
     std::vector<int> first;
 
+    int widest = 0;  // the most window columns one picture column covers
+
     void build(int length, int pictureLength) {
         source.resize(static_cast<std::size_t>(length));
         first.assign(static_cast<std::size_t>(pictureLength) + 1, length);
@@ -96,6 +98,26 @@ struct ScaleMap {
         for (int p = pictureLength - 1; p >= 0; --p)
             first[static_cast<std::size_t>(p)] = std::min(first[static_cast<std::size_t>(p)],
                                                           first[static_cast<std::size_t>(p) + 1]);
+        widest = 0;
+        for (std::size_t p = 0; p < static_cast<std::size_t>(pictureLength); ++p)
+            widest = std::max(widest, first[p + 1] - first[p]);
+    }
+
+    // Window row `to` from picture row `from`, picture columns left to right.
+    void scaleRow(const std::uint32_t* from, std::uint32_t* to, int left, int right) const {
+        const auto at = [this](int p) { return first[static_cast<std::size_t>(p)]; };
+        if (widest == 2) {
+            // Up to twice the picture's width (the window's usual size): each
+            // pixel is written twice, and where it covers one column only
+            // the next pixel's first write replaces the spare one.
+            for (int p = left; p < right; ++p) {
+                std::uint32_t* out = to + at(p);
+                out[0] = out[1] = from[p];
+            }
+            std::fill(to + at(right), to + at(right + 1), from[right]);
+            return;
+        }
+        for (int c = at(left); c < at(right + 1); ++c) to[c] = from[source[static_cast<std::size_t>(c)]];
     }
 };
 
@@ -337,9 +359,7 @@ struct SdlHost::Impl {
                             static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
                 continue;
             }
-            const std::uint32_t* from = frame.get() + source * frameWidth;
-            for (int wx = firstColumn; wx < firstColumn + changed.w; ++wx)
-                to[wx] = from[columns.source[static_cast<std::size_t>(wx)]];
+            columns.scaleRow(frame.get() + source * frameWidth, to, left, right);
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (whole) {
