@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -19,11 +20,12 @@ namespace quendolin {
 namespace {
 
 // The modules' folder, from the program's own file: the same relative place
-// in the build tree as in every install, wherever its prefix.
-std::filesystem::path moduleFolder() {
+// in the build tree as in every install, wherever its prefix. Never a path
+// relative to the working folder, which could hold anything.
+std::optional<std::filesystem::path> moduleFolder() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return QUENDOLIN_MODULE_DIR;
+    if (error || !program.is_absolute()) return std::nullopt;
     return (program.parent_path() / QUENDOLIN_MODULE_DIR).lexically_normal();
 }
 
@@ -36,7 +38,12 @@ void* moduleEntry(const char* name, const char* entry, std::string& why) {
     const std::lock_guard lock(mutex);
     void*& handle = loaded[name];
     if (handle == nullptr) {
-        const std::filesystem::path path = moduleFolder() / name;
+        const auto folder = moduleFolder();
+        if (!folder) {
+            why = "the program cannot find its own file in /proc/self/exe";
+            return nullptr;
+        }
+        const std::filesystem::path path = *folder / name;
         handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* error = dlerror();
