@@ -39,6 +39,16 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
 }
 
+# A clean environment as a desktop gives, keeping only the sanitizers' own
+# settings (their suppressions) where a sanitized build is checked.
+clean_env() {
+    local keep=()
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -z "${!name:-}" ] || keep+=("$name=${!name}")
+    done
+    env -i "${keep[@]}" "$@"
+}
+
 desktop_value() {  # desktop_value FILE KEY: the value in the [Desktop Entry] group
     awk -v key="$2" '/^\[/ { group = $0 } group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
 }
@@ -133,7 +143,7 @@ EOF
     mkdir -p "$run"
     printf 'wait 3\nshot menu\nkey Esc\n' > "$run/menu.script"
     local output
-    if output=$(cd "$run" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" \
+    if output=$(cd "$run" && clean_env PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" \
         $(desktop_value "$entry" Exec) --headless --script menu.script --out shots \
         --start "2026-12-20 10:15:00.00" 2>&1); then
         [ "$(png_size "$run/shots/menu.png")" = "640 350" ] || fail "the headless run left no 640x350 shot"
@@ -145,7 +155,7 @@ EOF
     # Its modules load from the prefix: the voice speaks (f7 on the clock)
     # and a worksheet is written.
     printf 'key Enter\nwait 5\nkey F7\nwait 6\n' > "$run/speak.script"
-    if output=$(cd "$run" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" quendolin --headless \
+    if output=$(cd "$run" && clean_env PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" quendolin --headless \
         --script speak.script --out spoken --start "2026-12-20 10:15:00.00" 2>&1); then
         [ -z "$output" ] || fail "the installed quendolin complains while it speaks: $output"
         awk -F'\t' 'NR == 2 && $2 > 1 { found = 1 } END { exit !found }' "$run/spoken/speech.tsv" 2>/dev/null ||
@@ -153,7 +163,7 @@ EOF
     else
         fail "the installed quendolin failed to speak: $output"
     fi
-    if output=$(cd "$run" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" quendolin --worksheet dates \
+    if output=$(cd "$run" && clean_env PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" quendolin --worksheet dates \
         --out sheet.pdf --seed 1 2>&1); then
         [ "$(head -c 5 "$run/sheet.pdf")" = "%PDF-" ] || fail "the installed worksheet writer wrote no PDF"
     else
