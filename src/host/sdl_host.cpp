@@ -248,10 +248,9 @@ struct SdlHost::Impl {
     std::unique_ptr<SpeechThread> speech;
     double lastSpeakSeconds = -1.0;
     // The picture being made and the one on the window, swapped at each
-    // present (renderFrame writes every pixel). Made only once the window is
-    // open, and left unwritten until then: every page a process touches
-    // before SDL's start-up forks a helper costs a copy, and this machine's
-    // page faults are dear.
+    // present (renderFrame writes every pixel). Made once the window is open
+    // and not cleared: SDL's start-up forks a helper, after which every page
+    // the process had written is copied again at its next write.
     std::unique_ptr<std::uint32_t[]> frame, shown;
     const Display* display = nullptr;
     bool frameDirty = false;
