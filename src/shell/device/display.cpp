@@ -104,7 +104,6 @@ void ChangedArea::add(const ChangedArea& other) {
 Display::Display() {
     for (auto& page : pixels_) page.assign(screenWidth * screenHeight, 0);
     for (auto& page : cells_) page.assign(textColumns * textRows, TextCell{});
-    fillOpen_.assign(screenWidth * screenHeight, 0);
     fillStack_.reserve(screenWidth * 4);
     palette_ = defaultPalette;
 }
@@ -562,6 +561,8 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
         for (FillRow& row : fillRows_) row.mark = 0;
         fillMark_ = 1;
     }
+    // made on the first fill, so a display that never fills never touches it
+    if (fillOpen_.empty()) fillOpen_.assign(screenWidth * screenHeight, 0);
     std::uint8_t* const open = fillOpen_.data();
     auto workOut = [this, open, pixels, border](int y, int from, int to) {
         noteRead(from, y, to, y);
