@@ -110,30 +110,38 @@ def window_idle(commands, seconds, runs):
     return results
 
 
-def first_frame(command, shim, work, runs):
-    """Median milliseconds from the start of the process to its first picture."""
+def first_frames(commands, shim, work, runs):
+    """{label: (median ms, median of the ms behind the first command)} from the
+    start of each process to its first picture: the commands in turn on one X
+    server, so that a drift in the machine's speed falls on all of them alike
+    (one round first, not counted, warms the server up)."""
     server, display = start_xvfb("1280x1024x24")
     marks = os.path.join(work, "first-frame")
-    times = []
+    times = {label: [] for label, _ in commands}
     try:
-        for _ in range(runs):
-            if os.path.exists(marks):
-                os.remove(marks)
-            env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, PRESENT_LOG=marks, **sound_env())
-            started = time.monotonic()
-            process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.time() + 10
-            while time.time() < deadline and not (os.path.exists(marks) and os.path.getsize(marks) > 0):
-                time.sleep(0.01)
-            process.kill()
-            process.wait()
-            with open(marks) as mark:
-                times.append(1000 * (float(mark.readline()) - started))
-            time.sleep(0.2)
+        for round_number in range(runs + 1):
+            for label, command in commands:
+                if os.path.exists(marks):
+                    os.remove(marks)
+                env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, PRESENT_LOG=marks, **sound_env())
+                started = time.monotonic()
+                process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                deadline = time.time() + 10
+                while time.time() < deadline and not (os.path.exists(marks) and os.path.getsize(marks) > 0):
+                    time.sleep(0.002)
+                process.kill()
+                process.wait()
+                with open(marks) as mark:
+                    ms = 1000 * (float(mark.readline()) - started)
+                if round_number > 0:
+                    times[label].append(ms)
+                time.sleep(0.2)
     finally:
         server.terminate()
         server.wait()
-    return statistics.median(times)
+    floor = times[commands[0][0]]
+    return {label: (statistics.median(ms), statistics.median(a - b for a, b in zip(ms, floor)))
+            for label, ms in times.items()}
 
 
 def headless_wall(binary, script, work, runs):
@@ -202,12 +210,13 @@ def main():
                 cells.append("%8.1f ms %s" % (1000 * wall, "(%.0fx)" % (virtual / wall) if virtual else ""))
             print("  %-28s %s" % (name, "   ".join(cells)))
 
-        print("Window first frame, ms from the start of the process (median of 7)")
-        floor = first_frame([minimal], shim, work, 7)
-        print("  minimal SDL2 program         %8.1f" % floor)
-        for label, binary, _ in builds:
-            ms = first_frame([binary], shim, work, 7)
-            print("  %-28s %8.1f  (%+.1f)" % (label, ms, ms - floor))
+        print("Window first frame, ms from the start of the process (median of 11, in turn with the minimal program;"
+              " behind it: the median of the differences run by run)")
+        frames = first_frames([("minimal SDL2 program", [minimal])] + [(label, [binary]) for label, binary, _ in builds],
+                              shim, work, 11)
+        print("  %-28s %8.1f" % ("minimal SDL2 program", frames["minimal SDL2 program"][0]))
+        for label, _, _ in builds:
+            print("  %-28s %8.1f  (%+.1f)" % (label, *frames[label]))
 
         print("Window idle, %% of one core over %g s (median of %d; sound: %s)" %
               (options.seconds, options.runs, sound_env().get("SDL_AUDIODRIVER", "the machine's device")))

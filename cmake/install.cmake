@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the suite as a desktop program (cmake --install) and packing it
 # as a Debian package (cpack). Paths follow the freedesktop and FHS layouts:
-# bin/, share/applications/, share/icons/hicolor/, share/man/man6/, share/doc/.
+# bin/, lib/quendolin/modules/, share/applications/, share/icons/hicolor/, share/man/man6/,
+# share/doc/.
 if(NOT TARGET quendolin)
   message(STATUS "No window host is built: nothing to install")
   return()
@@ -12,6 +13,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS quendolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules the program loads (the voice, the worksheet writer), in its own
+# library folder; loaded by path, so no library search path finds them.
+install(TARGETS quendolin-speech quendolin-worksheet LIBRARY DESTINATION ${QUENDOLIN_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/org.quendolin.Quendolin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/quendolin-${size}.png
@@ -91,7 +96,8 @@ if(QUENDOLIN_GZIP)
 endif()
 
 # The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
-# libraries the program links, SDL2, eSpeak NG and cairo among them.
+# libraries the program and its modules link, SDL2, eSpeak NG and cairo
+# among them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendolin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

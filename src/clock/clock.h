@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/device/display.h"
+
 namespace quendolin {
 
 struct Device;
@@ -35,6 +37,8 @@ struct ClockState {
     int sparePage = 1;   // a copy of the finished picture
     ClockMode clockMode = ClockMode::clockScreen;
     int pendulumPosition = 1;  // next position, 1-4
+    // each position's step as drawn last, so the next one over the same pixels is a copy
+    std::array<RememberedDrawing, 4> pendulumSteps{};
     std::array<std::string, 2> directionSigns{"+", "-"};
     int level = 1;  // game difficulty 0-5
     ClockType clockType = ClockType::twentyFourHour;

@@ -245,11 +245,13 @@ PassResult runPass(Device& device, ClockState& clock, ClockScreen& screen) {
     return actOnKey(device, clock, screen);
 }
 
-// Everything the rod and bob of any pose cover: the gap above the band, the
-// band's frame, its white strip over the window and the window itself.
+// Everything the rod and bob of any pose cover: the band's frame, the gap
+// above the band, its white strip over the window and the window itself.
+// The frame shares no pixel with the rest, so it may come first.
+void drawBandFrame(Display& display) { display.drawBox(25, 248, 615, 330, 14); }
+
 void clearPendulumWindow(Display& display) {
     display.fillBox(250, 231, 350, 247, 0);
-    display.drawBox(25, 248, 615, 330, 14);
     display.fillBox(235, 254, 365, 262, 15);
     display.fillBox(250, 263, 350, 311, 0);
 }
@@ -310,8 +312,12 @@ void swingPendulum(Device& device, ClockState& clock) {
     std::swap(clock.activePage, clock.sparePage);
     display.setPages(clock.activePage, clock.sparePage);
     display.copyPage(clock.activePage, clock.sparePage);
-    clearPendulumWindow(display);
-    drawPendulum(display, pendulumPoses[static_cast<std::size_t>(clock.pendulumPosition - 1)]);
+    drawBandFrame(display);
+    const auto position = static_cast<std::size_t>(clock.pendulumPosition - 1);
+    display.drawRemembered(clock.pendulumSteps[position], [&] {
+        clearPendulumWindow(display);
+        drawPendulum(display, pendulumPoses[position]);
+    });
     display.setPages(std::nullopt, clock.activePage);
     display.copyPage(clock.activePage, clock.sparePage);
     clock.pendulumPosition = clock.pendulumPosition % 4 + 1;

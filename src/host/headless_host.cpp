@@ -122,7 +122,12 @@ HeadlessHost::HeadlessHost(Script script, CivilTime start, std::filesystem::path
 
 CivilTime HeadlessHost::civilTime() {
     // The small bias keeps sums of hundredths from reading one short.
-    return addHundredths(start_, static_cast<std::int64_t>(std::floor(now_ * 100.0 + 1e-6)));
+    const auto hundredths = static_cast<std::int64_t>(std::floor(now_ * 100.0 + 1e-6));
+    if (hundredths != readHundredths_) {
+        readTime_ = addHundredths(start_, hundredths);
+        readHundredths_ = hundredths;
+    }
+    return readTime_;
 }
 
 bool HeadlessHost::runDueCommands(KeySink& sink) {

@@ -62,6 +62,9 @@ private:
     std::filesystem::path outputDirectory_;
     const Display* display_ = nullptr;
     double now_ = 0.0;
+    // the last reading, as loops read the clock many times at one instant
+    std::int64_t readHundredths_ = -1;
+    CivilTime readTime_{};
     double endedAt_ = -1.0;
     std::vector<SoundEntry> sounds_;
     bool speechWav_ = false;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +85,8 @@ struct ScaleMap {
     std::vector<int> source;
     std::vector<int> first;
 
+    int widest = 0;  // the most window columns one picture column covers
+
     void build(int length, int pictureLength) {
         source.resize(static_cast<std::size_t>(length));
         first.assign(static_cast<std::size_t>(pictureLength) + 1, length);
@@ -95,6 +98,26 @@ struct ScaleMap {
         for (int p = pictureLength - 1; p >= 0; --p)
             first[static_cast<std::size_t>(p)] = std::min(first[static_cast<std::size_t>(p)],
                                                           first[static_cast<std::size_t>(p) + 1]);
+        widest = 0;
+        for (std::size_t p = 0; p < static_cast<std::size_t>(pictureLength); ++p)
+            widest = std::max(widest, first[p + 1] - first[p]);
+    }
+
+    // Window row `to` from picture row `from`, picture columns left to right.
+    void scaleRow(const std::uint32_t* from, std::uint32_t* to, int left, int right) const {
+        const auto at = [this](int p) { return first[static_cast<std::size_t>(p)]; };
+        if (widest == 2) {
+            // Up to twice the picture's width (the window's usual size): each
+            // pixel is written twice, and where it covers one column only
+            // the next pixel's first write replaces the spare one.
+            for (int p = left; p < right; ++p) {
+                std::uint32_t* out = to + at(p);
+                out[0] = out[1] = from[p];
+            }
+            std::fill(to + at(right), to + at(right + 1), from[right]);
+            return;
+        }
+        for (int c = at(left); c < at(right + 1); ++c) to[c] = from[source[static_cast<std::size_t>(c)]];
     }
 };
 
@@ -224,8 +247,11 @@ struct SdlHost::Impl {
     AudioSources sources;
     std::unique_ptr<SpeechThread> speech;
     double lastSpeakSeconds = -1.0;
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
-    std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(frameWidth * frameHeight);
+    // The picture being made and the one on the window, swapped at each
+    // present (renderFrame writes every pixel). Made once the window is open
+    // and not cleared: SDL's start-up forks a helper, after which every page
+    // the process had written is copied again at its next write.
+    std::unique_ptr<std::uint32_t[]> frame, shown;
     const Display* display = nullptr;
     bool frameDirty = false;
     double lastPresent = -1.0;
@@ -246,7 +272,12 @@ struct SdlHost::Impl {
     // The picture at 4:3, as large as the window allows, black around it.
     // Only what changed since the last present goes to the window.
     void present() {
-        if (display != nullptr) renderFrame(*display, frame);
+        const std::span<std::uint32_t> pixels(frame.get(), frameWidth * frameHeight);
+        if (display != nullptr) {
+            renderFrame(*display, pixels);
+        } else {
+            std::fill(pixels.begin(), pixels.end(), 0u);
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (target != nullptr) presentOn(target);
         frameDirty = false;
@@ -278,9 +309,10 @@ struct SdlHost::Impl {
                            target->h != laidOutHeight || !direct;
         if (whole) {
             layOut(target);
-            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+            clearBorders(target);
         }
         if (!direct) {
+            frameSurface->pixels = frame.get();
             SDL_BlitScaled(frameSurface, nullptr, target, &place);
             SDL_UpdateWindowSurface(window);
             wholeWindowStale = true;
@@ -292,8 +324,8 @@ struct SdlHost::Impl {
             left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
         } else {
             for (int y = 0; y < frameHeight; ++y) {
-                const std::uint32_t* now = frame.data() + y * frameWidth;
-                const std::uint32_t* before = shown.data() + y * frameWidth;
+                const std::uint32_t* now = frame.get() + y * frameWidth;
+                const std::uint32_t* before = shown.get() + y * frameWidth;
                 if (std::equal(now, now + frameWidth, before)) continue;
                 int x1 = 0, x2 = frameWidth - 1;
                 while (now[x1] == before[x1]) ++x1;
@@ -304,7 +336,6 @@ struct SdlHost::Impl {
                 bottom = y;
             }
         }
-        shown = frame;
         if (right < 0) return;
         const SDL_Rect changed{place.x + columns.first[static_cast<std::size_t>(left)],
                                place.y + rows.first[static_cast<std::size_t>(top)],
@@ -327,9 +358,7 @@ struct SdlHost::Impl {
                             static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
                 continue;
             }
-            const std::uint32_t* from = frame.data() + source * frameWidth;
-            for (int wx = firstColumn; wx < firstColumn + changed.w; ++wx)
-                to[wx] = from[columns.source[static_cast<std::size_t>(wx)]];
+            columns.scaleRow(frame.get() + source * frameWidth, to, left, right);
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (whole) {
@@ -337,7 +366,23 @@ struct SdlHost::Impl {
         } else {
             SDL_UpdateWindowSurfaceRects(window, &changed, 1);
         }
+        std::swap(frame, shown);
         wholeWindowStale = false;
+    }
+
+    // Black around the picture; the picture's own pixels are all written
+    // over, so they are not cleared first.
+    void clearBorders(SDL_Surface* target) const {
+        const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+        const SDL_Rect borders[] = {
+            {0, 0, target->w, place.y},                                                  // above
+            {0, place.y + place.h, target->w, target->h - place.y - place.h},           // below
+            {0, place.y, place.x, place.h},                                              // left
+            {place.x + place.w, place.y, target->w - place.x - place.w, place.h},       // right
+        };
+        for (const SDL_Rect& border : borders) {
+            if (border.w > 0 && border.h > 0) SDL_FillRect(target, &border, black);
+        }
     }
 
     // Opens the first sound device there is, after the first picture is up
@@ -571,8 +616,10 @@ SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         throw HostFailure("cannot open a window: " + error);
     }
+    impl_->frame = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    impl_->shown = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
     // The window surface needs no GPU: a scaled blit of the 640x350 frame.
-    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->frame.data(), frameWidth, frameHeight, 32,
+    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->frame.get(), frameWidth, frameHeight, 32,
                                                              frameWidth * 4, SDL_PIXELFORMAT_RGB888);
     if (impl_->frameSurface == nullptr) {
         const std::string error = SDL_GetError();
@@ -611,6 +658,9 @@ CivilTime SdlHost::civilTime() {
 void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
     Impl& s = *impl_;
     for (;;) {
+        // What the suite drew goes up before the events are read: the first
+        // picture does not wait for SDL's first look at the event queue.
+        if (s.frameDirty && s.now() - s.lastPresent >= refreshSeconds) s.present();
         SDL_Event event;
         bool keyDown = false;
         while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;

@@ -14,6 +14,8 @@
 
 namespace quendolin {
 
+struct SpeechEngine;
+
 class SpeechSynthesizer {
 public:
     // The process's one synthesiser, loaded on first use.
@@ -35,9 +37,10 @@ public:
 
 private:
     // Loads the library with the German voice; when that fails the
-    // synthesiser stays silent (ready() is false).
+    // synthesiser stays silent (ready() is false) and says why, once.
     SpeechSynthesizer();
 
+    const SpeechEngine* engine_ = nullptr;
     int sampleRateHz_ = 0;
 };
 

@@ -32,4 +32,10 @@ int pageCount(const Worksheet& sheet);
 // same bytes: the file carries no date.
 std::string worksheetPdf(const Worksheet& sheet);
 
+// The worksheet module's entry, extern "C" quendolinWorksheetPdf, gives its
+// writer (worksheetPdf, which cairo draws); in the program worksheetPdf
+// loads that module on first use.
+using WorksheetPdfWriter = std::string (*)(const Worksheet& sheet);
+using WorksheetPdfEntry = WorksheetPdfWriter (*)();
+
 }  // namespace quendolin

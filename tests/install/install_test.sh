@@ -21,6 +21,8 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 # Every file the suite installs, relative to the prefix.
 expected_files() {
     echo bin/quendolin
+    echo lib/quendolin/modules/quendolin-speech.so
+    echo lib/quendolin/modules/quendolin-worksheet.so
     echo share/applications/org.quendolin.Quendolin.desktop
     for size in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${size}x${size}/apps/quendolin.png"; done
     echo share/man/man6/quendolin.6.gz
@@ -35,6 +37,16 @@ expected_files() {
 png_size() {
     [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || return 0
     od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+# A clean environment as a desktop gives, keeping only the sanitizers' own
+# settings (their suppressions) where a sanitized build is checked.
+clean_env() {
+    local keep=()
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -z "${!name:-}" ] || keep+=("$name=${!name}")
+    done
+    env -i "${keep[@]}" "$@"
 }
 
 desktop_value() {  # desktop_value FILE KEY: the value in the [Desktop Entry] group
@@ -131,7 +143,7 @@ EOF
     mkdir -p "$run"
     printf 'wait 3\nshot menu\nkey Esc\n' > "$run/menu.script"
     local output
-    if output=$(cd "$run" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" \
+    if output=$(cd "$run" && clean_env PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" \
         $(desktop_value "$entry" Exec) --headless --script menu.script --out shots \
         --start "2026-12-20 10:15:00.00" 2>&1); then
         [ "$(png_size "$run/shots/menu.png")" = "640 350" ] || fail "the headless run left no 640x350 shot"
@@ -139,6 +151,42 @@ EOF
     else
         fail "the installed quendolin failed a headless run: $output"
     fi
+
+    # Its modules load from the prefix: the voice speaks (f7 on the clock)
+    # and a worksheet is written.
+    printf 'key Enter\nwait 5\nkey F7\nwait 6\n' > "$run/speak.script"
+    if output=$(cd "$run" && clean_env PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" quendolin --headless \
+        --script speak.script --out spoken --start "2026-12-20 10:15:00.00" 2>&1); then
+        [ -z "$output" ] || fail "the installed quendolin complains while it speaks: $output"
+        awk -F'\t' 'NR == 2 && $2 > 1 { found = 1 } END { exit !found }' "$run/spoken/speech.tsv" 2>/dev/null ||
+            fail "the installed voice said nothing: $(cat "$run/spoken/speech.tsv" 2>/dev/null)"
+    else
+        fail "the installed quendolin failed to speak: $output"
+    fi
+    if output=$(cd "$run" && clean_env PATH="$prefix/bin:/usr/bin:/bin" HOME="$run" quendolin --worksheet dates \
+        --out sheet.pdf --seed 1 2>&1); then
+        [ "$(head -c 5 "$run/sheet.pdf")" = "%PDF-" ] || fail "the installed worksheet writer wrote no PDF"
+    else
+        fail "the installed quendolin wrote no worksheet: $output"
+    fi
+
+    # The program alone, away from its modules: it runs without speech and
+    # writes no worksheet, and says each in one line.
+    local alone=$work/alone
+    mkdir -p "$alone/bin"
+    cp "$prefix/bin/quendolin" "$alone/bin/"
+    output=$(cd "$run" && "$alone/bin/quendolin" --headless --script speak.script --out alone \
+        --start "2026-12-20 10:15:00.00" 2>&1)
+    local status=$?
+    [ "$status" -eq 0 ] || fail "without its voice quendolin ends with $status: $output"
+    [ "$(wc -l <<<"$output")" -eq 1 ] && grep -q '^quendolin: no German voice (.*); the suite runs without speech$' <<<"$output" ||
+        fail "without its voice quendolin does not say so in one line: $output"
+    output=$(cd "$run" && "$alone/bin/quendolin" --worksheet dates --out alone.pdf 2>&1)
+    status=$?
+    [ "$status" -eq 1 ] || fail "without its worksheet writer quendolin ends with $status: $output"
+    [ "$(wc -l <<<"$output")" -eq 1 ] && grep -q '^quendolin: cannot draw the worksheet without its writer (.*)$' <<<"$output" ||
+        fail "without its worksheet writer quendolin does not say so in one line: $output"
+    [ ! -e "$run/alone.pdf" ] || fail "without its worksheet writer quendolin left alone.pdf"
 }
 
 for tool in desktop-file-validate groff gzip appstreamcli; do
@@ -164,17 +212,25 @@ package)
     depends=$(dpkg-deb -f "$deb" Depends)
     # The package names alone, one a line (alternatives count too).
     depended=$(sed 's/([^)]*)//g' <<<"$depends" | tr ',|' '\n\n' | tr -d ' ')
-    # Every library the program links must come from a package it depends on.
-    needed=$(readelf -d "$build/quendolin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-    [ -n "$needed" ] || fail "readelf finds no libraries in quendolin"
-    for library in $needed; do
-        path=$(ldd "$build/quendolin" | awk -v lib="$library" '$1 == lib { print $3 }')
-        owner=""
-        for candidate in "$path" "$(readlink -f "$path")"; do
-            [ -n "$owner" ] || owner=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1)
+    # Every library the program and its modules link must come from a
+    # package it depends on.
+    for elf in "$build/quendolin" "$build"/lib/quendolin/modules/*.so; do
+        needed=$(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+        [ -n "$needed" ] || fail "readelf finds no libraries in $(basename "$elf")"
+        for library in $needed; do
+            path=$(ldd "$elf" | awk -v lib="$library" '$1 == lib { print $3 }')
+            owner=""
+            for candidate in "$path" "$(readlink -f "$path")"; do
+                [ -n "$owner" ] || owner=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1)
+            done
+            [ -n "$owner" ] || { fail "no Debian package holds $library ($path)"; continue; }
+            grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner (for $library): $depends"
         done
-        [ -n "$owner" ] || { fail "no Debian package holds $library ($path)"; continue; }
-        grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner (for $library): $depends"
+    done
+    # The window opens without the voice's and the worksheets' libraries:
+    # the modules bring them in when they are first used.
+    for library in libespeak-ng.so.1 libcairo.so.2; do
+        ! readelf -d "$build/quendolin" | grep -qF "[$library]" || fail "quendolin itself links $library"
     done
     grep -q 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks Debian's SDL2 runtime: $depends"
     for voice in libespeak-ng1 espeak-ng-data; do

@@ -14,6 +14,31 @@ namespace quendolin {
 
 namespace {
 
+// Copies a run of pixels inline: page copies and replays move many short
+// rows, where a call to memcpy for each costs more than the copy itself.
+void copyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+    constexpr std::size_t chunk = 32;
+    if (count < chunk) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    std::size_t done = 0;
+    for (; done + chunk <= count; done += chunk) std::memcpy(to + done, from + done, chunk);
+    // the last chunk may overlap the one before it
+    if (done < count) std::memcpy(to + count - chunk, from + count - chunk, chunk);
+}
+
+// A screen row of each colour, to tell a row that holds one colour by memcmp.
+const std::array<std::array<std::uint8_t, screenWidth>, 16> solidRows = [] {
+    std::array<std::array<std::uint8_t, screenWidth>, 16> rows{};
+    for (std::size_t colour = 0; colour < rows.size(); ++colour) rows[colour].fill(static_cast<std::uint8_t>(colour));
+    return rows;
+}();
+
+bool rowHolds(const std::uint8_t* row, int count, std::uint8_t value) {
+    return std::memcmp(row, solidRows[value & 15].data(), static_cast<std::size_t>(count)) == 0;
+}
+
 constexpr std::array<int, 16> defaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                 56, 57, 58, 59, 60, 61, 62, 63};
 constexpr int textWindowLastRow = 24;
@@ -79,9 +104,96 @@ void ChangedArea::add(const ChangedArea& other) {
 Display::Display() {
     for (auto& page : pixels_) page.assign(screenWidth * screenHeight, 0);
     for (auto& page : cells_) page.assign(textColumns * textRows, TextCell{});
-    fillOpen_.assign(screenWidth * screenHeight, 0);
     fillStack_.reserve(screenWidth * 4);
     palette_ = defaultPalette;
+}
+
+DrawingState Display::drawingState() const {
+    const Cursor& cursor = cursors_[static_cast<std::size_t>(drawPage_)];
+    return {mode_,           drawPage_,  shownPage_,     foreground_, background_, viewX1_,
+            viewY1_,         viewX2_,    viewY2_,        viewportAbsolute_,        viewportActive_,
+            windowX1_,       windowY1_,  windowX2_,      windowY2_,   windowActive_,
+            cursor.row,      cursor.column,              cursorVisible_,           paletteVersion_};
+}
+
+bool Display::replay(RememberedDrawing& memo) {
+    if (!memo.known_ || recording_ || drawingState() != memo.state_) return false;
+    std::uint8_t* const pixels = pixels_[drawPage_].data();
+    const std::uint8_t* const values = memo.values_.data();
+    for (const RememberedDrawing::Run& run : memo.looked_) {
+        if (std::memcmp(pixels + run.y * screenWidth + run.left, values + run.at,
+                        static_cast<std::size_t>(run.right - run.left + 1)) != 0)
+            return false;
+    }
+    for (const RememberedDrawing::Run& run : memo.drawn_)
+        copyRun(pixels + run.y * screenWidth + run.left, values + run.at,
+                static_cast<std::size_t>(run.right - run.left + 1));
+    const PixelRect area = memo.drawnArea_;
+    noteWrite(area.left, area.top, area.right, area.bottom);
+    touchDrawPage();
+    return true;
+}
+
+void Display::markRecord(int left, int top, int right, int bottom, std::uint8_t mark) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, screenWidth - 1);
+    bottom = std::min(bottom, screenHeight - 1);
+    if (left > right || top > bottom) return;
+    recordArea_ = {std::min(recordArea_.left, left), std::min(recordArea_.top, top),
+                   std::max(recordArea_.right, right), std::max(recordArea_.bottom, bottom)};
+    for (int y = top; y <= bottom; ++y) {
+        std::uint8_t* const row = recordMarks_.data() + y * screenWidth;
+        for (int x = left; x <= right; ++x) {
+            // What the drawing itself put there decides nothing about its input.
+            if (mark == lookedPixel && (row[x] & drawnPixel) != 0) continue;
+            row[x] |= mark;
+        }
+    }
+}
+
+bool Display::startRecording() {
+    if (recording_ || mode_ != ScreenMode::graphics) return false;
+    touchDrawPage();  // whatever was written before belongs to no drawing
+    recording_ = true;
+    recordSpoiled_ = false;
+    recordMarks_.assign(static_cast<std::size_t>(screenWidth * screenHeight), 0);
+    recordArea_ = noWrite;
+    recordState_ = drawingState();
+    recordBefore_ = pixels_[static_cast<std::size_t>(drawPage_)];
+    return true;
+}
+
+void Display::finishRecording(RememberedDrawing& memo) {
+    touchDrawPage();
+    recording_ = false;
+    memo.known_ = false;
+    memo.looked_.clear();
+    memo.drawn_.clear();
+    memo.values_.clear();
+    memo.drawnArea_ = noWrite;
+    if (recordSpoiled_ || drawingState() != recordState_ || recordArea_.empty()) return;
+    const std::uint8_t* const pixels = pixels_[static_cast<std::size_t>(drawPage_)].data();
+    // Each row's runs of marked pixels, with the values a replay checks or puts.
+    auto collect = [&](std::uint8_t mark, const std::uint8_t* source, std::vector<RememberedDrawing::Run>& runs) {
+        for (int y = recordArea_.top; y <= recordArea_.bottom; ++y) {
+            const std::uint8_t* const marks = recordMarks_.data() + y * screenWidth;
+            for (int x = recordArea_.left; x <= recordArea_.right; ++x) {
+                if ((marks[x] & mark) == 0) continue;
+                const int left = x;
+                while (x < recordArea_.right && (marks[x + 1] & mark) != 0) ++x;
+                runs.push_back({y, left, x, memo.values_.size()});
+                memo.values_.insert(memo.values_.end(), source + y * screenWidth + left, source + y * screenWidth + x + 1);
+            }
+        }
+    };
+    collect(lookedPixel, recordBefore_.data(), memo.looked_);
+    collect(drawnPixel, pixels, memo.drawn_);
+    for (const RememberedDrawing::Run& run : memo.drawn_)
+        memo.drawnArea_ = {std::min(memo.drawnArea_.left, run.left), std::min(memo.drawnArea_.top, run.y),
+                           std::max(memo.drawnArea_.right, run.right), std::max(memo.drawnArea_.bottom, run.y)};
+    memo.state_ = recordState_;
+    memo.known_ = true;
 }
 
 int Display::pageCount() const {
@@ -90,7 +202,10 @@ int Display::pageCount() const {
 
 void Display::touch(int page) {
     contentIds_[page] = nextContentId_++;
-    if (mode_ != ScreenMode::graphics) return;
+    if (mode_ != ScreenMode::graphics) {
+        if (recording_) spoilRecording();
+        return;
+    }
     const PixelRect area = opArea_;
     opArea_ = noWrite;
     if (area.empty()) return;
@@ -125,6 +240,7 @@ ChangedArea Display::difference(int page, int other) const {
 void Display::shownChanged(const ChangedArea& area) { frameChange_.add(area); }
 
 void Display::resetForMode(ScreenMode mode) {
+    if (recording_) spoilRecording();
     mode_ = mode;
     for (auto& page : pixels_) std::fill(page.begin(), page.end(), std::uint8_t{0});
     for (auto& page : cells_) std::fill(page.begin(), page.end(), TextCell{' ', 7, 0});
@@ -172,6 +288,7 @@ void Display::setPages(std::optional<int> drawPage, std::optional<int> shownPage
 void Display::copyPage(int fromPage, int toPage) {
     assert(fromPage >= 0 && fromPage < pageCount() && "copy from a page out of range");
     assert(toPage >= 0 && toPage < pageCount() && "copy to a page out of range");
+    if (recording_) spoilRecording();
     if (fromPage == toPage || contentIds_[fromPage] == contentIds_[toPage]) return;
     if (mode_ == ScreenMode::graphics) {
         // Only where the pages differ; afterwards both start a new record.
@@ -180,9 +297,16 @@ void Display::copyPage(int fromPage, int toPage) {
         std::uint8_t* const to = pixels_[toPage].data();
         for (const PixelRect& rect : area.rects()) {
             const auto width = static_cast<std::size_t>(rect.right - rect.left + 1);
+            if (width == 1) {
+                // an upright line: a call per pixel would cost more than the copy
+                for (int at = rect.top * screenWidth + rect.left; at <= rect.bottom * screenWidth + rect.left;
+                     at += screenWidth)
+                    to[at] = from[at];
+                continue;
+            }
             for (int y = rect.top; y <= rect.bottom; ++y) {
                 const int at = y * screenWidth + rect.left;
-                std::memcpy(to + at, from + at, width);
+                copyRun(to + at, from + at, width);
             }
         }
         if (toPage == shownPage_) shownChanged(area);
@@ -295,12 +419,32 @@ void Display::fillRect(int x1, int y1, int x2, int y2, int colour) {
     const int top = std::max(std::min(y1, y2), viewY1_);
     const int bottom = std::min(std::max(y1, y2), viewY2_);
     if (left > right || top > bottom) return;
-    noteWrite(left, top, right, bottom);
-    auto& page = pixels_[drawPage_];
-    for (int y = top; y <= bottom; ++y) {
-        std::fill_n(page.begin() + y * screenWidth + left, right - left + 1,
-                    static_cast<std::uint8_t>(colour));
+    // The box is drawn whether or not its rows need writing.
+    if (recording_) markRecord(left, top, right, bottom, drawnPixel);
+    // Rows that hold the colour already are left out of the change record,
+    // so a frame drawn again over itself gives page copies nothing to do.
+    std::uint8_t* const pixels = pixels_[drawPage_].data();
+    const auto value = static_cast<std::uint8_t>(colour);
+    const int width = right - left + 1;
+    if (width == 1) {
+        std::uint8_t* const column = pixels + left;
+        int first = top;
+        while (first <= bottom && column[first * screenWidth] == value) ++first;
+        if (first > bottom) return;
+        int last = bottom;
+        while (column[last * screenWidth] == value) --last;
+        noteWrite(left, first, left, last);
+        for (int y = first; y <= last; ++y) column[y * screenWidth] = value;
+        return;
     }
+    auto holds = [&](int y) { return rowHolds(pixels + y * screenWidth + left, width, value); };
+    int first = top;
+    while (first <= bottom && holds(first)) ++first;
+    if (first > bottom) return;
+    int last = bottom;
+    while (holds(last)) --last;
+    noteWrite(left, first, right, last);
+    for (int y = first; y <= last; ++y) std::memset(pixels + y * screenWidth + left, value, static_cast<std::size_t>(width));
 }
 
 void Display::drawLine(double x1, double y1, double x2, double y2, int colour) {
@@ -408,6 +552,7 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
     if (start.x < viewX1_ || start.x > viewX2_ || start.y < viewY1_ || start.y > viewY2_) return;
     std::uint8_t* const pixels = pixels_[drawPage_].data();
     const auto border = static_cast<std::uint8_t>(borderColour);
+    noteRead(start.x, start.y, start.x, start.y);
     if (pixels[start.y * screenWidth + start.x] == border) return;
     // fillOpen_ holds 1 for a pixel the fill may still take and 0 for one it
     // may not (border colour, or filled already). A row is worked out only as
@@ -416,8 +561,11 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
         for (FillRow& row : fillRows_) row.mark = 0;
         fillMark_ = 1;
     }
+    // made on the first fill, so a display that never fills never touches it
+    if (fillOpen_.empty()) fillOpen_.assign(screenWidth * screenHeight, 0);
     std::uint8_t* const open = fillOpen_.data();
-    auto workOut = [open, pixels, border](int y, int from, int to) {
+    auto workOut = [this, open, pixels, border](int y, int from, int to) {
+        noteRead(from, y, to, y);
         const std::uint8_t* const source = pixels + y * screenWidth;
         std::uint8_t* const target = open + y * screenWidth;
         for (int x = from; x <= to; ++x) target[x] = source[x] != border ? 1 : 0;
@@ -486,6 +634,7 @@ void Display::fillRegion(PixelPoint start, int borderColour, PaintRun paintRun) 
 void Display::fillToOwnBorder(PixelPoint start, std::uint8_t colour) {
     if (start.x < viewX1_ || start.x > viewX2_ || start.y < viewY1_ || start.y > viewY2_) return;
     std::uint8_t* const pixels = pixels_[drawPage_].data();
+    noteRead(start.x, start.y, start.x, start.y);
     fillStack_.clear();
     fillStack_.push_back(start);
     while (!fillStack_.empty()) {
@@ -497,10 +646,12 @@ void Display::fillToOwnBorder(PixelPoint start, std::uint8_t colour) {
         while (left > viewX1_ && row[left - 1] != colour) --left;
         int right = seed.x;
         while (right < viewX2_ && row[right + 1] != colour) ++right;
+        noteRead(left - 1, seed.y, right + 1, seed.y);
         std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
         noteWrite(left, seed.y, right, seed.y);
         for (int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < viewY1_ || ny > viewY2_) continue;
+            noteRead(left, ny, right, ny);
             const std::uint8_t* const next = pixels + ny * screenWidth;
             for (int x = left; x <= right;) {
                 if (next[x] == colour) {
@@ -633,6 +784,7 @@ void Display::setColor(int foreground, std::optional<int> background) {
 }
 
 void Display::scrollTextWindow() {
+    if (recording_) spoilRecording();
     if (mode_ == ScreenMode::graphics) {
         auto& page = pixels_[drawPage_];
         const int rowBytes = screenWidth * cellHeight;
@@ -808,6 +960,7 @@ std::string Display::formatTwoColumns(double number) {
 int Display::pixel(int page, int x, int y) const {
     assert(page >= 0 && page < graphicsPages && x >= 0 && x < screenWidth && y >= 0 &&
            y < screenHeight);
+    if (recording_) spoilRecording();
     return pixels_[page][y * screenWidth + x];
 }
 
@@ -817,7 +970,10 @@ TextCell Display::cell(int page, int row, int column) const {
     return cells_[page][(row - 1) * textColumns + (column - 1)];
 }
 
-std::span<const std::uint8_t> Display::pagePixels(int page) const { return pixels_[page]; }
+std::span<const std::uint8_t> Display::pagePixels(int page) const {
+    if (recording_) spoilRecording();
+    return pixels_[page];
+}
 std::span<const TextCell> Display::pageCells(int page) const { return cells_[page]; }
 
 FrameStamp Display::frameStamp() const {

@@ -92,6 +92,45 @@ struct FrameStamp {
     bool operator==(const FrameStamp&) const = default;
 };
 
+// Everything besides the pixels that decides what a drawing call puts
+// where; two calls made in equal states draw alike over equal pixels.
+struct DrawingState {
+    ScreenMode mode = ScreenMode::startup;
+    int drawPage = 0;
+    int shownPage = 0;
+    int foreground = 0;
+    int background = 0;
+    int viewX1 = 0, viewY1 = 0, viewX2 = 0, viewY2 = 0;
+    bool viewportAbsolute = false;
+    bool viewportActive = false;
+    double windowX1 = 0, windowY1 = 0, windowX2 = 0, windowY2 = 0;
+    bool windowActive = false;
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool cursorVisible = false;
+    std::uint64_t paletteVersion = 0;
+    bool operator==(const DrawingState&) const = default;
+};
+
+// What one drawing did to the draw page: the pixels it looked at before it
+// drew over them, as they were; the pixels it drew, as it left them; and the
+// state it ran in.
+class RememberedDrawing {
+    friend class Display;
+    struct Run {
+        int y;
+        int left;
+        int right;
+        std::size_t at;  // where its pixels start in values_
+    };
+    bool known_ = false;
+    DrawingState state_{};
+    std::vector<Run> looked_;
+    std::vector<Run> drawn_;
+    std::vector<std::uint8_t> values_;
+    PixelRect drawnArea_{};
+};
+
 class Display {
 public:
     Display();
@@ -119,6 +158,19 @@ public:
     void setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill,
                      std::optional<int> border, bool absolute);
     void setWindow(double x1, double y1, double x2, double y2);
+
+    // Runs draw(); where the same drawing ran before over the same pixels
+    // in the same state, puts back what it drew instead. `memo` stands for
+    // one drawing: what draw() does may depend on the display and nothing
+    // else. A drawing that reads pixels back, copies pages or leaves the
+    // state changed is drawn each time.
+    template <typename Draw>
+    void drawRemembered(RememberedDrawing& memo, Draw&& draw) {
+        if (replay(memo)) return;
+        const bool recording = startRecording();
+        draw();
+        if (recording) finishRecording(memo);
+    }
 
     // Text
     void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
@@ -163,12 +215,26 @@ private:
     };
 
     int pageCount() const;
+    DrawingState drawingState() const;
+    bool replay(RememberedDrawing& memo);
+    bool startRecording();
+    void finishRecording(RememberedDrawing& memo);
+    // Pixels of the draw page that decide what a drawing writes (a fill's
+    // borders); noted before the drawing writes over them.
+    void noteRead(int left, int top, int right, int bottom) {
+        if (recording_) markRecord(left, top, right, bottom, lookedPixel);
+    }
+    static constexpr std::uint8_t drawnPixel = 1;
+    static constexpr std::uint8_t lookedPixel = 2;
+    void markRecord(int left, int top, int right, int bottom, std::uint8_t mark);
+    void spoilRecording() const { recordSpoiled_ = true; }
     void resetForMode(ScreenMode mode);
     // A page changed where the pixel writers since the last call wrote
     // (opArea_); in the text mode the whole page counts as changed.
     void touch(int page);
     void touchDrawPage() { touch(drawPage_); }
     void noteWrite(int left, int top, int right, int bottom) {
+        if (recording_) markRecord(left, top, right, bottom, drawnPixel);
         opArea_.left = std::min(opArea_.left, left);
         opArea_.top = std::min(opArea_.top, top);
         opArea_.right = std::max(opArea_.right, right);
@@ -226,6 +292,17 @@ private:
     std::uint64_t paletteVersion_ = 0;
     FrameStamp lastTakenFrame_{};
     bool everTaken_ = false;
+
+    // The drawing being remembered: per pixel whether it was drawn and
+    // whether it was looked at before, the area of those marks, the draw page
+    // and the state before the drawing, and whether it did something a copy
+    // cannot repeat.
+    bool recording_ = false;
+    mutable bool recordSpoiled_ = false;
+    std::vector<std::uint8_t> recordMarks_;
+    PixelRect recordArea_ = noWrite;
+    std::vector<std::uint8_t> recordBefore_;
+    DrawingState recordState_{};
 
     // scratch for flood fills, kept to avoid allocating per fill: which
     // pixels the fill may still take and where each row was worked out, the

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "shell/device/display.h"
+
 namespace quendolin {
 
 struct Device;
@@ -23,6 +25,8 @@ struct MainMenu {
     int soundOff = 0;
     bool cuckooShown = false;
     int pendulumPhase = 1;
+    // each phase's step as drawn last, so the next one over the same pixels is a copy
+    std::array<RememberedDrawing, 4> pendulumSteps{};
     double lastStepTime = 0.0;
     int sheetFirstColumn = 1;
     int sheetLength = 30;

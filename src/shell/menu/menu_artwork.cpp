@@ -316,8 +316,11 @@ void showMenuCuckoo(Device& device, const MainMenu& menu) {
 void stepMenuPendulum(Device& device, MainMenu& menu) {
     Display& d = device.display;
     setClockWindow(d);
-    eraseMenuPendulum(d);
-    drawPendulum(d, pendulumPhases[static_cast<std::size_t>(menu.pendulumPhase - 1)]);
+    const auto phase = static_cast<std::size_t>(menu.pendulumPhase - 1);
+    d.drawRemembered(menu.pendulumSteps[phase], [&] {
+        eraseMenuPendulum(d);
+        drawPendulum(d, pendulumPhases[phase]);
+    });
     menu.pendulumPhase = menu.pendulumPhase % 4 + 1;
     setIdentityWindow(d);
 }

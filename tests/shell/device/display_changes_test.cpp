@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Page copies copy only where the pages differ, and the frame changes tell
-// hosts every pixel that changed: both checked against the pixels themselves.
+// Page copies copy only where the pages differ, the frame changes tell hosts
+// every pixel that changed, and a remembered drawing puts back what drawing
+// would have drawn: all checked against the pixels themselves.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -209,7 +210,13 @@ TEST(FrameChange, ASmallDrawingIsASmallChange) {
     EXPECT_EQ(areaOf(d.lastFrameChange()), 0);
     d.drawBox(25, 248, 615, 330, 14);
     ASSERT_TRUE(d.takeFrameChange());
-    EXPECT_EQ(areaOf(d.lastFrameChange()), 2 * 591 + 2 * 83);  // the corners twice
+    // the outline (2 * 591 + 2 * 81 pixels), a corner or two counted twice
+    EXPECT_GE(areaOf(d.lastFrameChange()), 2 * 591 + 2 * 81);
+    EXPECT_LE(areaOf(d.lastFrameChange()), 2 * 591 + 2 * 83);
+    // the same frame again changes nothing
+    d.drawBox(25, 248, 615, 330, 14);
+    ASSERT_TRUE(d.takeFrameChange());
+    EXPECT_EQ(areaOf(d.lastFrameChange()), 0);
 }
 
 TEST(FrameChange, NewColoursChangeTheWholePicture) {
@@ -218,6 +225,135 @@ TEST(FrameChange, NewColoursChangeTheWholePicture) {
     d.setPalette(3, 20);
     ASSERT_TRUE(d.takeFrameChange());
     EXPECT_EQ(areaOf(d.lastFrameChange()), wholeScreen.area());
+}
+
+// Remembered drawings: a twin display draws every time; the two must agree.
+struct Twins {
+    Display remembering = twoPages();
+    Display drawing = twoPages();
+    RememberedDrawing memo;
+    int drawn = 0;
+
+    void draw(const Drawing& drawing) {
+        remembering.drawRemembered(memo, [&] {
+            ++drawn;
+            drawing(remembering);
+        });
+        drawing(this->drawing);
+    }
+    void both(const Drawing& change) {
+        change(remembering);
+        change(drawing);
+    }
+    bool alike() const {
+        return pixelsOf(remembering, 0) == pixelsOf(drawing, 0) && pixelsOf(remembering, 1) == pixelsOf(drawing, 1);
+    }
+};
+
+TEST(RememberedDrawing, PutsBackWhatDrawingWouldHaveDrawn) {
+    // Each drawing four times; before the third, lines cross the picture
+    // where drawings read and write.
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        Twins twins;
+        for (int round = 0; round < 4; ++round) {
+            if (round == 2) {
+                twins.both([](Display& d) {
+                    d.drawLine(0, 175, 639, 180, 9);
+                    d.drawLine(320, 0, 330, 349, 6);
+                    d.drawLine(0, 50, 639, 100, 15);
+                });
+            }
+            twins.draw(c.draw);
+            ASSERT_TRUE(twins.alike()) << "round " << round;
+        }
+    }
+}
+
+// A pendulum's pose: its window cleared, a rod filled in its own colour and
+// a bob, as the clock and the menu draw them.
+void pose(Display& d, int swing) {
+    d.fillBox(250, 231, 350, 311, 0);
+    d.drawLine(295, 232, 280 + swing, 270, 4);
+    d.drawLine(305, 232, 290 + swing, 273, 4);
+    d.drawLine(295, 232, 305, 232, 4);
+    d.drawLine(280 + swing, 270, 290 + swing, 273, 4);
+    d.floodFill(300, 234, 4, 4);
+    d.drawCircle(285 + swing, 287, 20, 6);
+    d.floodFill(285 + swing, 278, 6, 6);
+}
+
+TEST(RememberedDrawing, APendulumsPosesAreDrawnOnceEachAndThenCopied) {
+    Display remembering = twoPages();
+    Display drawing = twoPages();
+    std::array<RememberedDrawing, 2> memos;
+    int drawn = 0;
+    int active = 1;
+    for (int step = 0; step < 12; ++step) {
+        const int swing = step % 2 == 0 ? 0 : 30;
+        const int spare = 1 - active;
+        pendulumStep(remembering, active, spare, [&](Display& d) {
+            d.drawRemembered(memos[static_cast<std::size_t>(step % 2)], [&] {
+                ++drawn;
+                pose(d, swing);
+            });
+        }, false);
+        pendulumStep(drawing, active, spare, [&](Display& d) { pose(d, swing); }, false);
+        ASSERT_EQ(pixelsOf(remembering, 0), pixelsOf(drawing, 0)) << "step " << step;
+        ASSERT_EQ(pixelsOf(remembering, 1), pixelsOf(drawing, 1)) << "step " << step;
+        active = spare;
+    }
+    EXPECT_EQ(drawn, 2);
+}
+
+TEST(RememberedDrawing, AChangedBorderAFillStoppedAtMeansDrawingAgain) {
+    // The outline is drawn before the drawing; only the fill is remembered.
+    for (const int paint : {12, 14}) {
+        SCOPED_TRACE(paint);
+        Twins twins;
+        const Drawing outline = [](Display& d) {
+            d.fillBox(100, 100, 160, 140, 0);
+            d.drawBox(100, 100, 160, 140, 14);
+        };
+        const Drawing fill = [paint](Display& d) { d.floodFill(130, 120, paint, 14); };
+        twins.both(outline);
+        twins.draw(fill);
+        twins.both(outline);
+        twins.draw(fill);
+        EXPECT_EQ(twins.drawn, 1);
+        // a gap in the outline: now the fill runs out over the picture
+        twins.both(outline);
+        twins.both([](Display& d) { d.setPixel(160, 120, 0); });
+        twins.draw(fill);
+        EXPECT_EQ(twins.drawn, 2);
+        ASSERT_TRUE(twins.alike());
+    }
+}
+
+TEST(RememberedDrawing, WhatACopyCannotRepeatIsDrawnEachTime) {
+    const std::vector<Case> unrepeatable = {
+        {"text moves the cursor", [](Display& d) { d.printText("Uhr", false); }},
+        {"a pixel read back", [](Display& d) { d.setPixel(10, 10, d.pixel(d.drawPage(), 11, 10) == 3 ? 4 : 5); }},
+        {"a page copied", [](Display& d) { d.copyPage(0, 1); d.setPixel(10, 10, 2); }},
+        {"a colour changed", [](Display& d) { d.setPalette(1, 9); d.setPixel(10, 10, 1); }},
+    };
+    for (const Case& c : unrepeatable) {
+        SCOPED_TRACE(c.name);
+        Twins twins;
+        for (int round = 0; round < 3; ++round) twins.draw(c.draw);
+        EXPECT_EQ(twins.drawn, 3);
+        EXPECT_TRUE(twins.alike());
+    }
+    // A drawing made in another viewport or window is drawn anew there.
+    Twins twins;
+    const Drawing box = [](Display& d) { d.fillBox(10, 10, 40, 40, 13); };
+    twins.draw(box);
+    twins.both([](Display& d) { d.setViewport(100, 100, 300, 300, std::nullopt, std::nullopt, false); });
+    twins.draw(box);
+    twins.both([](Display& d) { d.setWindow(0, 0, 100, 100); });
+    twins.draw(box);
+    EXPECT_EQ(twins.drawn, 3);
+    EXPECT_TRUE(twins.alike());
 }
 
 }  // namespace
