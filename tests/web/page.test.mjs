@@ -173,6 +173,104 @@ test("the idle menu leaves the processor alone", withinTime, async (t) => {
   assert.ok((await framesShown(page)) - framesBefore >= 8, "the pendulum keeps swinging");
 });
 
+test("the idle menu's pendulum keeps its quarter seconds with one sleep a step and a key is answered at once", withinTime, async (t) => {
+  const page = await openSuite(t);
+  await until(async () => (await selectedProgram(page)) === 1, "the cross on the clock");
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    const shown = Module.onFrame;
+    Module.onFrame = (count) => {
+      window.frameTimes.push(performance.now());
+      shown(count);
+    };
+    // When the key went down (the suite's own listener may well run first).
+    window.addEventListener("keydown", (event) => (window.keyTime = event.timeStamp), true);
+  });
+  const sleepsBefore = await page.evaluate(() => Module.quendolinHost.sleeps);
+  await new Promise((done) => setTimeout(done, 4000));
+  const { times, sleeps } = await page.evaluate(() => ({ times: window.frameTimes, sleeps: Module.quendolinHost.sleeps }));
+  const steps = times.slice(1).map((time, i) => time - times[i]);
+  t.diagnostic(`pendulum steps ${steps.map((ms) => ms.toFixed(0)).join(" ")} ms; ${sleeps - sleepsBefore} sleeps`);
+  assert.ok(steps.length >= 12, `${steps.length} steps in 4 s`);
+  const sorted = [...steps].sort((a, b) => a - b);
+  assert.ok(Math.abs(sorted[sorted.length >> 1] - 250) <= 10, `median step ${sorted[sorted.length >> 1]} ms`);
+  assert.ok(steps.filter((ms) => Math.abs(ms - 250) > 20).length <= steps.length / 10, "steps off their quarter seconds");
+  // The step and one short poll after it; a wakeup short of its deadline
+  // would add a third and a fourth.
+  assert.ok((sleeps - sleepsBefore) / steps.length <= 2.5, `${sleeps - sleepsBefore} sleeps for ${steps.length} steps`);
+
+  // Space in the middle of the long sleep to the next step moves the cross
+  // within a frame. (The first key of a page takes the browser a while to
+  // route to it: a first Space moves the cross to the calendar.)
+  await page.keyboard.press(" ");
+  await until(async () => (await selectedProgram(page)) === 2, "the cross on the calendar");
+  await page.evaluate(() => new Promise((done) => {
+    const shown = Module.onFrame;
+    Module.onFrame = (count) => {
+      Module.onFrame = shown;
+      shown(count);
+      setTimeout(done, 100);
+    };
+  }));
+  await page.keyboard.press(" ");
+  await until(async () => (await selectedProgram(page)) === 3, "the cross on the conversion tables");
+  const answer = await page.evaluate(() => window.frameTimes.find((time) => time >= window.keyTime) - window.keyTime);
+  t.diagnostic(`the key shown ${answer.toFixed(1)} ms after it went down`);
+  assert.ok(answer < 1000 / 60, `the key shown ${answer.toFixed(1)} ms after it went down`);
+});
+
+test("the page shows the suite's picture pixel for pixel, scaled", withinTime, async (t) => {
+  const page = await openSuite(t);
+  for (const key of [null, "Enter"]) {
+    if (key) await page.keyboard.press(key);
+    await new Promise((done) => setTimeout(done, 1500));
+    // A screenshot between two of the pendulum's steps, so that the canvas
+    // still holds what it shows.
+    let compared = null;
+    for (let attempt = 0; attempt < 10 && !compared; ++attempt) {
+      const frames = await framesShown(page);
+      const shot = await page.screenshot({ clip: await page.locator("#screen").boundingBox() });
+      compared = await page.evaluate(async ({ png, frames }) => {
+        if (Module.quendolinHost.frames !== frames) return null;
+        const image = new Image();
+        image.src = "data:image/png;base64," + png;
+        await image.decode();
+        const drawn = new OffscreenCanvas(image.width, image.height).getContext("2d");
+        drawn.drawImage(image, 0, 0);
+        const shown = drawn.getImageData(0, 0, image.width, image.height).data;
+        const canvas = document.getElementById("screen");
+        const picture = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        const rgb = (data, i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        // Each pixel shown is the picture's pixel under it, or one beside
+        // it where the scaling rounds the other way.
+        let wrong = 0;
+        let lit = 0;
+        for (let y = 0; y < image.height; ++y) {
+          for (let x = 0; x < image.width; ++x) {
+            const colour = rgb(shown, 4 * (y * image.width + x));
+            if (colour !== 0) ++lit;
+            const fx = (x + 0.5) * canvas.width / image.width;
+            const fy = (y + 0.5) * canvas.height / image.height;
+            let found = false;
+            for (const px of [Math.floor(fx - 0.5), Math.floor(fx), Math.floor(fx + 0.5)]) {
+              for (const py of [Math.floor(fy - 0.5), Math.floor(fy), Math.floor(fy + 0.5)]) {
+                if (px >= 0 && py >= 0 && px < canvas.width && py < canvas.height &&
+                    rgb(picture, 4 * (py * canvas.width + px)) === colour) found = true;
+              }
+            }
+            if (!found) ++wrong;
+          }
+        }
+        return { wrong, lit, pixels: image.width * image.height };
+      }, { png: shot.toString("base64"), frames });
+    }
+    assert.ok(compared, "a screenshot between two steps");
+    t.diagnostic(`${key ?? "menu"}: ${compared.lit} of ${compared.pixels} pixels lit, ${compared.wrong} wrong`);
+    assert.ok(compared.lit > compared.pixels / 10, "the picture is on the screen");
+    assert.equal(compared.wrong, 0);
+  }
+});
+
 const voiceFiles = ["/speech.js", "/speech-worker.js", "/espeak-ng.js", "/espeak-ng.data"];
 
 // Watches the page's voice: the states of its note, and the loudest sample
