@@ -158,18 +158,21 @@ def headless_wall(binary, script, work, runs):
 
 
 def headless_figures(binary, work, runs):
-    """(name, virtual seconds, wall seconds of them alone): each run less the
-    same run without the idle time or the steps."""
+    """(name, virtual seconds, wall seconds of them alone): the median of the
+    run-by-run differences with the same run without the idle time or the
+    steps. The idle time runs ten times as long and counts a tenth, so that
+    the jitter of starting the process does not swamp a few milliseconds."""
     steps = "".join("key F4\nwait 0.02\n" for _ in range(500))
     cases = [
-        ("600 s in the menu", 600, "wait 5\nwait 600\nend\n", "wait 5\nend\n"),
-        ("600 s on the clock screen", 600, "key Enter\nwait 10\nwait 600\nend\n", "key Enter\nwait 10\nend\n"),
-        ("500 calendar steps", None, "key Space Enter\nwait 12\n" + steps + "end\n", "key Space Enter\nwait 12\nend\n"),
+        ("600 s in the menu", 600, 10, "wait 5\nwait 6000\nend\n", "wait 5\nend\n"),
+        ("600 s on the clock screen", 600, 10, "key Enter\nwait 10\nwait 6000\nend\n", "key Enter\nwait 10\nend\n"),
+        ("500 calendar steps", None, 1, "key Space Enter\nwait 12\n" + steps + "end\n", "key Space Enter\nwait 12\nend\n"),
     ]
     figures = []
-    for name, virtual, script, without in cases:
-        wall = headless_wall(binary, script, work, runs) - headless_wall(binary, without, work, runs)
-        figures.append((name, virtual, max(wall, 1e-6)))
+    for name, virtual, stretch, script, without in cases:
+        differences = [headless_wall(binary, script, work, 1) - headless_wall(binary, without, work, 1)
+                       for _ in range(runs)]
+        figures.append((name, virtual, max(statistics.median(differences) / stretch, 1e-6)))
     return figures
 
 
@@ -201,8 +204,8 @@ def main():
         minimal, shim = build_helpers(work)
         header = "".join("%16s" % label for label, _, _ in builds)
 
-        print("Headless runner (virtual s / wall s; wall of the idle part alone, median of 7)")
-        rows = {label: headless_figures(binary, work, 7) for label, binary, _ in builds}
+        print("Headless runner (virtual s / wall s; wall of the idle part alone, median of 9 differences)")
+        rows = {label: headless_figures(binary, work, 9) for label, binary, _ in builds}
         for i, (name, virtual, _) in enumerate(rows[builds[0][0]]):
             cells = []
             for label, _, _ in builds:
