@@ -226,8 +226,12 @@ test("the page shows the suite's picture pixel for pixel, scaled", withinTime, a
     await new Promise((done) => setTimeout(done, 1500));
     // A screenshot between two of the pendulum's steps, so that the canvas
     // still holds what it shows.
+    // On a busy machine the clock screen may still be on its way: a shot
+    // with little lit is taken again a little later.
     let compared = null;
-    for (let attempt = 0; attempt < 10 && !compared; ++attempt) {
+    let last = null;
+    for (let attempt = 0; attempt < 40 && !compared; ++attempt) {
+      if (attempt > 0) await new Promise((done) => setTimeout(done, 250));
       const frames = await framesShown(page);
       const shot = await page.screenshot({ clip: await page.locator("#screen").boundingBox() });
       compared = await page.evaluate(async ({ png, frames }) => {
@@ -263,7 +267,10 @@ test("the page shows the suite's picture pixel for pixel, scaled", withinTime, a
         }
         return { wrong, lit, pixels: image.width * image.height };
       }, { png: shot.toString("base64"), frames });
+      if (compared) last = compared;
+      if (compared && compared.lit <= compared.pixels / 10) compared = null;
     }
+    compared = compared ?? last;
     assert.ok(compared, "a screenshot between two steps");
     t.diagnostic(`${key ?? "menu"}: ${compared.lit} of ${compared.pixels} pixels lit, ${compared.wrong} wrong`);
     assert.ok(compared.lit > compared.pixels / 10, "the picture is on the screen");

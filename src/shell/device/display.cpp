@@ -201,14 +201,16 @@ int Display::pageCount() const {
 }
 
 void Display::touch(int page) {
-    contentIds_[page] = nextContentId_++;
     if (mode_ != ScreenMode::graphics) {
+        contentIds_[page] = nextContentId_++;
         if (recording_) spoilRecording();
         return;
     }
     const PixelRect area = opArea_;
     opArea_ = noWrite;
+    // A drawing that changed no pixel leaves the page's picture as it was.
     if (area.empty()) return;
+    contentIds_[page] = nextContentId_++;
     changes_[page].add(area);
     if (page == shownPage_) frameChange_.add(area);
 }
@@ -825,14 +827,20 @@ void Display::putCharacter(std::uint8_t character) {
         const auto glyph = glyphRows(character);
         auto& page = pixels_[drawPage_];
         const auto ink = static_cast<std::uint8_t>(foreground_);
-        noteWrite((column - 1) * cellWidth, (row - 1) * cellHeight, column * cellWidth - 1, row * cellHeight - 1);
+        const int left = (column - 1) * cellWidth;
+        const int top = (row - 1) * cellHeight;
+        if (recording_) markRecord(left, top, left + cellWidth - 1, top + cellHeight - 1, drawnPixel);
+        // A character written again over itself changes nothing to show.
+        bool changed = false;
         for (int line = 0; line < cellHeight; ++line) {
-            auto out = page.begin() + ((row - 1) * cellHeight + line) * screenWidth +
-                       (column - 1) * cellWidth;
+            auto out = page.begin() + (top + line) * screenWidth + left;
             for (int bit = 0; bit < cellWidth; ++bit) {
-                out[bit] = (glyph[line] & (0x80 >> bit)) ? ink : std::uint8_t{0};
+                const std::uint8_t value = (glyph[line] & (0x80 >> bit)) ? ink : std::uint8_t{0};
+                changed = changed || out[bit] != value;
+                out[bit] = value;
             }
         }
+        if (changed) noteWrite(left, top, left + cellWidth - 1, top + cellHeight - 1);
     } else {
         cells_[drawPage_][(row - 1) * textColumns + (column - 1)] =
             TextCell{character, static_cast<std::uint8_t>(foreground_),

@@ -213,10 +213,16 @@ TEST(FrameChange, ASmallDrawingIsASmallChange) {
     // the outline (2 * 591 + 2 * 81 pixels), a corner or two counted twice
     EXPECT_GE(areaOf(d.lastFrameChange()), 2 * 591 + 2 * 81);
     EXPECT_LE(areaOf(d.lastFrameChange()), 2 * 591 + 2 * 83);
-    // the same frame again changes nothing
+    // the same frame again, or the same text over itself, is no new picture
     d.drawBox(25, 248, 615, 330, 14);
+    EXPECT_FALSE(d.takeFrameChange());
+    d.locate(2, 63);
+    d.printText("10.15", false);
     ASSERT_TRUE(d.takeFrameChange());
-    EXPECT_EQ(areaOf(d.lastFrameChange()), 0);
+    EXPECT_EQ(areaOf(d.lastFrameChange()), 5 * cellWidth * cellHeight);
+    d.locate(2, 63);
+    d.printText("10.15", false);
+    EXPECT_FALSE(d.takeFrameChange());
 }
 
 TEST(FrameChange, NewColoursChangeTheWholePicture) {
