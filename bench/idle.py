@@ -144,17 +144,15 @@ def first_frames(commands, shim, work, runs):
             for label, ms in times.items()}
 
 
-def headless_wall(binary, script, work, runs):
+def headless_wall(binary, script, work):
+    """Wall seconds of one headless run of `script`."""
     path = os.path.join(work, "script.txt")
     with open(path, "w") as out:
         out.write(script)
-    walls = []
-    for _ in range(runs):
-        started = time.perf_counter()
-        subprocess.run([binary, "--headless", "--script", path, "--out", os.path.join(work, "out"), "--start", START],
-                       check=True, stdout=subprocess.DEVNULL)
-        walls.append(time.perf_counter() - started)
-    return statistics.median(walls)
+    started = time.perf_counter()
+    subprocess.run([binary, "--headless", "--script", path, "--out", os.path.join(work, "out"), "--start", START],
+                   check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - started
 
 
 def headless_figures(binary, work, runs):
@@ -170,7 +168,7 @@ def headless_figures(binary, work, runs):
     ]
     figures = []
     for name, virtual, stretch, script, without in cases:
-        differences = [headless_wall(binary, script, work, 1) - headless_wall(binary, without, work, 1)
+        differences = [headless_wall(binary, script, work) - headless_wall(binary, without, work)
                        for _ in range(runs)]
         figures.append((name, virtual, max(statistics.median(differences) / stretch, 1e-6)))
     return figures

@@ -428,25 +428,26 @@ void Display::fillRect(int x1, int y1, int x2, int y2, int colour) {
     std::uint8_t* const pixels = pixels_[drawPage_].data();
     const auto value = static_cast<std::uint8_t>(colour);
     const int width = right - left + 1;
-    if (width == 1) {
-        std::uint8_t* const column = pixels + left;
-        int first = top;
-        while (first <= bottom && column[first * screenWidth] == value) ++first;
-        if (first > bottom) return;
-        int last = bottom;
-        while (column[last * screenWidth] == value) --last;
-        noteWrite(left, first, left, last);
-        for (int y = first; y <= last; ++y) column[y * screenWidth] = value;
-        return;
-    }
-    auto holds = [&](int y) { return rowHolds(pixels + y * screenWidth + left, width, value); };
+    // An upright line is checked and written pixel by pixel: a call per row
+    // would cost more than the pixel.
+    auto holds = [&](int y) {
+        const std::uint8_t* const row = pixels + y * screenWidth + left;
+        return width == 1 ? *row == value : rowHolds(row, width, value);
+    };
     int first = top;
     while (first <= bottom && holds(first)) ++first;
     if (first > bottom) return;
     int last = bottom;
     while (holds(last)) --last;
     noteWrite(left, first, right, last);
-    for (int y = first; y <= last; ++y) std::memset(pixels + y * screenWidth + left, value, static_cast<std::size_t>(width));
+    for (int y = first; y <= last; ++y) {
+        std::uint8_t* const row = pixels + y * screenWidth + left;
+        if (width == 1) {
+            *row = value;
+        } else {
+            std::memset(row, value, static_cast<std::size_t>(width));
+        }
+    }
 }
 
 void Display::drawLine(double x1, double y1, double x2, double y2, int colour) {
