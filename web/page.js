@@ -48,7 +48,10 @@ var Module = (function () {
     fullScreenButton.blur();
     toggleFullScreen();
   });
+  // Inside a learning platform (platform.js) the suite reports there.
+  var platform = window.quendolinPlatform || null;
   document.getElementById("start-again").addEventListener("click", function () {
+    if (platform) platform.startAgain();
     location.reload();
   });
   document.getElementById("reload").addEventListener("click", function () {
@@ -171,41 +174,49 @@ var Module = (function () {
   // (the origin's private file system), whether another tab keeps it (the
   // lock taken here is held for the page's life) and whether there is one
   // yet: "none", "empty" or "kept".
-  var recordLock = "quendolin-record";
+  // Inside a learning platform each learner has a record of their own, named
+  // by a key made from the platform's learner id (pupils may share a machine).
+  var recordName = "quendolin-record";
   // A tab that has just been reloaded may still hold the lock for a moment.
   var lockWaitMilliseconds = 1500;
   var recordPlace = null;
+  var recordPool = null;
   function noStorage() {
     noteAboutRecord("This browser offers no storage for the learner's record, so the suite runs without one.");
     return "none";
   }
   function probeRecord() {
-    if (!recordPlace) recordPlace = new Promise(function (found) {
-      if (!window.Worker || !navigator.storage || !navigator.storage.getDirectory) {
-        found(noStorage());
-        return;
-      }
-      var locked = !navigator.locks ? Promise.resolve(true) : new Promise(function (granted) {
-        navigator.locks.request(recordLock, { signal: AbortSignal.timeout(lockWaitMilliseconds) }, function () {
-          granted(true);
-          return new Promise(function () {});
-        }).catch(function () { granted(false); });
-      });
-      locked.then(function (held) {
-        if (!held) {
-          noteAboutRecord("The learner's record is in use in another tab, so this tab runs without one.");
-          found("none");
-          return;
-        }
-        navigator.storage.getDirectory().then(function (root) {
-          return root.getDirectoryHandle(".quendolin-record").then(function () { found("kept"); }, function (error) {
-            if (error.name === "NotFoundError") found("empty");
-            else found(noStorage());
-          });
-        }, function () { found(noStorage()); });
-      });
+    if (!recordPlace) recordPlace = (platform ? platform.learnerKey() : Promise.resolve("")).then(function (key) {
+      return new Promise(function (found) { lookForRecord(key, found); });
     });
     return recordPlace;
+  }
+  function lookForRecord(learnerKey, found) {
+    if (!window.Worker || !navigator.storage || !navigator.storage.getDirectory || learnerKey === null) {
+      found(noStorage());
+      return;
+    }
+    recordPool = learnerKey;
+    var name = recordName + (learnerKey ? "-" + learnerKey : "");
+    var locked = !navigator.locks ? Promise.resolve(true) : new Promise(function (granted) {
+      navigator.locks.request(name, { signal: AbortSignal.timeout(lockWaitMilliseconds) }, function () {
+        granted(true);
+        return new Promise(function () {});
+      }).catch(function () { granted(false); });
+    });
+    locked.then(function (held) {
+      if (!held) {
+        noteAboutRecord("The learner's record is in use in another tab, so this tab runs without one.");
+        found("none");
+        return;
+      }
+      navigator.storage.getDirectory().then(function (root) {
+        return root.getDirectoryHandle("." + name).then(function () { found("kept"); }, function (error) {
+          if (error.name === "NotFoundError") found("empty");
+          else found(noStorage());
+        });
+      }, function () { found(noStorage()); });
+    });
   }
 
   var record = null;
@@ -214,7 +225,9 @@ var Module = (function () {
       if (place === "none") return null;
       return new Promise(function (opened) {
         var script = document.createElement("script");
+        // The worker learns which learner's record it keeps from its address.
         script.src = "record.js";
+        script.dataset.pool = recordPool || "";
         script.onload = function () { window.quendolinRecord.opened.then(opened); };
         script.onerror = function () {
           noteAboutRecord("The learner's record could not be loaded, so the suite runs without one.");
@@ -228,6 +241,7 @@ var Module = (function () {
 
   return {
     canvas: canvas,
+    platform: platform,
     probeRecord: probeRecord,
     openRecord: openRecord,
     recordNote: noteAboutRecord,
@@ -236,20 +250,26 @@ var Module = (function () {
       if (count === 1) {
         window.quendolinFirstFrameMs = performance.now();
         status.hidden = true;
-        // Keeps the page's files for starting offline, once the suite has what it needs.
-        if (navigator.serviceWorker) navigator.serviceWorker.register("sw.js").catch(function () {});
+        // Keeps the page's files for starting offline, once the suite has what it
+        // needs; not inside a learning platform or another page's frame, where
+        // the origin serves other courses' files too.
+        if (navigator.serviceWorker && !platform && window.top === window) {
+          navigator.serviceWorker.register("sw.js").catch(function () {});
+        }
         loadVoiceWhenIdle();
       }
     },
     onScreenLine: screenLine,
     onScreen: function (name) {
       screenText.lang = englishScreens.indexOf(name) >= 0 ? "en" : "de";
+      if (platform) platform.screenShown(name);
     },
     screenLines: function () {
       return lines.map(function (line) { return line.textContent; });
     },
     onSuiteEnded: function () {
       running = false;
+      if (platform) platform.suiteEnded();
       if (document.fullscreenElement) document.exitFullscreen();
       lines.forEach(function (line) { line.hidden = true; });
       ended.hidden = false;

@@ -3,7 +3,8 @@
 // in the origin's private file system through the pool of sync access
 // handles (the "opfs-sahpool" storage, which needs no cross-origin
 // isolation), with the schema of record-schema.sql, the one every host uses,
-// in the pool's folder ".quendolin-record" (the page looks there for it).
+// in the pool's folder ".quendolin-record" (the page looks there for it;
+// inside a learning platform each learner has a folder of their own).
 // One tab keeps the record at a time: the page holds a Web Lock before it
 // starts this worker, and the pool's handles are exclusive besides.
 //
@@ -20,8 +21,11 @@ globalThis.sqlite3ApiConfig = {
 const { default: sqlite3InitModule } = await import("./sqlite3.js");
 
 const fileName = "/record.sqlite3";
-const poolName = "quendolin-record";
-const poolDirectory = ".quendolin-record";
+// Inside a learning platform the page names the learner's own record by a
+// key (sixteen hex digits) in the worker's address.
+const learner = new URL(import.meta.url).searchParams.get("learner") ?? "";
+const poolName = "quendolin-record" + (/^[0-9a-f]{16}$/.test(learner) ? `-${learner}` : "");
+const poolDirectory = `.${poolName}`;
 // "QDLN", which the schema's first version sets.
 const applicationId = 0x51444c4e;
 

@@ -5,7 +5,9 @@
 "use strict";
 
 window.quendolinRecord = (function () {
-  var worker = new Worker("record-worker.js", { type: "module" });
+  // Whose record: a learner's key inside a learning platform, else none.
+  var pool = document.currentScript ? document.currentScript.dataset.pool || "" : "";
+  var worker = new Worker("record-worker.js" + (pool ? "?learner=" + encodeURIComponent(pool) : ""), { type: "module" });
   var replies = new Map();
   var lastId = 0;
   // A worker that has failed answers nothing more: questions get no rows at once.

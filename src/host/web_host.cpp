@@ -18,6 +18,7 @@
 #include "host/frame_render.h"
 #include "host/screen_text.h"
 #include "host/web_keys.h"
+#include "host/web_platform.h"
 #include "host/web_record.h"
 
 namespace quendolin {
@@ -341,6 +342,7 @@ struct WebHost::Impl {
     bool shownOnce = false;
     bool recordAsked = false;
     std::unique_ptr<WebRecord> record;
+    std::unique_ptr<PlatformRecord> platform;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(frameWidth * frameHeight);
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(frameWidth * frameHeight);
     ScreenText text;
@@ -521,7 +523,9 @@ RecordStore* WebHost::recordStore() {
         s.record = WebRecord::find([&s](const std::function<bool()>& done, double seconds) {
             return s.waitUntil(done, seconds);
         });
+        s.platform = PlatformRecord::find(s.record.get());
     }
+    if (s.platform) return s.platform.get();
     return s.record.get();
 }
 

@@ -69,6 +69,11 @@ JsonValues& JsonValues::text(std::string_view value) {
     return *this;
 }
 
+JsonValues& JsonValues::nested(const JsonValues& values) {
+    add(values.array());
+    return *this;
+}
+
 JsonValues& JsonValues::optionalText(std::string_view value) {
     if (value.empty()) {
         add("null");

@@ -34,8 +34,9 @@ export function pagePolicy(dir = pageDir) {
 // answer carries the page's policy, as ./web.sh's server sends it, so that it
 // binds the workers too.
 // Resolves to { url, served, close }; served lists each answer's path,
-// status and body bytes.
-export async function servePage(dir = pageDir) {
+// status and body bytes. Paths under one of `unguarded` (a test's own pages
+// around the suite) go without the policy.
+export async function servePage(dir = pageDir, { unguarded = [] } = {}) {
   await access(join(dir, "index.html"));
   const policy = pagePolicy(dir);
   const served = [];
@@ -49,7 +50,8 @@ export async function servePage(dir = pageDir) {
     try {
       const body = await readFile(file);
       const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 16)}"`;
-      const headers = { ETag: tag, "Cache-Control": "no-cache", ...(policy ? { "Content-Security-Policy": policy } : {}) };
+      const guarded = policy && !unguarded.some((prefix) => path.startsWith(prefix));
+      const headers = { ETag: tag, "Cache-Control": "no-cache", ...(guarded ? { "Content-Security-Policy": policy } : {}) };
       if (request.headers["if-none-match"] === tag) {
         served.push({ path, status: 304, bytes: 0 });
         response.writeHead(304, headers).end();
