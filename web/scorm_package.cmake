@@ -16,19 +16,19 @@ endforeach()
 # beside them without joining the page that is served from PAGE_DIR.
 file(REMOVE_RECURSE ${STAGE_DIR})
 file(MAKE_DIRECTORY ${STAGE_DIR})
+list(TRANSFORM FILES PREPEND ${PAGE_DIR}/ OUTPUT_VARIABLE paths)
+file(COPY ${paths} DESTINATION ${STAGE_DIR})
 set(QUENDOLIN_FILE_ELEMENTS "")
 foreach(file IN LISTS FILES)
-  file(COPY_FILE ${PAGE_DIR}/${file} ${STAGE_DIR}/${file})
   string(APPEND QUENDOLIN_FILE_ELEMENTS "      <file href=\"${file}\"/>\n")
 endforeach()
 string(REGEX REPLACE "\n$" "" QUENDOLIN_FILE_ELEMENTS "${QUENDOLIN_FILE_ELEMENTS}")
 set(QUENDOLIN_VERSION ${VERSION})
 configure_file(${TEMPLATE} ${STAGE_DIR}/imsmanifest.xml @ONLY)
 
-# One fixed date on every entry, so that the same page packs to the same
-# bytes; the zip replaces the last one only once it is whole.
+# The zip replaces the last one only once it is whole.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP}.part --format=zip "--mtime=2000-01-01 00:00:00 UTC" imsmanifest.xml ${FILES}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP}.part --format=zip imsmanifest.xml ${FILES}
   WORKING_DIRECTORY ${STAGE_DIR}
   RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0)
