@@ -29,8 +29,9 @@ def schema_faults(manifest, schema):
         return []
     # The schemas' own copy of the xml namespace draws a warning on every
     # run; only what is said about the manifest counts.
-    said = [line for line in run.stderr.decode(errors="replace").splitlines() if line.startswith("-:")]
-    return ["the manifest does not validate against the SCORM 1.2 schemas: " + " | ".join(said or ["xmllint failed"])]
+    lines = run.stderr.decode(errors="replace").splitlines()
+    said = [line for line in lines if line.startswith("-:")] or lines
+    return ["the manifest does not validate against the SCORM 1.2 schemas: " + " | ".join(said)]
 
 
 def structure_faults(root):
@@ -123,6 +124,17 @@ def add(name):
     return lambda entries: entries.update({name: b"// a file of no one's\n"})
 
 
+def pack_listed(name):
+    def change(entries):
+        add(name)(entries)
+        edit_manifest(r'(<file href="index.html"/>)', rf'\1<file href="{name}"/>')(entries)
+    return change
+
+
+def move_manifest(folder):
+    return lambda entries: entries.update({f"{folder}/{MANIFEST}": entries.pop(MANIFEST)})
+
+
 # Each fault, made in a copy of the real package, and what must be said of it.
 FAULTS = [
     ("a manifest without its organizations", edit_manifest(r"<organizations.*</organizations>", ""),
@@ -135,10 +147,8 @@ FAULTS = [
      "launched at index.html"),
     ("a file listed that the zip lacks", drop("page.css"), "page.css is listed but not in the package"),
     ("a file in the zip that is not listed", add("extra.js"), "extra.js is in the package but not listed"),
-    ("the service worker packed", lambda e: (add("sw.js")(e), edit_manifest(
-        r'(<file href="index.html"/>)', r'\1<file href="sw.js"/>')(e)), "sw.js is in the package"),
-    ("the manifest in a folder", lambda e: e.update({"quendolin/" + MANIFEST: e.pop(MANIFEST)}),
-     f"no {MANIFEST} at the package's root"),
+    ("the service worker packed and listed", pack_listed("sw.js"), "sw.js is in the package"),
+    ("the manifest in a folder", move_manifest("quendolin"), f"no {MANIFEST} at the package's root"),
 ]
 
 
