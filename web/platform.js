@@ -100,8 +100,17 @@ window.quendolinPlatform = (function () {
     carried = JSON.parse(sessionStorage.getItem(sessionKey) || "null");
     sessionStorage.removeItem(sessionKey);
   } catch (error) {}
+  // Whether the platform still answers for the session an earlier load began.
+  function stillOpen() {
+    try {
+      api.LMSGetValue("cmi.core.lesson_status");
+      return String(api.LMSGetLastError()) === "0";
+    } catch (error) {
+      return false;
+    }
+  }
   var started = carried && typeof carried.started === "number" ? carried.started : Date.now();
-  if (!call("LMSInitialize") && !(carried && get("cmi.core.lesson_status") !== null)) {
+  if (!(carried && stillOpen()) && !call("LMSInitialize")) {
     said("the session could not be started, so the suite runs without the platform");
     return null;
   }

@@ -61,18 +61,23 @@ async function launch(t, data = {}) {
   const servedBefore = server.served.length;
   await page.goto(`${server.url}platform/platform.html#${encodeURIComponent(JSON.stringify(data))}`);
   const frame = await until(() => page.frames().find((f) => f.url().endsWith("/index.html")), "the suite's frame");
-  await until(() => frame.evaluate(() => (Module.quendolinHost?.frames ?? 0) >= 1).catch(() => false), "the first frame");
-  await frame.evaluate(() => {
-    window.focus();
-    const shown = Module.onScreen;
-    Module.onScreen = (name) => {
-      window.screenInView = name;
-      shown?.(name);
-    };
-  });
+  // The suite in the frame, once it shows its first picture (again after a reload).
+  const started = async () => {
+    await until(() => frame.evaluate(() => (Module.quendolinHost?.frames ?? 0) >= 1).catch(() => false), "the first frame");
+    await frame.evaluate(() => {
+      window.focus();
+      const shown = Module.onScreen;
+      Module.onScreen = (name) => {
+        window.screenInView = name;
+        shown?.(name);
+      };
+    });
+  };
+  await started();
   return {
     page,
     frame,
+    started,
     warnings,
     served: () => server.served.slice(servedBefore),
     calls: () => page.evaluate(() => window.platformCalls),
@@ -270,8 +275,8 @@ test("in a platform the games report to its gradebook, the session ends with the
   assert.deepEqual((await localRecord(second, "answers")).length, 1);
 });
 
-test("in a platform every program opened completes the lesson, and what the platform refuses is only said", withinGames, async (t) => {
-  const suite = await launch(t, { refuse: ["cmi.suspend_data", "cmi.interactions.0.id"] });
+test("in a platform every program opened completes the lesson, the suite started again goes on in the session, and what the platform refuses is only said", withinGames, async (t) => {
+  const suite = await launch(t, { refuse: ["cmi.interactions.0.id"], suspend_data: "{not the suite's" });
   await openProgram(suite, 1, "clockScreen");
   assert.equal((await suite.data()).core.lesson_status, "incomplete");
   // An answer the platform refuses in part; the game goes on to its card.
@@ -291,11 +296,23 @@ test("in a platform every program opened completes the lesson, and what the plat
   assert.equal((await suite.data()).core.lesson_status, "incomplete");
   await suite.press("Escape");
   await suite.shown("mainMenu");
+
+  // Esc ends the suite; started again, it goes on in the same session.
+  await suite.press("Escape");
+  await until(() => suite.frame.locator("#start-again").isVisible(), "the offer to start again");
+  await suite.frame.locator("#start-again").click();
+  await suite.started();
   await openProgram(suite, 3, "conversionMenu");
   const data = await suite.data();
   assert.equal(data.core.lesson_status, "completed");
   assert.equal(data.core.score.raw, "", "no score from a game left early");
-  const refusals = suite.warnings.filter((line) => /^learning platform: /.test(line));
-  assert.ok(refusals.some((line) => line.includes("LMSSetValue(cmi.interactions.0.id") && line.includes("(101")), refusals.join("\n"));
-  assert.ok(refusals.some((line) => line.includes("LMSSetValue(cmi.suspend_data")), refusals.join("\n"));
+  assert.deepEqual(JSON.parse(data.suspend_data).o, ["clock", "calendar", "conversion"]);
+  const calls = await suite.calls();
+  assert.deepEqual(calls.filter((call) => ["LMSInitialize", "LMSFinish"].includes(call.name)).map((call) => call.name),
+                   ["LMSInitialize"]);
+  assert.deepEqual(calls.filter((call) => call.error !== "0").map((call) => call.args[0]), ["cmi.interactions.0.id"]);
+
+  const said = suite.warnings.filter((line) => /^learning platform: /.test(line));
+  assert.ok(said.some((line) => line.includes("LMSSetValue(cmi.interactions.0.id") && line.includes("(101")), said.join("\n"));
+  assert.ok(said.some((line) => line.includes("suspend data is not the suite's")), said.join("\n"));
 });
