@@ -61,10 +61,13 @@ async function launch(t, data = {}) {
   const servedBefore = server.served.length;
   await page.goto(`${server.url}platform/platform.html#${encodeURIComponent(JSON.stringify(data))}`);
   const frame = await until(() => page.frames().find((f) => f.url().endsWith("/index.html")), "the suite's frame");
-  // The suite in the frame, once it shows its first picture (again after a reload).
+  // The suite in the frame, once it shows its first picture (again after a
+  // reload: a document the test has not marked yet).
   const started = async () => {
-    await until(() => frame.evaluate(() => (Module.quendolinHost?.frames ?? 0) >= 1).catch(() => false), "the first frame");
+    await until(() => frame.evaluate(() => !window.testSawThis && (Module.quendolinHost?.frames ?? 0) >= 1)
+      .catch(() => false), "the first frame");
     await frame.evaluate(() => {
+      window.testSawThis = true;
       window.focus();
       const shown = Module.onScreen;
       Module.onScreen = (name) => {
