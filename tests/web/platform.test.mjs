@@ -219,6 +219,7 @@ test("in a platform the games report to its gradebook, the session ends with the
   // The suspend data: the setting, and the boxes this browser's record keeps.
   const suspended = JSON.parse(data.suspend_data);
   assert.ok(data.suspend_data.length <= 4096);
+  t.diagnostic(`suspend data: ${data.suspend_data.length} characters`);
   assert.equal(suspended.s.sprechweise, "alltag");
   const boxes = await localRecord(first, "boxes", ["set-the-clock"]);
   assert.ok(boxes.length > 0);
