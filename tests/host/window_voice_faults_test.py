@@ -93,6 +93,16 @@ def ended(suite, seconds=END_SECONDS):
         return None, ""
 
 
+def leave(env, window, suite, presses=6):
+    """Esc, from the panel to the clock, the menu and out, each once the suite
+    has had time to take the last: a loaded machine may still be drawing."""
+    for _ in range(presses):
+        if suite.poll() is not None:
+            return
+        keys(env, window, "Escape")
+        until(lambda: suite.poll() is not None, 3.0)
+
+
 def stop(server):
     if server.poll() is None:
         server.terminate()
@@ -109,11 +119,8 @@ def typing_umlauts(binary, work):
         if not into_clock_speaking(env, window, stream):
             fail("typing ü: f7 said nothing")
         keys(env, window, "udiaeresis", "Udiaeresis", "odiaeresis", "ssharp", "F10")
-        keys(env, window, "udiaeresis", "adiaeresis", "BackSpace", "Escape")
-        time.sleep(1.0)
-        keys(env, window, "Escape")
-        time.sleep(0.5)
-        keys(env, window, "Escape")
+        keys(env, window, "udiaeresis", "adiaeresis", "BackSpace")
+        leave(env, window, suite)
         status, output = ended(suite)
         if status != 0 or output:
             fail("typing ü after the voice loaded: status %s, %r" % (status, output))
