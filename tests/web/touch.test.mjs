@@ -253,7 +253,8 @@ test("once loaded, the suite starts with the network cut and can be installed", 
   assert.equal(cached.names.length, 1);
   assert.match(cached.names[0], /^quendolin-[0-9a-f]{16}$/);
   assert.deepEqual(cached.files, ["/", "/icon-192.png", "/icon-512.png", "/icon-maskable-512.png", "/keys-strip.js",
-                                  "/manifest.webmanifest", "/page.css", "/page.js", "/quendolin.js", "/quendolin.wasm"]);
+                                  "/manifest.webmanifest", "/page.css", "/page.js", "/platform.js", "/quendolin.js",
+                                  "/quendolin.wasm"]);
 
   // The browser's own checks for a page that can go on a home screen.
   const cdp = await context.newCDPSession(page);
