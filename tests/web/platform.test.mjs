@@ -199,7 +199,8 @@ test("in a platform the games report to its gradebook, the session ends with the
     assert.equal(interaction.type, "fill-in");
     assert.equal(interaction.student_response, answer[10]);
     assert.equal(interaction.result, answer[11] === "1" ? "correct" : "wrong");
-    assert.ok(Math.abs(timespanSeconds(interaction.latency) - Number(answer[14])) <= 0.005,
+    // To the hundredth the timespan holds (a half rounded up).
+    assert.ok(Math.abs(timespanSeconds(interaction.latency) - Number(answer[14])) < 0.0051,
               `latency ${interaction.latency} for ${answer[14]} s`);
     assert.equal(interaction.time, answer[0].slice(11));
   });
