@@ -121,7 +121,8 @@ export async function until(check, what, timeoutMs = 30000) {
   }
 }
 
-export const framesShown = (page) => page.evaluate(() => Module.quendolinHost?.frames ?? 0);
+// (A page still loading its scripts has no Module yet.)
+export const framesShown = (page) => page.evaluate(() => globalThis.Module?.quendolinHost?.frames ?? 0);
 
 // The canvas as 0xRRGGBB numbers, row by row.
 export async function readScreen(page) {
