@@ -200,12 +200,16 @@ window.quendolinPlatform = (function () {
   }
 
   var suspendSent = null;
+  var toldTooLong = false;
   function sendSuspendData() {
     var text = JSON.stringify(state);
     if (text === suspendSent) return;
     if (text.length > suspendLimit) {
-      said("the settings and practice boxes take " + text.length + " characters, more than the " + suspendLimit +
-           " the suspend data holds; they are kept in this browser only");
+      if (!toldTooLong) {
+        said("the settings and practice boxes take " + text.length + " characters, more than the " + suspendLimit +
+             " the suspend data holds; the platform keeps the last that fitted");
+      }
+      toldTooLong = true;
       return;
     }
     if (set("cmi.suspend_data", text)) suspendSent = text;
