@@ -111,6 +111,18 @@ async function openProgram(suite, position, screen) {
   await suite.shown(screen);
 }
 
+// Esc until the game's report card shows: a right answer's cuckoo may still
+// be calling, and keys pressed meanwhile do not count.
+async function quitGame(suite) {
+  for (let press = 0; press < 5; ++press) {
+    await suite.press("Escape");
+    const shown = await until(() => suite.frame.evaluate(() => window.screenInView === "reportCard"), "the report card", 3000)
+      .catch(() => false);
+    if (shown) return;
+  }
+  throw new Error("no report card after Esc");
+}
+
 const row = (lines, pattern) => lines.map((line) => pattern.exec(line)).find(Boolean);
 
 // "Stell die Uhr!" at full hours on the 24-hour clock, read, practising
@@ -268,8 +280,7 @@ test("in a platform the games report to its gradebook, the session ends with the
   await second.shown("setTheClockGame");
   await second.press("Enter");
   await until(async () => interactionsOf(await second.data()).length === 1, "the answer reported");
-  await second.press("Escape", "Escape");
-  await second.shown("reportCard");
+  await quitGame(second);
   const again = await second.data();
   const resumed = JSON.parse(again.suspend_data);
   assert.equal(resumed.g["set-the-clock"].n, 21);
@@ -291,8 +302,7 @@ test("in a platform every program opened completes the lesson, the suite started
   await suite.shown("setTheClockGame");
   await suite.press("Enter");
   await until(async () => (await suite.calls()).some((call) => call.args[0] === "cmi.interactions.0.latency"), "the answer reported");
-  await suite.press("Enter", "Escape");
-  await suite.shown("reportCard");
+  await quitGame(suite);
   await suite.press("Escape");
   await suite.shown("clockScreen");
   await suite.press("Escape");
