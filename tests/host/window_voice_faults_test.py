@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xserver import END_SECONDS, start_with_window, start_xvfb, until, xdotool  # noqa: E402
+from xserver import END_SECONDS, keys, start_with_window, start_xvfb, until, xdotool  # noqa: E402
 
 failures = []
 # What the sanitizers and a crash leave on the error stream.
@@ -29,13 +29,6 @@ ALARMS = ("AddressSanitizer", "LeakSanitizer", "runtime error", "Segmentation fa
 def fail(message):
     failures.append(message)
     print("FAIL:", message)
-
-
-def keys(env, window, *names):
-    xdotool(env, "windowfocus", "--sync", str(window))
-    for name in names:
-        xdotool(env, "key", name)
-        time.sleep(0.15)
 
 
 def wait_for_speech(stream, before, seconds=END_SECONDS):

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xserver import END_SECONDS, start_with_window, start_xvfb, until, xdotool  # noqa: E402
+from xserver import END_SECONDS, keys, start_with_window, start_xvfb, until  # noqa: E402
 
 failures = []
 
@@ -24,13 +24,6 @@ failures = []
 def fail(message):
     failures.append(message)
     print("FAIL:", message)
-
-
-def keys(env, window, *names):
-    xdotool(env, "windowfocus", "--sync", str(window))
-    for name in names:
-        xdotool(env, "key", name)
-        time.sleep(0.15)
 
 
 # What a window manager sends when the user closes a window: WM_DELETE_WINDOW.

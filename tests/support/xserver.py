@@ -34,6 +34,14 @@ def xdotool(env, *args):
         return ""
 
 
+def keys(env, window, *names):
+    """Gives the window the focus and presses the keys, one at a time."""
+    xdotool(env, "windowfocus", "--sync", str(window))
+    for name in names:
+        xdotool(env, "key", name)
+        time.sleep(0.15)
+
+
 # Limits for a loaded machine with two cores: a window, a picture or a sound
 # is waited for as the event itself, never for a fixed short time.
 WINDOW_SECONDS = 60
