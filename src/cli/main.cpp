@@ -206,7 +206,8 @@ int runProgressReport(const Options& options) {
     const bool pdf = out.extension() == ".pdf";
     if (!pdf && out.extension() != ".csv") return fail("--out of --progress-report must end in .pdf or .csv, not " + shown(*options.out), 2);
     if (!std::filesystem::exists(*options.record)) return fail("there is no record " + shown(*options.record), 1);
-    RecordOpening opening = RecordFile::open(*options.record);
+    RecordOpening opening =
+        RecordFile::openToRead(*options.record, [](const std::string& line) { std::cerr << "quendolin: " << line << "\n"; });
     if (!opening.file) return fail(opening.refusal, 1);
     try {
         const auto answers = opening.file->answers();
@@ -223,12 +224,19 @@ int runProgressReport(const Options& options) {
 }
 
 int runWindow(const Options& options) {
+    // Where the record is kept is said before the window opens, so a home
+    // that gives it no place is told even where no window can open.
+    std::optional<std::filesystem::path> path;
+    if (options.record) {
+        path = *options.record;
+    } else if (!options.noRecord) {
+        DefaultRecordPath place = defaultRecordPath();
+        if (!place.path) std::cerr << "quendolin: " << place.missing << "\n";
+        path = std::move(place.path);
+    }
     try {
         SdlHost host({options.mute});
         std::unique_ptr<RecordFile> record;
-        const auto path = options.record ? std::optional<std::filesystem::path>(*options.record)
-                          : options.noRecord ? std::nullopt
-                                             : defaultRecordPath();
         if (path) {
             host.keepRecordIn([&record, path] {
                 record = openRecord(*path);

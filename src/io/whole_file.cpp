@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "device/host.h"
+#include "io/file_size_limit.h"
 #include "io/quoted_text.h"
 
 namespace quendolin {
@@ -29,35 +29,6 @@ const char* kindOfNode(mode_t mode) {
     if (S_ISBLK(mode)) return "a block device";
     return "not a regular file";
 }
-
-// While it lives, a write past the file size limit fails with EFBIG in this
-// thread instead of ending the process; a signal that write raised is taken
-// back before the old mask returns.
-class FileSizeSignalBlocked {
-public:
-    FileSizeSignalBlocked() {
-        sigemptyset(&signal_);
-        sigaddset(&signal_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
-    }
-    ~FileSizeSignalBlocked() {
-        if (!sigismember(&previous_, SIGXFSZ)) {
-            sigset_t pending;
-            sigemptyset(&pending);
-            const timespec noWait{};
-            while (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) &&
-                   sigtimedwait(&signal_, nullptr, &noWait) == SIGXFSZ) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    FileSizeSignalBlocked(const FileSizeSignalBlocked&) = delete;
-    FileSizeSignalBlocked& operator=(const FileSizeSignalBlocked&) = delete;
-
-private:
-    sigset_t signal_{};
-    sigset_t previous_{};
-};
 
 }  // namespace
 

@@ -246,17 +246,24 @@ TEST(RecordFile, AFullDiskKeepsAnswersInMemoryAndWritesThemWhenThereIsRoom) {
     EXPECT_NE(notices[1].find("now written"), std::string::npos) << notices[1];
 }
 
-TEST(RecordFile, TheWindowsRecordFollowsXdgDataHome) {
+// Without a home that is an absolute path there is no place for the record,
+// and the line says why and where it would be.
+TEST(RecordFile, TheWindowsRecordFollowsXdgDataHomeAndSaysWhenItHasNoPlace) {
     struct Case {
         const char* dataHome;
         const char* home;
         std::optional<std::string> path;
+        std::vector<std::string> missing;  // what the line says without a place
     };
     const std::vector<Case> cases = {
-        {"/data", "/home/anna", "/data/quendolin/record.sqlite3"},
-        {nullptr, "/home/anna", "/home/anna/.local/share/quendolin/record.sqlite3"},
-        {"relative", "/home/anna", "/home/anna/.local/share/quendolin/record.sqlite3"},
-        {nullptr, nullptr, std::nullopt},
+        {"/data", "/home/anna", "/data/quendolin/record.sqlite3", {}},
+        {"/data", nullptr, "/data/quendolin/record.sqlite3", {}},
+        {nullptr, "/home/anna", "/home/anna/.local/share/quendolin/record.sqlite3", {}},
+        {"relative", "/home/anna", "/home/anna/.local/share/quendolin/record.sqlite3", {}},
+        {nullptr, nullptr, std::nullopt, {"HOME is not set", "runs without a record"}},
+        {nullptr, "", std::nullopt, {"HOME is not set", "runs without a record"}},
+        {"relative", "anna", std::nullopt,
+         {"HOME is 'anna', not an absolute path", "'anna/.local/share/quendolin/record.sqlite3'", "runs without a record"}},
     };
     const auto keep = [](const char* name) {
         const char* value = std::getenv(name);
@@ -272,10 +279,13 @@ TEST(RecordFile, TheWindowsRecordFollowsXdgDataHome) {
         }
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dataHome ? c.dataHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
         put("XDG_DATA_HOME", c.dataHome ? std::optional<std::string>(c.dataHome) : std::nullopt);
         put("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
-        const auto path = defaultRecordPath();
-        EXPECT_EQ(path ? std::optional<std::string>(path->string()) : std::nullopt, c.path);
+        const DefaultRecordPath place = defaultRecordPath();
+        EXPECT_EQ(place.path ? std::optional<std::string>(place.path->string()) : std::nullopt, c.path);
+        EXPECT_EQ(place.missing.empty(), c.missing.empty()) << place.missing;
+        for (const std::string& part : c.missing) EXPECT_NE(place.missing.find(part), std::string::npos) << place.missing;
     }
     put("XDG_DATA_HOME", dataHome);
     put("HOME", home);
