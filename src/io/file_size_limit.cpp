@@ -24,4 +24,10 @@ FileSizeSignalBlocked::~FileSizeSignalBlocked() {
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+bool fileSizeLimitReached() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+}
+
 }  // namespace quendolin

@@ -22,4 +22,8 @@ private:
     sigset_t previous_{};
 };
 
+// Whether a write under the outermost guard went past the file size limit:
+// its signal waits, blocked, until that guard ends.
+bool fileSizeLimitReached();
+
 }  // namespace quendolin

@@ -308,9 +308,17 @@ std::optional<RecordOpening> RecordFile::openOnce(const std::filesystem::path& p
     if (!look.refusal.empty()) return refuse(look.refusal);
     if (look.unborn) return remakeUnborn(path, place, std::move(handle), notice, version);
 
+    const std::filesystem::path wal = place.beside("-wal");
+    const bool walThere = ::access(wal.c_str(), F_OK) == 0;
+    bool locked = false;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    const auto close = [&db] {
+    // A file refused after SQLite took the lock loses the empty WAL that
+    // SQLite made for it, while nobody else can have begun to use it.
+    const auto close = [&] {
+        struct stat made {};
+        if (locked && !walThere && ::lstat(wal.c_str(), &made) == 0 && S_ISREG(made.st_mode) && made.st_size == 0)
+            ::unlink(wal.c_str());
         sqlite3_close(db);
         db = nullptr;
     };
@@ -324,6 +332,8 @@ std::optional<RecordOpening> RecordFile::openOnce(const std::filesystem::path& p
     // One suite at a time: the lock taken here is held until the record closes.
     execute(db, "PRAGMA locking_mode = EXCLUSIVE");
     rc = execute(db, "BEGIN EXCLUSIVE");
+    // Anything but a busy file means the lock was had (a damaged file fails after it).
+    locked = (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED && !lockedElsewhere(handle.get(), false);
     if (rc != SQLITE_OK) {
         close();
         return refuse(unreadableReason(rc));
@@ -542,7 +552,7 @@ bool RecordFile::flushPending() {
 void RecordFile::stopped(int rc) {
     const int error = sqlite3_system_errno(db_);
     std::string line;
-    if (error == EFBIG) {
+    if (error == EFBIG || fileSizeLimitReached()) {
         stopReason_ = "the file size limit was reached";
         line = "the record has reached the file size limit of this run (ulimit -f): answers are kept in memory and "
                "written to the record when there is room";
@@ -569,7 +579,7 @@ std::string RecordFile::lostLine() const {
                        : games > 0            ? plural(games, "game result", "game results")
                                               : std::string("the last settings");
     return what + " could not be written to the record " + quotedText(path_.string(), 256) + " (" + stopReason_ +
-           ") and are lost";
+           (answers + games == 1 ? ") and is lost" : ") and are lost");
 }
 
 void RecordFile::write(WriteKind kind, std::function<int(sqlite3*)> change) {

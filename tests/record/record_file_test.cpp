@@ -3,12 +3,16 @@
 // cannot use are left alone, and what a full disk does.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -122,10 +126,23 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
     }
 }
 
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
+// Every entry of a folder with its bytes (a folder or a FIFO by its kind):
+// to tell that nothing in it was written, folded in, made or taken away.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename()] = entry.is_symlink()        ? "(a link)"
+                                            : entry.is_regular_file() ? fileBytes(entry.path())
+                                                                      : "(not a file)";
+    }
+    return contents;
+}
+
+// The names and sizes of a folder's entries, for a failure's message.
+std::string described(const std::map<std::string, std::string>& contents) {
+    std::string text;
+    for (const auto& [name, bytes] : contents) text += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    return text;
 }
 
 // A record with enough answers to fill several pages.
@@ -135,20 +152,68 @@ void writeRecord(const std::filesystem::path& path, int answers) {
     for (int i = 0; i < answers; ++i) opening.file->answerJudged(sampleAnswer(i, std::string(40, 'q')));
 }
 
-TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWas) {
+// A record whose suite was killed after `answers` more answers (and `sql`):
+// the file and its WAL, never folded in.
+void writeKilledRecord(const std::filesystem::path& path, int answers, const std::string& sql = {}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RecordOpening opening = RecordFile::open(path);
+        if (!opening.file) ::_exit(3);
+        for (int i = 0; i < answers; ++i) opening.file->answerJudged(sampleAnswer(i, std::string(300, 'k')));
+        if (!sql.empty() && sqlite3_exec(opening.file->handle(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(4);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(std::filesystem::exists(path.string() + "-wal"));
+}
+
+// Another program's database, killed while it wrote: the file and its WAL.
+void writeOtherProgramsKilledDatabase(const std::filesystem::path& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT);"
+                                    " INSERT INTO notes VALUES ('mine'), ('also mine')",
+                                    nullptr, nullptr, nullptr);
+        ::_exit(rc == SQLITE_OK ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Overwrites the first byte of the page in the middle of the file, which
+// no b-tree page may begin with.
+void damageMiddlePage(const std::filesystem::path& path) {
+    const auto size = std::filesystem::file_size(path);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+    file.put('\xFF');
+}
+
+TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWasWithEverythingBesideIt) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
         const char* reason;
     };
+    const std::string newer = "PRAGMA user_version = " + std::to_string(latestRecordVersion() + 1);
     const std::vector<Case> cases = {
-        {"empty", [](const auto& p) { std::ofstream{p}; }, "is empty"},
         {"random bytes",
          [](const auto& p) {
              std::mt19937 random(30);
              std::string bytes(8192, '\0');
              for (char& c : bytes) c = static_cast<char>(random());
-             std::ofstream(p, std::ios::binary) << bytes;
+             writeBytes(p, bytes);
          },
          "is not a Quendolin record"},
         {"truncated",
@@ -158,15 +223,23 @@ TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWas) {
          },
          "is damaged"},
         {"newer version",
-         [](const auto& p) {
+         [&](const auto& p) {
              writeRecord(p, 3);
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(latestRecordVersion() + 1)).c_str(), nullptr,
-                          nullptr, nullptr);
+             sqlite3_exec(db, newer.c_str(), nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
          "was written by a newer Quendolin"},
+        {"newer version, its last answers in the WAL of a suite that was killed",
+         [&](const auto& p) { writeKilledRecord(p, 3, newer); }, "was written by a newer Quendolin"},
+        {"damaged, with the WAL of a suite that was killed",
+         [](const auto& p) {
+             writeRecord(p, 400);
+             writeKilledRecord(p, 2);
+             damageMiddlePage(p);
+         },
+         "is damaged"},
         {"another program's database",
          [](const auto& p) {
              sqlite3* db = nullptr;
@@ -176,6 +249,41 @@ TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWas) {
              sqlite3_close(db);
          },
          "is not a Quendolin record"},
+        {"another program's database with its WAL",
+         [](const auto& p) { writeOtherProgramsKilledDatabase(p); }, "is not a Quendolin record"},
+        {"a record with another program's WAL beside it",
+         [](const auto& p) {
+             writeRecord(p, 3);
+             const std::filesystem::path other = p.string() + ".other";
+             writeOtherProgramsKilledDatabase(other);
+             std::filesystem::rename(other.string() + "-wal", p.string() + "-wal");
+             std::filesystem::remove(other);
+             std::filesystem::remove(other.string() + "-shm");
+         },
+         "that does not belong to it"},
+        {"an older copy put over a record whose suite was killed",
+         [](const auto& p) {
+             const std::filesystem::path copy = p.string() + ".copy";
+             writeRecord(p, 3);
+             std::filesystem::copy_file(p, copy);
+             writeRecord(p, 30);
+             writeKilledRecord(p, 30);
+             std::filesystem::copy_file(copy, p, std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::remove(copy);
+         },
+         "that does not belong to it"},
+        {"a record with a folder for its WAL",
+         [](const auto& p) {
+             writeRecord(p, 3);
+             std::filesystem::create_directory(p.string() + "-wal");
+         },
+         "which is not a regular file"},
+        {"a record with another program's unfinished rollback journal",
+         [](const auto& p) {
+             writeRecord(p, 3);
+             writeBytes(p.string() + "-journal", std::string("\xD9\xD5\x05\xF9\x20\xA1\x63\xD7", 8) + std::string(504, '\x01'));
+         },
+         "rollback journal"},
         {"read-only",
          [](const auto& p) {
              writeRecord(p, 3);
@@ -188,7 +296,7 @@ TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWas) {
              writeRecord(p.string() + ".target", 3);
              std::filesystem::create_symlink(p.filename().string() + ".target", p);
          },
-         "is a link"},
+         "is a symbolic link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,18 +304,98 @@ TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWas) {
         const auto path = folder.path / "record.sqlite3";
         c.make(path);
         if (std::string(c.name) == "read-only" && ::access(path.c_str(), W_OK) == 0) continue;  // root writes anyway
-        const std::set<std::string> namesBefore = namesIn(folder.path);
-        const std::string before = std::filesystem::is_regular_file(path) ? fileBytes(path) : "";
+        const auto before = folderContents(folder.path);
         RecordOpening opening = RecordFile::open(path);
         EXPECT_FALSE(opening.file);
         EXPECT_NE(opening.refusal.find(c.reason), std::string::npos) << opening.refusal;
         EXPECT_EQ(opening.refusal.find('\n'), std::string::npos);
-        EXPECT_NE(opening.refusal.find("runs without a record"), std::string::npos);
-        EXPECT_EQ(namesIn(folder.path), namesBefore);
-        if (std::filesystem::is_regular_file(path)) {
-            EXPECT_EQ(fileBytes(path), before);
-        }
+        EXPECT_NE(opening.refusal.find("runs without a record"), std::string::npos) << opening.refusal;
+        opening.file.reset();
+        const auto after = folderContents(folder.path);
+        EXPECT_TRUE(after == before) << "before: " << described(before) << "\nafter: " << described(after);
     }
+}
+
+// A kill in a first start's first moments (of an earlier version, or of a
+// disk that lost what was not yet written) leaves a file without a schema.
+TEST(RecordFile, AFileAFirstStartLeftUnfinishedIsMadeAfreshAndTheLineSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](const auto& p) { writeBytes(p, ""); }},
+        {"empty, beside an unfinished WAL",
+         [](const auto& p) {
+             writeBytes(p, "");
+             writeBytes(p.string() + "-wal", std::string(4000, '\x37'));
+         }},
+        {"a first page without tables, beside an unfinished WAL",
+         [](const auto& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             writeBytes(p.string() + "-wal", std::string(4000, '\x37'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordFolder folder;
+        const auto path = folder.path / "record.sqlite3";
+        c.make(path);
+        std::vector<std::string> notices;
+        {
+            RecordOpening opening = RecordFile::open(path, [&](const std::string& line) { notices.push_back(line); });
+            ASSERT_TRUE(opening.file) << opening.refusal;
+            EXPECT_EQ(count(opening.file->handle(), "PRAGMA user_version"), latestRecordVersion());
+            opening.file->answerJudged(sampleAnswer(1));
+        }
+        ASSERT_EQ(notices.size(), 1U);
+        EXPECT_NE(notices[0].find("'" + path.string() + "' was left unfinished"), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find("made afresh"), std::string::npos) << notices[0];
+        EXPECT_EQ(described(folderContents(folder.path)).find("record.sqlite3-"), std::string::npos)
+            << described(folderContents(folder.path));
+        RecordOpening again = RecordFile::open(path);
+        ASSERT_TRUE(again.file) << again.refusal;
+        EXPECT_EQ(again.file->answerCount("quiz"), 1);
+    }
+}
+
+// A home reached through a link still gets its record; the file itself is
+// never followed (above).
+TEST(RecordFile, FoldersOnTheWayToTheRecordMayBeLinks) {
+    RecordFolder folder;
+    std::filesystem::create_directories(folder.path / "disk" / "anna");
+    std::filesystem::create_directory_symlink("disk", folder.path / "home");
+    const auto path = folder.path / "home" / "anna" / ".local" / "share" / "quendolin" / "record.sqlite3";
+    writeRecord(path, 3);
+    writeRecord(path, 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.path / "disk" / "anna" / ".local" / "share" / "quendolin" / "record.sqlite3"));
+    RecordOpening opening = RecordFile::open(path);
+    ASSERT_TRUE(opening.file) << opening.refusal;
+    EXPECT_EQ(opening.file->answerCount("quiz"), 5);
+}
+
+// A version's step that fails is rolled back: the file keeps its version,
+// its journal mode and every byte, and the line gives SQLite's reason.
+TEST(RecordFile, AStepThatFailsLeavesTheRecordAndItsJournalModeAsTheyWere) {
+    RecordFolder folder;
+    const auto path = folder.path / "record.sqlite3";
+    std::filesystem::copy_file(std::filesystem::path(QUENDOLIN_SOURCE_DIR) / "tests/record/fixtures/record-v1.sqlite3", path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; CREATE TABLE practice_boxes (note TEXT)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto before = folderContents(folder.path);
+    RecordOpening opening = RecordFile::open(path);
+    EXPECT_FALSE(opening.file);
+    EXPECT_NE(opening.refusal.find("could not be brought to version 2 (table practice_boxes already exists)"), std::string::npos)
+        << opening.refusal;
+    EXPECT_EQ(opening.refusal.find("not an error"), std::string::npos) << opening.refusal;
+    const auto after = folderContents(folder.path);
+    EXPECT_TRUE(after == before) << "before: " << described(before) << "\nafter: " << described(after);
 }
 
 TEST(RecordFile, ASecondSuiteIsToldTheRecordIsInUseAndTheFirstKeepsWriting) {
@@ -244,6 +432,201 @@ TEST(RecordFile, AFullDiskKeepsAnswersInMemoryAndWritesThemWhenThereIsRoom) {
     EXPECT_EQ(record.answerCount("quiz"), 30);
     ASSERT_EQ(notices.size(), 2U);
     EXPECT_NE(notices[1].find("now written"), std::string::npos) << notices[1];
+}
+
+TEST(RecordFile, ADiskFullToTheEndSaysHowManyAnswersAreLostAndWhereTheRecordIs) {
+    RecordFolder folder;
+    const auto path = folder.path / "record.sqlite3";
+    std::vector<std::string> notices;
+    {
+        RecordOpening opening = RecordFile::open(path, [&](const std::string& line) { notices.push_back(line); });
+        ASSERT_TRUE(opening.file) << opening.refusal;
+        opening.file->limitGrowth(0);
+        for (int i = 0; i < 30; ++i) opening.file->answerJudged(sampleAnswer(i, std::string(300, 'w')));
+        FinishedGame game;
+        game.game = "quiz";
+        opening.file->gameFinished(game);
+        const std::size_t waitingAnswers = opening.file->pendingWrites() - 1;
+        ASSERT_GT(waitingAnswers, 1U);
+        opening.file.reset();
+        ASSERT_EQ(notices.size(), 2U);
+        EXPECT_EQ(notices[1], std::to_string(waitingAnswers) + " answers and 1 game result could not be written to the record '" +
+                                  path.string() + "' (the disk is full) and are lost");
+    }
+}
+
+// The lines a child sent through its pipe, one a line, and how it ended.
+struct ChildLines {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+ChildLines runChild(const std::function<void(const std::function<void(const std::string&)>&)>& body) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const auto say = [&](const std::string& line) {
+            const std::string text = line + "\n";
+            if (::write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(5);
+        };
+        body(say);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    ::close(ends[0]);
+    ChildLines result;
+    ::waitpid(child, &result.status, 0);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
+    return result;
+}
+
+// The file size limit (ulimit -f) makes the record's writes fail as a full
+// disk does; the signal it raises never ends the suite. Lifted, the waiting
+// answers are written; kept to the end, the last line counts what is lost.
+TEST(RecordFile, AFileSizeLimitKeepsAnswersInMemoryAndNeverEndsTheSuite) {
+    for (const bool lifted : {true, false}) {
+        SCOPED_TRACE(lifted ? "lifted" : "kept to the end");
+        RecordFolder folder;
+        const auto path = folder.path / "record.sqlite3";
+        writeRecord(path, 3);
+        const ChildLines child = runChild([&](const auto& say) {
+            RecordOpening opening = RecordFile::open(path, say);
+            if (!opening.file) ::_exit(3);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            rlimit low = limit;
+            low.rlim_cur = 96 * 1024;
+            if (::setrlimit(RLIMIT_FSIZE, &low) != 0) ::_exit(4);
+            int written = 0;
+            while (opening.file->pendingWrites() == 0 && written < 400) opening.file->answerJudged(sampleAnswer(written++, std::string(300, 'f')));
+            say("written " + std::to_string(written) + " waiting " + std::to_string(opening.file->pendingWrites()));
+            if (lifted) {
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                opening.file->answerJudged(sampleAnswer(written++, "f"));
+                say("count " + std::to_string(opening.file->answerCount("quiz")));
+            }
+        });
+        ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+            << (WIFSIGNALED(child.status) ? strsignal(WTERMSIG(child.status)) : std::to_string(child.status));
+        ASSERT_EQ(child.lines.size(), lifted ? 4U : 3U);
+        EXPECT_NE(child.lines[0].find("file size limit"), std::string::npos) << child.lines[0];
+        int written = 0;
+        int waiting = 0;
+        ASSERT_EQ(std::sscanf(child.lines[1].c_str(), "written %d waiting %d", &written, &waiting), 2) << child.lines[1];
+        EXPECT_GT(written, 3);
+        EXPECT_EQ(waiting, 1);
+        RecordOpening opening = RecordFile::open(path);
+        ASSERT_TRUE(opening.file) << opening.refusal;
+        if (lifted) {
+            EXPECT_NE(child.lines[2].find("now written"), std::string::npos) << child.lines[2];
+            EXPECT_EQ(child.lines[3], "count " + std::to_string(3 + written + 1));
+            EXPECT_EQ(opening.file->answerCount("quiz"), 3 + written + 1);
+        } else {
+            EXPECT_EQ(child.lines[2], "1 answer could not be written to the record '" + path.string() +
+                                          "' (the file size limit was reached) and is lost");
+            EXPECT_EQ(opening.file->answerCount("quiz"), 3 + written - 1);
+        }
+    }
+}
+
+// Deleting the record while the suite runs loses nothing: the suite still
+// holds it open, makes it again from there at the next write and says so.
+TEST(RecordFile, ARecordDeletedWhileTheSuiteRunsIsMadeAgainWithAllItHeld) {
+    struct Case {
+        const char* name;
+        bool withWal;
+        const char* newcomer;  // what another takes the place with, if anything
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"the file", false, nullptr, "was deleted while the suite ran: it is made again with all it held"},
+        {"the file and its WAL", true, nullptr, "was deleted while the suite ran: it is made again with all it held"},
+        {"the file, and another took its place", true, "not a record", "another file took its place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordFolder folder;
+        const auto path = folder.path / "record.sqlite3";
+        std::vector<std::string> notices;
+        {
+            RecordOpening opening = RecordFile::open(path, [&](const std::string& line) { notices.push_back(line); });
+            ASSERT_TRUE(opening.file) << opening.refusal;
+            for (int i = 0; i < 3; ++i) opening.file->answerJudged(sampleAnswer(i));
+            std::filesystem::remove(path);
+            if (c.withWal) std::filesystem::remove(path.string() + "-wal");
+            if (c.newcomer) writeBytes(path, c.newcomer);
+            for (int i = 3; i < 5; ++i) opening.file->answerJudged(sampleAnswer(i));
+            EXPECT_EQ(opening.file->pendingWrites(), 0U);
+        }
+        ASSERT_EQ(notices.size(), 1U);
+        EXPECT_NE(notices[0].find(c.said), std::string::npos) << notices[0];
+        const auto kept = c.newcomer ? folder.path / ("record-" + std::to_string(::getpid()) + ".sqlite3") : path;
+        EXPECT_NE(notices[0].find("'" + kept.string() + "'"), std::string::npos) << notices[0];
+        if (c.newcomer) {
+            EXPECT_EQ(fileBytes(path), c.newcomer);
+        }
+        RecordOpening again = RecordFile::open(kept);
+        ASSERT_TRUE(again.file) << again.refusal;
+        EXPECT_EQ(again.file->answerCount("quiz"), 5);
+    }
+}
+
+// The progress report reads a record as it is: an older version stays that
+// version, a WAL a killed suite left is read and left, and no byte changes.
+TEST(RecordFile, ReadingOnlyTakesTheRecordAsItIsAndChangesNoByte) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        int version;
+        std::size_t answers;
+    };
+    const std::vector<Case> cases = {
+        {"a record of version 1",
+         [](const auto& p) {
+             std::filesystem::copy_file(std::filesystem::path(QUENDOLIN_SOURCE_DIR) / "tests/record/fixtures/record-v1.sqlite3", p);
+         },
+         1, 2},
+        {"a record whose suite was killed",
+         [](const auto& p) {
+             writeRecord(p, 3);
+             writeKilledRecord(p, 4);
+         },
+         latestRecordVersion(), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordFolder folder;
+        const auto path = folder.path / "record.sqlite3";
+        c.make(path);
+        const auto before = folderContents(folder.path);
+        {
+            RecordOpening opening = RecordFile::openToRead(path);
+            ASSERT_TRUE(opening.file) << opening.refusal;
+            EXPECT_EQ(opening.file->version(), c.version);
+            const auto answers = opening.file->answers();
+            ASSERT_EQ(answers.size(), c.answers);
+            EXPECT_EQ(answers.back().practice, "random");
+            EXPECT_EQ(opening.file->games().size(), c.version == 1 ? 1U : 0U);
+        }
+        const auto after = folderContents(folder.path);
+        EXPECT_TRUE(after == before) << "before: " << described(before) << "\nafter: " << described(after);
+    }
+    RecordFolder folder;
+    const auto empty = folder.path / "record.sqlite3";
+    writeBytes(empty, "");
+    RecordOpening opening = RecordFile::openToRead(empty);
+    EXPECT_FALSE(opening.file);
+    EXPECT_NE(opening.refusal.find("holds no answers"), std::string::npos) << opening.refusal;
+    EXPECT_EQ(fileBytes(empty), "");
 }
 
 // Without a home that is an absolute path there is no place for the record,
