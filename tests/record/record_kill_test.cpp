@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A headless game with a record, killed with SIGKILL at random moments: the
 // record stays whole and holds every answer judged before the kill (and
-// perhaps the one being written as it came).
+// perhaps the one being written as it came). A first start killed while it
+// makes the record leaves nothing that keeps the next start from its record.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "device/device.h"
 #include "host/headless_host.h"
@@ -184,9 +189,94 @@ TEST(RecordKill, TwoHundredKillsLeaveAWholeRecordWithEveryJudgedAnswer) {
         ASSERT_LE(now - rows, judged + 1) << "after kill " << kill;
         rows = now;
     }
+    std::printf("kills: 200, of them in the middle of a game %d; %zu different numbers of answers judged before a kill\n",
+                killedMidGame, judgedCounts.size());
     // The moments must fall all through the games for the test to mean anything.
     EXPECT_GE(killedMidGame, 50);
     EXPECT_GE(judgedCounts.size(), 10U);
+}
+
+// The real program's first start with a record, from its exec to its end.
+pid_t startFirstStart(const std::filesystem::path& script, const std::filesystem::path& out,
+                      const std::filesystem::path& record) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(QUENDOLIN_BINARY, QUENDOLIN_BINARY, "--headless", "--script", script.c_str(), "--out", out.c_str(),
+                "--record", record.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Three hundred first starts killed in their first moments, all through the
+// time a start takes to make its record: each next start gets a record, and
+// nothing a killed one left stays beside it.
+TEST(RecordKill, AFirstStartKilledWhileItMakesTheRecordLeavesNothingThatKeepsTheRecordAway) {
+    RecordFolder folder;
+    const auto script = folder.path / "script.txt";
+    std::ofstream(script) << "end\n";
+    const auto place = folder.path / "home";
+    const auto record = place / "record.sqlite3";
+    // How long a first start takes here, to its end, as the median of three.
+    std::vector<std::chrono::steady_clock::duration> takes;
+    for (int run = 0; run < 3; ++run) {
+        std::filesystem::remove_all(place);
+        const auto begun = std::chrono::steady_clock::now();
+        const pid_t child = startFirstStart(script, folder.path / "out", record);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        takes.push_back(std::chrono::steady_clock::now() - begun);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_TRUE(std::filesystem::is_regular_file(record));
+    }
+    std::sort(takes.begin(), takes.end());
+    const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(takes[1]).count();
+
+    const unsigned seed = static_cast<unsigned>(std::random_device{}());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> moment(0, longest);
+    int killed = 0;
+    int leftNothing = 0;
+    int leftPartial = 0;
+    int leftRecord = 0;
+    int madeAfresh = 0;
+    for (int kill = 0; kill < 300; ++kill) {
+        std::filesystem::remove_all(place);
+        const pid_t child = startFirstStart(script, folder.path / "out", record);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        killed += WIFSIGNALED(status) ? 1 : 0;
+        std::error_code error;
+        bool partial = false;
+        for (const auto& entry : std::filesystem::directory_iterator(place, error))
+            partial = partial || entry.path().filename().string().ends_with(".part");
+        leftPartial += partial ? 1 : 0;
+        leftRecord += std::filesystem::exists(record) ? 1 : 0;
+        leftNothing += !partial && !std::filesystem::exists(record) ? 1 : 0;
+        std::vector<std::string> notices;
+        {
+            RecordOpening opening = RecordFile::open(record, [&](const std::string& line) { notices.push_back(line); });
+            ASSERT_TRUE(opening.file) << "after kill " << kill << ": " << opening.refusal;
+            ASSERT_EQ(integrity(opening.file->handle()), "ok") << "after kill " << kill;
+            opening.file->answerJudged(RecordedAnswer{});
+        }
+        madeAfresh += notices.empty() ? 0 : 1;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(place)) names.push_back(entry.path().filename());
+        ASSERT_EQ(names, std::vector<std::string>{"record.sqlite3"}) << "after kill " << kill;
+    }
+    std::printf("first starts killed: %d of 300 by the signal (the rest had ended); left nothing %d, a partial file %d,"
+                " a record %d; made afresh %d\n",
+                killed, leftNothing, leftPartial, leftRecord, madeAfresh);
+    // The moments must fall all through the making of the record for the test to mean anything.
+    EXPECT_GE(leftNothing, 20);
+    EXPECT_GE(leftPartial + leftRecord, 20);
 }
 
 }  // namespace
