@@ -457,8 +457,9 @@ RecordOpening RecordFile::openToRead(const std::filesystem::path& path, RecordNo
 }
 
 RecordFile::~RecordFile() {
+    // Closing folds the WAL into the file, which may meet the file size limit too.
+    const FileSizeSignalBlocked sizeLimitIsAnError;
     if (!readOnly_) {
-        const FileSizeSignalBlocked sizeLimitIsAnError;
         keepAtPlace();
         flushPending();
         if (!pending_.empty() && notice_) notice_(lostLine());
