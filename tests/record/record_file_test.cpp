@@ -316,6 +316,24 @@ TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWasWithEverythingB
     }
 }
 
+// A WAL a killed suite left is the record's own and is taken in: after
+// kills one after another (each suite adding to the WAL of the one before),
+// and after a suite whose WAL was folded in and begun again before the kill.
+TEST(RecordFile, TheWalOfSuitesKilledOneAfterAnotherIsTakenInWhole) {
+    RecordFolder folder;
+    const auto path = folder.path / "record.sqlite3";
+    writeRecord(path, 3);
+    writeKilledRecord(path, 4);
+    writeKilledRecord(path, 40);
+    writeKilledRecord(path, 2);
+    // More than SQLite's thousand pages: folded in, and the WAL begun again.
+    writeKilledRecord(path, 1500);
+    RecordOpening opening = RecordFile::open(path);
+    ASSERT_TRUE(opening.file) << opening.refusal;
+    EXPECT_EQ(opening.file->answerCount("quiz"), 3 + 4 + 40 + 2 + 1500);
+    EXPECT_EQ(count(opening.file->handle(), "SELECT count(*) FROM pragma_quick_check WHERE quick_check = 'ok'"), 1);
+}
+
 // A kill in a first start's first moments (of an earlier version, or of a
 // disk that lost what was not yet written) leaves a file without a schema.
 TEST(RecordFile, AFileAFirstStartLeftUnfinishedIsMadeAfreshAndTheLineSaysSo) {
@@ -352,7 +370,7 @@ TEST(RecordFile, AFileAFirstStartLeftUnfinishedIsMadeAfreshAndTheLineSaysSo) {
             opening.file->answerJudged(sampleAnswer(1));
         }
         ASSERT_EQ(notices.size(), 1U);
-        EXPECT_NE(notices[0].find("'" + path.string() + "' was left unfinished"), std::string::npos) << notices[0];
+        EXPECT_EQ(notices[0].find("the record '" + path.string() + "' was left unfinished"), 0U) << notices[0];
         EXPECT_NE(notices[0].find("made afresh"), std::string::npos) << notices[0];
         EXPECT_EQ(described(folderContents(folder.path)).find("record.sqlite3-"), std::string::npos)
             << described(folderContents(folder.path));
