@@ -321,8 +321,6 @@ TEST(RecordHeadless, SuitesStartedAtOnceOnANewRecordLeaveItToOneThatLosesNothing
 // the test runs as root (so that a file's permissions hold), with its
 // output: (status, output).
 std::pair<int, std::string> runAsAnotherUser(const std::vector<std::string>& arguments) {
-    int start[2];
-    if (::pipe2(start, O_CLOEXEC) != 0) return {-1, ""};
     WaitingSuite suite;
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) return {-1, ""};
@@ -338,8 +336,6 @@ std::pair<int, std::string> runAsAnotherUser(const std::vector<std::string>& arg
         ::_exit(127);
     }
     ::close(output[1]);
-    ::close(start[0]);
-    ::close(start[1]);
     suite.output = output[0];
     return finish(suite);
 }
