@@ -219,20 +219,21 @@ TEST(RecordKill, AFirstStartKilledWhileItMakesTheRecordLeavesNothingThatKeepsThe
     std::ofstream(script) << "end\n";
     const auto place = folder.path / "home";
     const auto record = place / "record.sqlite3";
-    // How long a first start takes here, to its end, as the median of three.
+    // How long a first start takes here, to its end, as the median of five
+    // after one that warms the caches up.
     std::vector<std::chrono::steady_clock::duration> takes;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 6; ++run) {
         std::filesystem::remove_all(place);
         const auto begun = std::chrono::steady_clock::now();
         const pid_t child = startFirstStart(script, folder.path / "out", record);
         int status = 0;
         ::waitpid(child, &status, 0);
-        takes.push_back(std::chrono::steady_clock::now() - begun);
+        if (run > 0) takes.push_back(std::chrono::steady_clock::now() - begun);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         ASSERT_TRUE(std::filesystem::is_regular_file(record));
     }
     std::sort(takes.begin(), takes.end());
-    const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(takes[1]).count();
+    const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(takes[2]).count();
 
     const unsigned seed = static_cast<unsigned>(std::random_device{}());
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -274,9 +275,10 @@ TEST(RecordKill, AFirstStartKilledWhileItMakesTheRecordLeavesNothingThatKeepsThe
     std::printf("first starts killed: %d of 300 by the signal (the rest had ended); left nothing %d, a partial file %d,"
                 " a record %d; made afresh %d\n",
                 killed, leftNothing, leftPartial, leftRecord, madeAfresh);
-    // The moments must fall all through the making of the record for the test to mean anything.
-    EXPECT_GE(leftNothing, 20);
-    EXPECT_GE(leftPartial + leftRecord, 20);
+    // The moments must fall before, in and after the making of the record for the test to mean anything.
+    EXPECT_GE(leftNothing, 10);
+    EXPECT_GE(leftPartial, 10);
+    EXPECT_GE(leftRecord, 10);
 }
 
 }  // namespace
