@@ -26,14 +26,14 @@ std::string fieldText(const DateField& field) {
     return text;
 }
 
-// Up lowers and down raises by one, the page keys by ten; a step down past
+// Up raises and Down lowers by one, PgUp and PgDn by ten; a step down past
 // the lower bound or up past the upper one wraps round.
 bool changeField(DateField& field, const KeyPress& key) {
     int step = 0;
-    if (key.isExtended(scan::up)) step = -1;
-    else if (key.isExtended(scan::down)) step = 1;
-    else if (key.isExtended(scan::pageUp)) step = -10;
-    else if (key.isExtended(scan::pageDown)) step = 10;
+    if (key.isExtended(scan::up)) step = 1;
+    else if (key.isExtended(scan::down)) step = -1;
+    else if (key.isExtended(scan::pageUp)) step = 10;
+    else if (key.isExtended(scan::pageDown)) step = -10;
     else return false;
     int value = field.value + step;
     const int span = field.upper - field.lower;
@@ -75,7 +75,8 @@ void showFieldPattern(Device& device) {
     device.display.locate(3, 15);
     device.display.printText("TT.MM.JJJJ", false);
     device.screenShown(ScreenKind::dateEntry);
-    // The arrows beside the field are its Down and Up keys.
+    // The arrows beside the field are its Down and Up keys: the down arrow
+    // on the left lowers, the up arrow on the right raises.
     device.keyboard.addHitArea(cellArea(3, 10, 3, KeyPress::extended(scan::down)));
     device.keyboard.addHitArea(cellArea(3, 26, 3, KeyPress::extended(scan::up)));
     // The date's own field finishes the field being set, as Enter does.

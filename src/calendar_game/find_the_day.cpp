@@ -325,7 +325,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     right = isRight(round, answer);
     if (right) {
         writeBand(device.display, 25, "Richtig!");
-        cuckooNotes(device, 1);
+        cuckooNotes(device, device.sound.soundOff(), 1);
         return QuestionEnd::answered;
     }
     // The right day comes into view with its sentence; a key goes on.

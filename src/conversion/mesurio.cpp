@@ -346,12 +346,14 @@ void enterDmRate(Device& device, int& dmRate) {
     display.copyPage(0, 1);
     display.setPages(1, 1);
     writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
-    writeAt(display, 16, 15, "\xBA\x18       \x19\xBA", red, black);
+    writeAt(display, 16, 15, "\xBA\x19       \x18\xBA", red, black);
     writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
     device.screenShown(ScreenKind::rateDialog);
-    // The arrows as they point, the rate between them as Enter.
-    device.keyboard.addHitArea(textModeCellArea(16, 16, 1, KeyPress::extended(scan::up)));
-    device.keyboard.addHitArea(textModeCellArea(16, 24, 1, KeyPress::extended(scan::down)));
+    // The arrows as they point, the down arrow on the left lowering and the
+    // up arrow on the right raising as in every box of the suite; the rate
+    // between them is Enter.
+    device.keyboard.addHitArea(textModeCellArea(16, 16, 1, KeyPress::extended(scan::down)));
+    device.keyboard.addHitArea(textModeCellArea(16, 24, 1, KeyPress::extended(scan::up)));
     device.keyboard.addHitArea(textModeCellArea(16, 17, 7, KeyPress::character(chars::enter)));
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.

@@ -163,7 +163,6 @@ void recordFinishedGame(Device& device, const ClockState& clock, std::string_vie
     device.record.keepSetting(prefix + ".clock-hours", std::to_string(clockHours(clock)));
     device.record.keepSetting(prefix + ".mode", mode);
     device.record.keepSetting(prefix + ".practice", clock.practiseWeaknesses ? "weak" : "random");
-    device.record.keepSetting("sound", clock.soundOff ? "silent" : "calling");
 }
 
 }  // namespace quendolin

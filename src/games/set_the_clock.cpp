@@ -131,7 +131,7 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     Display& display = device.display;
     QuestionEnd end = QuestionEnd::answered;
     if (game.setHour == game.askedHour && game.setMinute == game.askedMinute) {
-        cuckooCall(device, clock, clock.soundOff, 1);
+        cuckooCall(device, clock, device.sound.soundOff(), 1);
         ++game.rightCount;
     } else {
         ++game.wrongCount;

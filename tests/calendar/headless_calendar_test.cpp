@@ -33,7 +33,7 @@ TEST(HeadlessCalendar, TheSheetOfTodayMovesOnAtMidnight) {
 TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
     const HeadlessRun run = runHeadless(
         "wait 3.5\nkey Space Enter\nwait 3\nshot title\nwait 3\nshot sheet\n"
-        "key F2\nwait 0.5\nshot entry\nkey PgDn Enter Up Enter PgUp Enter\nwait 0.3\nshot entered\n"
+        "key F2\nwait 0.5\nshot entry\nkey PgUp Enter Down Enter PgDn Enter\nwait 0.3\nshot entered\n"
         "key F1\nwait 2\nshot help1\nkey Space\nwait 0.3\nshot help2\nkey Space\nwait 0.3\nshot back\n"
         "key Esc\nwait 4\nshot menu\n",
         "2026-12-20 10:15:00.00");
@@ -130,11 +130,11 @@ TEST(HeadlessCalendar, TheDateEntrysArrowsAndFieldAnswerTaps) {
         "tap 150 35\ntap 150 35\nwait 1\nshot sheet\n",
         "2026-12-20 10:15:00.00");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(shotText(loadShot(run.directory / "down.png"), 3, 15, 10), "21.12.2026") << "the down arrow counts up";
-    EXPECT_EQ(shotText(loadShot(run.directory / "gap.png"), 3, 15, 10), "22.12.2026") << "still the day field";
-    EXPECT_EQ(shotText(loadShot(run.directory / "month.png"), 3, 15, 10), "22.11.2026")
-        << "the field went on to the month; the up arrow counts down";
-    EXPECT_EQ(shotText(loadShot(run.directory / "sheet.png"), 24, 38, 30), "Sonntag, der 22. November 2026");
+    EXPECT_EQ(shotText(loadShot(run.directory / "down.png"), 3, 15, 10), "19.12.2026") << "the down arrow counts down";
+    EXPECT_EQ(shotText(loadShot(run.directory / "gap.png"), 3, 15, 10), "18.12.2026") << "still the day field";
+    EXPECT_EQ(shotText(loadShot(run.directory / "month.png"), 3, 15, 10), "18.01.2026")
+        << "the field went on to the month; the up arrow counts up, from December round to January";
+    EXPECT_EQ(shotText(loadShot(run.directory / "sheet.png"), 24, 38, 30), " Sonntag, der 18. Januar 2026 ");
 }
 
 }  // namespace

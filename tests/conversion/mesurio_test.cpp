@@ -197,10 +197,10 @@ TEST(Mesurio, RateDialogStepsWithinItsLimits) {
 
 TEST(Mesurio, RateFieldLeavesNoDigitBehind) {
     const MesurioRun before(joined({{f2Key}, repeated(upKey, 31)}));
-    EXPECT_EQ(before.text(1, 16, 15, 11), "\xBA\x18 1.99  \x19\xBA");
+    EXPECT_EQ(before.text(1, 16, 15, 11), "\xBA\x19 1.99  \x18\xBA");
     EXPECT_EQ(before.device.display.shownPage(), 1);
     const MesurioRun after(joined({{f2Key}, repeated(upKey, 32)}));
-    EXPECT_EQ(after.text(1, 16, 15, 11), "\xBA\x18 2.00  \x19\xBA");
+    EXPECT_EQ(after.text(1, 16, 15, 11), "\xBA\x19 2.00  \x18\xBA");
     EXPECT_EQ(after.text(1, 15, 15, 11), doubleLine('\xC9', 9, '\xBB'));
 }
 

@@ -23,9 +23,9 @@ ProgramCalls calls;
 
 MenuPrograms recordingPrograms() {
     calls = {};
-    return {[](Device& d, int& soundOff, Sprechweise&) {
+    return {[](Device& d, Sprechweise&) {
                 ++calls.clock;
-                calls.soundOffSeen = soundOff;
+                calls.soundOffSeen = d.sound.soundOff();
                 d.display.setColor(12);  // a program may leave any colour behind
             },
             [](Device&) { ++calls.calendar; },
@@ -86,13 +86,13 @@ TEST(MainMenu, OtherKeysMoveTheSelectionAndOnlyLowerCaseSSwitchesSound) {
     MainMenu menu;
     runMenuWith(host, device, menu, {ch(' '), {HostKey::Kind::extended, scan::f1}, ch('S')});
     EXPECT_EQ(menu.selectedProgram, 1) << "three presses go round to the clock";
-    EXPECT_EQ(menu.soundOff, 0);
+    EXPECT_EQ(device.sound.soundOff(), 0);
 
     TestHost host2;
     Device device2(host2);
     MainMenu menu2;
     runMenuWith(host2, device2, menu2, {ch('s')});
-    EXPECT_EQ(menu2.soundOff, 1);
+    EXPECT_EQ(device2.sound.soundOff(), 1);
     EXPECT_EQ(menu2.selectedProgram, 1);
     // The cuckoo called once at the start, and came out silently after "s".
     EXPECT_EQ(host2.sounds().size(), 3u);
@@ -109,7 +109,7 @@ TEST(MainMenu, EnterRunsTheSelectedProgramAndTheMenuStartsAfresh) {
     EXPECT_EQ(calls.soundOffSeen, 1) << "the clock gets the menu's setting";
     EXPECT_EQ(calls.calendar, 1);
     EXPECT_EQ(calls.conversion, 1);
-    EXPECT_EQ(menu.soundOff, 0) << "sound is on again after a program";
+    EXPECT_EQ(device.sound.soundOff(), 1) << "the cuckoo stays silent after a program";
     EXPECT_EQ(menu.selectedProgram, 2) << "the selection restarted at the clock";
     EXPECT_EQ(device.display.mode(), ScreenMode::graphics);
     EXPECT_EQ(testing::readGraphicsText(device.display, 0, 17, 5, 9), "Tickolino");

@@ -370,7 +370,11 @@ public:
     void waitForEvents(double deadlineSeconds, KeySink& sink) override;
     void frameChanged(const Display&) override {}
     void queueSound(const SoundEntry& entry) override;
-    void stopSound() override { ++stops_; }
+    // A stop forgets the queue: the next sound starts from now.
+    void stopSound() override {
+        ++stops_;
+        lastSoundStart_ = 0.0;
+    }
 
     struct Visit {
         explicit Visit(Place place) : session(*activeSession) {
@@ -602,7 +606,6 @@ void Session::checkState() {
                speaker.noteLength());
 
     if (menu_.selectedProgram < 1 || menu_.selectedProgram > 3) broken("menu selection %d", menu_.selectedProgram);
-    if (menu_.soundOff != 0 && menu_.soundOff != 1) broken("menu sound setting %d", menu_.soundOff);
 
     const CalendarState& calendar = calendarState();
     if (calendar.stepDirection != StepDirection::forward && calendar.stepDirection != StepDirection::backward)
@@ -681,9 +684,9 @@ void Session::checkPicture() {
     }
 }
 
-void clockEntry(Device& device, int& soundOff, Sprechweise& sprechweise) {
+void clockEntry(Device& device, Sprechweise& sprechweise) {
     Session::Visit visit(Place::clock);
-    runClock(device, soundOff, clockGames, sprechweise);
+    runClock(device, clockGames, sprechweise);
 }
 void calendarEntry(Device& device) {
     Session::Visit visit(Place::calendar);
