@@ -24,7 +24,8 @@ int dialHour(int hour);
 // How the colloquial sentence is said: the textbook's form, counting every
 // minute from the hour; everyday German as heard all over Germany, with
 // "f\x81nf vor halb zehn"; and the forms of the east, the southwest and
-// Austria, with "viertel zehn", "dreiviertel zehn" and "zehn vor halb zehn".
+// eastern Austria, with "viertel zehn", "dreiviertel zehn" and "zehn vor
+// halb zehn".
 // The official sentence is the same in all three.
 enum class Sprechweise { lehrbuch = 0, alltag = 1, suedOst = 2 };
 inline constexpr std::array<Sprechweise, 3> allSprechweisen = {Sprechweise::lehrbuch, Sprechweise::alltag,

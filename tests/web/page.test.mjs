@@ -797,9 +797,17 @@ test("a record of an earlier version is brought up to date in the page, one of a
     await until(async () => (await framesShown(page)) >= 1, "the first frame");
     return page;
   };
+  // The menu reads the cuckoo's sound from the record as it starts: a file
+  // planted after that is found by the next load.
+  const plantAndReload = async (page, bytes) => {
+    const planted = await plantRecord(page, bytes);
+    await page.reload();
+    await until(async () => (await framesShown(page)) >= 1, "the first frame again");
+    return planted;
+  };
 
   const earlier = await openCopy();
-  assert.equal(version(await plantRecord(earlier, fixture)), 1);
+  assert.equal(version(await plantAndReload(earlier, fixture)), 1);
   await openClock(earlier);
   // Of the fixture's two answers, the one after the hour was wrong: the weakest kind.
   assert.match(await progressLine(earlier), /^\S.* 0 %$/);
@@ -810,7 +818,7 @@ test("a record of an earlier version is brought up to date in the page, one of a
   const newer = await openCopy();
   const planted = Buffer.from(fixture);
   planted.writeUInt32BE(99, 60);
-  const before = await plantRecord(newer, planted);
+  const before = await plantAndReload(newer, planted);
   await openClock(newer);
   assert.equal(await progressLine(newer), noRecord);
   const latest = Math.max(...[...(await readFile(join(repository, "src", "record", "schema.sql"), "utf8"))
