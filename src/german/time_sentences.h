@@ -76,5 +76,8 @@ std::string spokenTimePhrases(int hour, int minute, Sprechweise sprechweise = Sp
 // The time-of-day name of hour 0-24 and minute 0-59, blank-padded to 11
 // characters: Mitternacht is the moment 0:00 (and 24:00) alone.
 std::string_view dayPartName(int hour, int minute);
+// The same time of day as an adverb: "nachts" (midnight too), "morgens",
+// "vormittags", "mittags", "nachmittags", "abends".
+std::string_view dayPartAdverb(int hour, int minute);
 
 }  // namespace quendolin
