@@ -22,7 +22,6 @@ using clockdraw::printAt;
 
 constexpr int textColour = 15;
 constexpr double swingSeconds = 0.25;
-constexpr std::string_view pressAKey = "Dr\x81" "ck auf eine Taste, bitte!";
 
 struct PanelText {
     int row;
