@@ -640,8 +640,7 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
   await page.keyboard.press("Escape");
   await until(() => page.evaluate(() => window.screenInView === "mainMenu"), "the menu");
 
-  // Mesurio's tables are in English.
-  await page.keyboard.press(" ");
+  // Mesurio's tables are in English; the cross stayed on the calendar.
   await page.keyboard.press(" ");
   await page.keyboard.press("Enter");
   await until(() => page.evaluate(() => window.screenInView === "conversionMenu"), "Mesurio");
