@@ -98,7 +98,9 @@ struct WeightedKey {
 
 // The keys each place listens to, weighted so that every dialog, overlay
 // and game is opened often and left again.
-constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 22}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
+// The menu comes back with the program just left marked: the blank moves
+// on more often than Enter starts it again.
+constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 30}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
 constexpr WeightedKey clockKeys[] = {
     {"F1", 4}, {"F2", 5}, {"F3", 4},  {"F4", 8}, {"F5", 8}, {"F6", 8},    {"F8", 6},     {"F10", 6},
     {"s", 3},  {"+", 4},  {"-", 4},   {"Enter", 8}, {"Esc", 3}, {"Up", 6}, {"Down", 6}, {"Space", 3},
