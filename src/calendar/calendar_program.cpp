@@ -13,6 +13,8 @@ namespace quendolin {
 
 namespace {
 
+constexpr std::string_view firstWeekdaySetting = "first-weekday";
+
 struct DateField {
     int lower;
     int upper;
@@ -111,6 +113,17 @@ bool midnightPassed(Device& device, double shownAt) {
     return secondsBetween(shownAt, device.clock.secondsSinceMidnight()) >= untilMidnight;
 }
 
+// The record's choice where it keeps one; otherwise the choice of this run.
+void readFirstWeekday(Device& device, FirstWeekday& first) {
+    if (const auto kept = device.record.setting(firstWeekdaySetting)) {
+        if (const auto chosen = firstWeekdayFromWord(*kept)) first = *chosen;
+    }
+}
+
+FirstWeekday otherFirstWeekday(FirstWeekday first) {
+    return first == FirstWeekday::montag ? FirstWeekday::sonntag : FirstWeekday::montag;
+}
+
 }  // namespace
 
 CalendarState& calendarState() {
@@ -138,15 +151,17 @@ void runCalendar(Device& device) { runCalendar(device, CalendarGames{}); }
 void runCalendar(Device& device, const CalendarGames& games) {
     Display& display = device.display;
     StepDirection& direction = calendarState().stepDirection;
+    FirstWeekday& firstWeekday = calendarState().firstWeekday;
     std::string& date = calendarState().date;
     display.setGraphicsMode();
     display.clearScreen();
     date = device.clock.today();
+    readFirstWeekday(device, firstWeekday);
     // The sheet moves on with the days while it shows the day it started with.
     std::string followedDay = date;
     bool firstDraw = true;
     for (;;) {
-        drawMonthSheet(device, date, firstDraw, direction);
+        drawMonthSheet(device, date, firstDraw, direction, firstWeekday);
         // The title once per visit, then the sheet again.
         if (firstDraw) {
             showCalendarTitle(device);
@@ -166,7 +181,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
             const KeyPress key = device.keyboard.pollKey();
             // A day tapped (let go in the cell it was pressed in) is chosen, as with f2.
             if (key.isPointer()) {
-                const int day = dayAt(date, key.x, key.y);
+                const int day = dayAt(date, firstWeekday, key.x, key.y);
                 if (key.pointerAction() == PointerEvent::Action::press) pressedDay = day;
                 if (key.pointerAction() != PointerEvent::Action::release || day == 0 || day != pressedDay) continue;
                 const DateParts parts = readDate(date);
@@ -201,6 +216,10 @@ void runCalendar(Device& device, const CalendarGames& games) {
             case scan::f7:
                 device.speaker.speak(spokenSheetSentences(date));
                 redraw = false;
+                break;
+            case scan::f9:
+                firstWeekday = otherFirstWeekday(firstWeekday);
+                device.record.keepSetting(firstWeekdaySetting, firstWeekdayWord(firstWeekday));
                 break;
             default: redraw = false; break;
             }

@@ -59,6 +59,14 @@ std::string_view unitLabel(std::string_view label, std::string_view number) {
     return label;
 }
 
+// Money is never negative: an amount whose unit would not fit after it with
+// a blank (3000.00 DM) takes the sign's place, its digits standing where the
+// other rows' digits stand.
+std::string moneyCellText(const std::string& amount, std::string_view label, int cellWidth) {
+    const bool tooLong = static_cast<int>(amount.size() + 1 + label.size()) > cellWidth;
+    return tooLong && amount.front() == ' ' ? amount.substr(1) : amount;
+}
+
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
@@ -291,8 +299,9 @@ void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int
     const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
     const int foreground = highlighted ? white : black;
     const int background = highlighted ? red : lightGrey;
-    const RowTexts texts = computeRow(conversion, base, dmRate);
+    RowTexts texts = computeRow(conversion, base, dmRate);
     if (isMoneyConversion(conversion)) {
+        texts.right = moneyCellText(texts.right, table.rightLabel, lastCellColumn - 30 + 1);
         writeAt(display, screenRow, 17, highlighted ? "$" : " ", foreground, background);
         writeAt(display, screenRow, 18, padded(texts.left, 11), foreground, background);
     } else {

@@ -23,7 +23,6 @@ using clockdraw::printAt;
 constexpr int textColour = 15;
 constexpr int wrongColour = 12;
 constexpr double swingSeconds = 0.25;
-constexpr std::string_view pressAKey = "Dr\x81" "ck auf eine Taste, bitte!";
 
 struct PanelText {
     int row;

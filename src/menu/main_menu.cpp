@@ -82,7 +82,6 @@ void buildMenu(Device& device, MainMenu& menu) {
     drawMainMenu(device, menu);
     display.setPages(std::nullopt, 1);
     display.copyPage(0, 1);
-    menu.selectedProgram = 1;
     display.setPages(std::nullopt, 0);
     device.screenShown(ScreenKind::mainMenu);
     addMenuHitAreas(device.keyboard);

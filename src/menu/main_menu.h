@@ -24,7 +24,8 @@ inline constexpr std::array<MenuBox, 3> menuBoxes = {{{30, 180}, {520, 80}, {520
 
 // Menu state, alive for the whole run.
 struct MainMenu {
-    int selectedProgram = 1;  // 1 clock, 2 calendar, 3 conversion
+    // 1 clock, 2 calendar, 3 conversion; the program just left stays marked.
+    int selectedProgram = 1;
     // The clock's colloquial form, as the learner last chose it.
     Sprechweise sprechweise = Sprechweise::lehrbuch;
     bool cuckooShown = false;

@@ -89,13 +89,13 @@ TEST_F(CalendarFixture, HelpBringsTheSheetBackAndItsPageKeysDoNothingElse) {
     press(afterTitle, {chr(chars::escape)});
     runCalendar(device);
     const auto before = page0();
-    // f4 turns the help pages here; neither it nor a key typed while the
-    // heading rises may step the date afterwards.
+    // f4 turns the three help pages here; neither it nor a key typed while
+    // the heading rises may step the date afterwards.
     host.setNow(20.0);
     const double f1At = 20.0 + afterTitle;
     host.pressAt(f1At, ext(scan::f1));
     host.pressAt(f1At + 0.5, ext(scan::f4));
-    press(f1At + 2.0, {ext(scan::f4), ext(scan::f4), chr(chars::escape)});
+    press(f1At + 2.0, {ext(scan::f4), ext(scan::f4), ext(scan::f4), chr(chars::escape)});
     runCalendar(device);
     EXPECT_EQ(page0(), before);
     // The viewport is the whole screen again.
@@ -144,7 +144,7 @@ TEST_F(CalendarFixture, DateEntryFieldsWrapAtTheirBounds) {
     };
     for (const EntryCase& c : cases) {
         device.display.setGraphicsMode();
-        drawMonthSheet(device, c.from, true, StepDirection::forward);
+        drawMonthSheet(device, c.from, true, StepDirection::forward, FirstWeekday::montag);
         const double now = host.monotonicSeconds();
         for (std::size_t i = 0; i < c.keys.size(); ++i) host.pressAt(now + 0.5 + 0.1 * static_cast<double>(i), c.keys[i]);
         EXPECT_EQ(enterDate(device, c.from), c.to) << c.from;
@@ -239,7 +239,7 @@ TEST(CalendarTitle, LettersStandAsOnePixelColumnsSixteenApart) {
     TestHost host;
     Device device(host);
     device.display.setGraphicsMode();
-    drawMonthSheet(device, "01-01-2000", true, StepDirection::forward);
+    drawMonthSheet(device, "01-01-2000", true, StepDirection::forward, FirstWeekday::montag);
     showCalendarTitle(device);
     const Display& display = device.display;
     EXPECT_EQ(display.shownPage(), 1);

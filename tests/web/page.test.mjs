@@ -133,14 +133,14 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
               "the audio context asleep after a second of silence", 4000);
 
   // Enter starts the conversion tables, in the text mode, until Esc; the
-  // menu is then built afresh: the cross on the clock, the cuckoo calling.
+  // menu is then built afresh: the cross on the tables left, the cuckoo calling.
   const playedBefore = await page.evaluate(() => Module.quendolinHost.played.length);
   await page.keyboard.press("Enter");
   await until(async () => textModeText(await readScreen(page), 2, 1, 40, 0xaa0000).includes("Mesurio"),
               "the conversion tables' heading");
   await page.keyboard.press("Escape");
   await until(() => menuShown(page), "the menu again");
-  await until(async () => (await selectedProgram(page)) === 1, "the cross back on the clock");
+  await until(async () => (await selectedProgram(page)) === 3, "the cross back on the tables");
   const cuckoo = await until(async () => {
     const played = await page.evaluate((n) => Module.quendolinHost.played.slice(n), playedBefore);
     return played.some((tone) => tone.hz === 880) && played;
@@ -640,8 +640,7 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
   await page.keyboard.press("Escape");
   await until(() => page.evaluate(() => window.screenInView === "mainMenu"), "the menu");
 
-  // Mesurio's tables are in English.
-  await page.keyboard.press(" ");
+  // Mesurio's tables are in English; the cross stayed on the calendar.
   await page.keyboard.press(" ");
   await page.keyboard.press("Enter");
   await until(() => page.evaluate(() => window.screenInView === "conversionMenu"), "Mesurio");

@@ -315,6 +315,10 @@ test("in a platform every program opened completes the lesson, the suite started
   await suite.shown("mainMenu");
   await openProgram(suite, 2, "calendar");
   assert.equal((await suite.data()).core.lesson_status, "incomplete");
+  // The week from Sonntag: a setting the suspend data keeps with the others.
+  await suite.press("F9");
+  await until(async () => JSON.parse((await suite.data()).suspend_data || "{}").s?.["first-weekday"] === "sonntag",
+              "the first weekday in the suspend data");
   await suite.press("Escape");
   await suite.shown("mainMenu");
 
