@@ -76,6 +76,13 @@ void printNumberAt(Display& display, int row, int column, int value) {
     display.printNumber(value, NumberEnding::none);
 }
 
+// The score box: the answers judged so far, as the report card counts them.
+void writeCounts(Display& display, const SetClockGame& game) {
+    display.setColor(textColour);
+    printNumberAt(display, 22, 10, game.rightCount);
+    printNumberAt(display, 22, 21, game.wrongCount);
+}
+
 void writePanel(Display& display, const SetClockGame& game) {
     display.setColor(textColour);
     if (game.rightCount == 0 && game.wrongCount == 0) {
@@ -88,8 +95,7 @@ void writePanel(Display& display, const SetClockGame& game) {
     }
     printAt(display, 7, 2, "Frage: ");
     display.printNumber(game.questionNumber, NumberEnding::none);
-    printNumberAt(display, 22, 10, game.rightCount);
-    printNumberAt(display, 22, 21, game.wrongCount);
+    writeCounts(display, game);
 }
 
 void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
@@ -131,10 +137,12 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     Display& display = device.display;
     QuestionEnd end = QuestionEnd::answered;
     if (game.setHour == game.askedHour && game.setMinute == game.askedMinute) {
-        cuckooCall(device, clock, clock.soundOff, 1);
         ++game.rightCount;
+        writeCounts(display, game);
+        cuckooCall(device, clock, clock.soundOff, 1);
     } else {
         ++game.wrongCount;
+        writeCounts(display, game);
         game.setHour = game.askedHour;
         game.setMinute = game.askedMinute;
         drawClockHands(device, clock, game.setHour, game.setMinute);
@@ -257,8 +265,9 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }
     }
-    recordFinishedGame(device, clock, setTheClockName, timeGivenName(clock), game.rightCount, game.wrongCount, 0,
-                       game.questionNumber > questionsPerGame);
+    recordFinishedGame(device, clock, setTheClockName, timeGivenName(clock), game.rightCount, game.wrongCount,
+                       std::nullopt, game.questionNumber > questionsPerGame);
+    clearPhrasesBesideCard(device.display);
     // The card works the percentage out from the counts.
     int percent = 0;
     showReportCard(device, clock, game.rightCount, game.wrongCount, percent);
