@@ -107,8 +107,8 @@ TEST(ScreenTexts, ReportCardVerdict) {
         {"card", 9, 20, "Richtig:  1"},
         {"card", 9, 40, "Sehr gut!"},
         {"card", 13, 20, "Ergebnis:  100 %"},
-        {"card", 10, 39, "Nur 1 Antwort"},
-        {"card", 11, 39, "spiel weiter!"},
+        {"card", 10, 38, "Nur 1 Antwort:"},
+        {"card", 11, 38, "Spiel weiter!"},
     });
 }
 

@@ -169,6 +169,7 @@ TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
     EXPECT_EQ(textAt(card, 11, 20, 12), "Falsch:   3");
     EXPECT_EQ(textAt(card, 13, 20, 16), "Ergebnis:  85 %");
     EXPECT_EQ(textAt(card, 9, 40, 14), "Gut!");
+    EXPECT_EQ(textAt(card, 22, 10, 3) + "|" + textAt(card, 22, 21, 3), " 17| 3") << "the score box agrees with the card";
     EXPECT_EQ(textAt(loadShot(second.directory / "english.png"), 17, 43, 10), "Good!");
     const Shot back = loadShot(second.directory / "back.png");
     EXPECT_EQ(textAt(back, 5, 2, 19), "f1 = Hilfe") << "the clock screen is built again";
