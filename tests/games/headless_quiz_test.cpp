@@ -329,6 +329,8 @@ std::vector<ChosenQuestion> chosenQuizQuestions(Sprechweise sprechweise) {
         if (!seen.empty() && seen.back().time.hour == time->hour && seen.back().time.minute == time->minute) continue;
         seen.push_back({*time, listWords(shot)});
     }
+    // Hundreds of shots: they go once read.
+    std::filesystem::remove_all(run.directory.parent_path());
     return seen;
 }
 
