@@ -3,6 +3,7 @@
 // accept for the time is right, narrowed with each letter or word; the
 // model in the clock's Sprechweise is the one shown after a mistake.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ namespace {
 std::uint8_t otherCase(std::uint8_t letter) {
     if (letter >= 'a' && letter <= 'z') return static_cast<std::uint8_t>(letter - ('a' - 'A'));
     if (letter >= 'A' && letter <= 'Z') return static_cast<std::uint8_t>(letter + ('a' - 'A'));
-    constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 3> umlauts = {{{0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}}};
+    constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 3> umlauts = {
+        {{0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}}};
     for (const auto& [small, capital] : umlauts) {
         if (letter == small) return capital;
         if (letter == capital) return small;
@@ -71,10 +73,14 @@ bool sameButCapital(const std::string& expected, std::string_view chosen) {
 std::string_view sayingOf(const AcceptedSentence& sentence, bool official, int shownHour) {
     if (official) return sentence.hour == shownHour ? "24-Stunden-Uhr" : "12-Stunden-Uhr";
     switch (sentence.variant) {
-    case SentenceVariant::minutenAdded: return "mit \"Minuten\"";
-    case SentenceVariant::minutenLeftOut: return "ohne \"Minuten\"";
-    case SentenceVariant::uhrLeftOut: return "ohne \"Uhr\"";
-    case SentenceVariant::asSaid: break;
+        case SentenceVariant::minutenAdded:
+            return "mit \"Minuten\"";
+        case SentenceVariant::minutenLeftOut:
+            return "ohne \"Minuten\"";
+        case SentenceVariant::uhrLeftOut:
+            return "ohne \"Uhr\"";
+        case SentenceVariant::asSaid:
+            break;
     }
     return {};
 }
@@ -159,7 +165,8 @@ SentenceJudge::Judgement SentenceJudge::judgeLetter(std::uint8_t letter) {
     if (anyCase) {
         // The answer goes on as a form whose first letter is a capital: that
         // capital was the mistake, and the letter is right for the form.
-        const auto form = static_cast<std::size_t>(std::find(caseFitting.begin(), caseFitting.end(), true) - caseFitting.begin());
+        const auto form =
+            static_cast<std::size_t>(std::find(caseFitting.begin(), caseFitting.end(), true) - caseFitting.begin());
         noteCapital(form, 0);
         fits_ = caseFitting;
         caseOnly_.assign(forms, false);
@@ -240,7 +247,8 @@ std::string alsoRightLine(const QuizAnswer& answer, std::size_t sentence) {
     const AcceptedSentence& form = judge.lead();
     std::string saying(sayingOf(form, sentence == 0, answer.hour));
     if (saying.empty()) {
-        for (Sprechweise s : form.sprechweisen) saying += (saying.empty() ? "" : ", ") + std::string(sprechweiseName(s));
+        for (Sprechweise s : form.sprechweisen)
+            saying += (saying.empty() ? "" : ", ") + std::string(sprechweiseName(s));
     }
     return "Auch richtig (" + saying + "): Es ist " + joined(form.words) + ".";
 }
@@ -248,7 +256,10 @@ std::string alsoRightLine(const QuizAnswer& answer, std::size_t sentence) {
 std::string hintLine(const SentenceJudge& judge, SentenceJudge::Judgement judgement) {
     if (judgement == SentenceJudge::Judgement::wrongCapital) {
         const bool capital = isCapital(judge.capitalLetter());
-        return "\"" + judge.capitalWord() + "\" schreibt man mit " + (capital ? "gro\xE1" "em " : "kleinem ") +
+        return "\"" + judge.capitalWord() + "\" schreibt man mit " +
+               (capital ? "gro\xE1"
+                          "em "
+                        : "kleinem ") +
                static_cast<char>(judge.capitalLetter()) + ".";
     }
     return "So hei\xE1t es: Es ist " + joined(judge.lead().words) + ".";

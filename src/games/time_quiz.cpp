@@ -223,7 +223,8 @@ void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t se
     const SentenceJudge& judge = quiz.answer.sentences[sentence];
     const SentencePlace& place = sentencePlaces[sentence];
     // Both rows are emptied: another form may be shorter or split otherwise.
-    for (const auto& [row, column] : {std::pair{place.firstRow, place.firstColumn}, std::pair{place.secondRow, answerColumn}}) {
+    for (const auto& [row, column] :
+         {std::pair{place.firstRow, place.firstColumn}, std::pair{place.secondRow, answerColumn}}) {
         display.fillBox((column - 1) * cellWidth, (row - 1) * cellHeight, 631, row * cellHeight - 1, 0);
     }
     const std::vector<std::string>& words = judge.lead().words;

@@ -62,7 +62,8 @@ std::vector<std::string> neededWords(const QuizAnswer& answer) {
 
 void shuffle(RandomGenerator& random, std::vector<std::string>& words) {
     for (std::size_t i = words.size(); i > 1; --i) {
-        const auto k = std::min(static_cast<std::size_t>(std::floor(random.randomUnit() * static_cast<double>(i))), i - 1);
+        const auto k =
+            std::min(static_cast<std::size_t>(std::floor(random.randomUnit() * static_cast<double>(i))), i - 1);
         std::swap(words[i - 1], words[k]);
     }
 }
@@ -91,7 +92,8 @@ std::optional<std::vector<ListEntry>> packedEntries(const std::vector<std::strin
 // the longest first, which leaves the short ones the gaps beside them.
 std::vector<ListEntry> questionEntries(std::vector<std::string> words) {
     if (auto entries = packedEntries(words)) return *entries;
-    std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     auto entries = packedEntries(words);
     assert(entries && "the word list has no room for the question's words");
     return entries.value_or(std::vector<ListEntry>{});

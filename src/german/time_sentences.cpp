@@ -325,7 +325,9 @@ AcceptedSentences acceptedTimeSentences(int hour, int minute, Sprechweise chosen
     }
     const std::size_t asSaid = accepted.colloquial.size();
     for (std::size_t i = 0; i < asSaid; ++i) {
-        if (auto variant = minutenVariant(accepted.colloquial[i])) addSentence(accepted.colloquial, std::move(*variant));
+        if (auto variant = minutenVariant(accepted.colloquial[i])) {
+            addSentence(accepted.colloquial, std::move(*variant));
+        }
     }
     if (minute == 0 && dialHour(hour) == 1) {
         addSentence(accepted.colloquial, {{word(1)}, {}, SentenceVariant::uhrLeftOut, 0});

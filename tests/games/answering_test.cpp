@@ -174,7 +174,9 @@ TEST_F(AnsweringTest, ChoosingJudgesTheEntryUnderTheCursor) {
     int cursor = 0;
     press({enterKey});  // "Uhr" for "neun": wrong
     // The official sentence, then the Süd/Ost form with Lehrbuch chosen.
-    for (const char* word : {"neun", "Uhr", "f\x81nfundvierzig", "dreiviertel", "zehn"}) chooseWord(*this, list, cursor, word);
+    for (const char* word : {"neun", "Uhr", "f\x81nfundvierzig", "dreiviertel", "zehn"}) {
+        chooseWord(*this, list, cursor, word);
+    }
     EXPECT_EQ(chooseAnswerWords(device, clock, quiz), AnswerEnd::done);
 
     EXPECT_EQ(quiz.wordList, list) << "one order for the whole question";

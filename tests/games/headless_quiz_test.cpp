@@ -60,8 +60,9 @@ std::string quizStart(Mode mode, Sprechweise sprechweise) {
     }
     script += "key F10\nwait 1\n";
     const std::vector<std::string> panel =
-        mode == Mode::typing ? std::vector<std::string>{"x", "x", "x", "x", "x", "Enter", "x", "Enter", "x", "Enter"}
-                             : std::vector<std::string>{"x", "x", "x", "x", "x", "Enter", "x", "x", "Enter", "x", "x", "Enter"};
+        mode == Mode::typing
+            ? std::vector<std::string>{"x", "x", "x", "x", "x", "Enter", "x", "Enter", "x", "Enter"}
+            : std::vector<std::string>{"x", "x", "x", "x", "x", "Enter", "x", "x", "Enter", "x", "x", "Enter"};
     for (const std::string& key : panel) script += "key " + key + "\nwait 0.2\n";
     return script + "wait 0.5\n";
 }
@@ -100,7 +101,8 @@ Answer modelAnswer(Time time, Sprechweise sprechweise, bool twelveHour) {
 // Sprechweise's sentence, every third with "Minuten" said or left out, "eins"
 // for "ein Uhr".
 Answer otherAnswer(Time time, Sprechweise sprechweise, int question) {
-    Answer answer{referenceOfficial(time.hour, time.minute), referenceColloquial(nextOf(sprechweise), time.hour, time.minute)};
+    Answer answer{referenceOfficial(time.hour, time.minute),
+                  referenceColloquial(nextOf(sprechweise), time.hour, time.minute)};
     if (question % 3 == 0) answer.colloquial = minutenSaidOrLeftOut(answer.colloquial);
     if (answer.colloquial == "ein Uhr") answer.colloquial = "eins";
     return answer;
@@ -123,7 +125,9 @@ std::string typedLetters(const Answer& answer, bool capital) {
     return letters;
 }
 
-int letterCount(const std::string& utf8) { return static_cast<int>(decodeUtf8(utf8).value_or(std::u32string()).size()); }
+int letterCount(const std::string& utf8) {
+    return static_cast<int>(decodeUtf8(utf8).value_or(std::u32string()).size());
+}
 
 // What the games' figures came to: the card, the box under it, the record
 // and the progress report.
@@ -147,7 +151,8 @@ Figures figuresOf(const HeadlessRun& run, const std::filesystem::path& record) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(record.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* games = nullptr;
-        sqlite3_prepare_v2(db, "SELECT right_count, wrong_count, percent, grade, letter_percent FROM games", -1, &games, nullptr);
+        sqlite3_prepare_v2(db, "SELECT right_count, wrong_count, percent, grade, letter_percent FROM games", -1, &games,
+                           nullptr);
         if (games != nullptr && sqlite3_step(games) == SQLITE_ROW) {
             f.recordRight = sqlite3_column_int(games, 0);
             f.recordWrong = sqlite3_column_int(games, 1);
@@ -180,7 +185,8 @@ Figures figuresOf(const HeadlessRun& run, const std::filesystem::path& record) {
         for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
         return fields;
     }();
-    const auto rightColumn = static_cast<std::size_t>(std::find(header.begin(), header.end(), "right") - header.begin());
+    const auto rightColumn =
+        static_cast<std::size_t>(std::find(header.begin(), header.end(), "right") - header.begin());
     while (std::getline(csv, line)) {
         std::vector<std::string> fields;
         std::istringstream in(line);
@@ -215,8 +221,8 @@ void expectFigures(const Figures& f, int right, int percent, const std::string& 
     EXPECT_EQ(f.answersWrong, wrong);
     EXPECT_EQ(f.csvRight, right);
     EXPECT_EQ(f.csvWrong, wrong);
-    EXPECT_EQ(f.pdfLine, std::to_string(right) + " richtig, " + std::to_string(wrong) + " falsch: " +
-                             std::to_string(percent) + " %");
+    EXPECT_EQ(f.pdfLine, std::to_string(right) + " richtig, " + std::to_string(wrong) +
+                             " falsch: " + std::to_string(percent) + " %");
 }
 
 HeadlessRun recordedRun(const std::string& script, const std::filesystem::path& record) {

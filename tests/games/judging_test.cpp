@@ -31,6 +31,16 @@ struct Typed {
     std::string line;   // the line of its own: the last hint, or that another form is right too
 };
 
+// A sentence typed for a question on the game's clock.
+struct Typing {
+    ClockType clockType;
+    Sprechweise chosen;
+    int hour;
+    int minute;
+    Sentence sentence;
+    std::string_view typed;  // UTF-8
+};
+
 // Types a sentence letter by letter (blanks are never typed) into the judge
 // of a question on the game's clock.
 Typed typeSentence(ClockType clockType, Sprechweise chosen, int hour, int minute, Sentence sentence,
@@ -57,6 +67,9 @@ Typed typeSentence(ClockType clockType, Sprechweise chosen, int hour, int minute
     if (typed.finished && typed.wrongLetters == 0) typed.line = cp437ToUtf8(alsoRightLine(answer, index));
     return typed;
 }
+Typed typeSentence(const Typing& t) {
+    return typeSentence(t.clockType, t.chosen, t.hour, t.minute, t.sentence, t.typed);
+}
 
 constexpr ClockType twelve = ClockType::twelveHour;
 constexpr ClockType twentyFour = ClockType::twentyFourHour;
@@ -66,90 +79,85 @@ constexpr Sprechweise suedOst = Sprechweise::suedOst;
 
 TEST(Judging, EverySentenceTheReferencesAllowIsRight) {
     struct Case {
-        ClockType clockType;
-        Sprechweise chosen;
-        int hour;
-        int minute;
-        Sentence sentence;
-        std::string_view typed;
+        Typing typing;
         bool right;
     };
     constexpr Sentence official = Sentence::official, colloquial = Sentence::colloquial;
     const Case cases[] = {
         // The textbook's sentence with another Sprechweise chosen.
-        {twentyFour, alltag, 8, 29, colloquial, "neunundzwanzig Minuten nach acht", true},
-        {twentyFour, alltag, 8, 29, colloquial, "eine Minute vor halb neun", true},
-        {twentyFour, alltag, 16, 40, colloquial, "zwanzig Minuten vor fünf", true},
-        {twentyFour, alltag, 16, 40, colloquial, "zwanzig vor fünf", true},
-        {twentyFour, alltag, 9, 35, colloquial, "fünfundzwanzig vor zehn", true},
-        {twentyFour, alltag, 9, 35, colloquial, "fünf nach halb zehn", true},
-        {twentyFour, alltag, 9, 35, colloquial, "fünf Minuten nach halb zehn", true},
-        {twentyFour, lehrbuch, 12, 25, colloquial, "fünf vor halb eins", true},
-        {twentyFour, lehrbuch, 12, 25, colloquial, "fünf Minuten vor halb eins", true},
-        {twentyFour, lehrbuch, 12, 25, colloquial, "fünfundzwanzig nach zwölf", true},
-        {twentyFour, lehrbuch, 12, 5, colloquial, "fünf nach zwölf", true},
-        {twentyFour, lehrbuch, 7, 20, colloquial, "zehn vor halb acht", true},
-        {twentyFour, lehrbuch, 7, 40, colloquial, "zehn nach halb acht", true},
-        {twentyFour, suedOst, 7, 40, colloquial, "zwanzig vor acht", true},
-        {twentyFour, suedOst, 8, 15, colloquial, "Viertel nach acht", true},
-        {twentyFour, suedOst, 10, 15, colloquial, "viertel elf", true},
-        {twentyFour, lehrbuch, 14, 45, colloquial, "dreiviertel drei", true},
-        {twentyFour, alltag, 5, 45, colloquial, "dreiviertel sechs", true},
-        {twentyFour, alltag, 5, 45, colloquial, "Viertel vor sechs", true},
-        {twentyFour, lehrbuch, 11, 55, colloquial, "fünf vor zwölf", true},
+        {{twentyFour, alltag, 8, 29, colloquial, "neunundzwanzig Minuten nach acht"}, true},
+        {{twentyFour, alltag, 8, 29, colloquial, "eine Minute vor halb neun"}, true},
+        {{twentyFour, alltag, 16, 40, colloquial, "zwanzig Minuten vor fünf"}, true},
+        {{twentyFour, alltag, 16, 40, colloquial, "zwanzig vor fünf"}, true},
+        {{twentyFour, alltag, 9, 35, colloquial, "fünfundzwanzig vor zehn"}, true},
+        {{twentyFour, alltag, 9, 35, colloquial, "fünf nach halb zehn"}, true},
+        {{twentyFour, alltag, 9, 35, colloquial, "fünf Minuten nach halb zehn"}, true},
+        {{twentyFour, lehrbuch, 12, 25, colloquial, "fünf vor halb eins"}, true},
+        {{twentyFour, lehrbuch, 12, 25, colloquial, "fünf Minuten vor halb eins"}, true},
+        {{twentyFour, lehrbuch, 12, 25, colloquial, "fünfundzwanzig nach zwölf"}, true},
+        {{twentyFour, lehrbuch, 12, 5, colloquial, "fünf nach zwölf"}, true},
+        {{twentyFour, lehrbuch, 7, 20, colloquial, "zehn vor halb acht"}, true},
+        {{twentyFour, lehrbuch, 7, 40, colloquial, "zehn nach halb acht"}, true},
+        {{twentyFour, suedOst, 7, 40, colloquial, "zwanzig vor acht"}, true},
+        {{twentyFour, suedOst, 8, 15, colloquial, "Viertel nach acht"}, true},
+        {{twentyFour, suedOst, 10, 15, colloquial, "viertel elf"}, true},
+        {{twentyFour, lehrbuch, 14, 45, colloquial, "dreiviertel drei"}, true},
+        {{twentyFour, alltag, 5, 45, colloquial, "dreiviertel sechs"}, true},
+        {{twentyFour, alltag, 5, 45, colloquial, "Viertel vor sechs"}, true},
+        {{twentyFour, lehrbuch, 11, 55, colloquial, "fünf vor zwölf"}, true},
         // "Minuten" is said with a count of five, not left out of another.
-        {twentyFour, alltag, 8, 29, colloquial, "neunundzwanzig nach acht", false},
-        {twentyFour, lehrbuch, 9, 17, colloquial, "siebzehn nach neun", false},
-        {twentyFour, lehrbuch, 9, 15, colloquial, "fünfzehn Minuten nach neun", false},
-        {twentyFour, lehrbuch, 9, 30, colloquial, "dreißig Minuten nach neun", false},
-        {twentyFour, lehrbuch, 6, 59, colloquial, "eine Minute vor sieben", true},
-        {twentyFour, lehrbuch, 6, 59, colloquial, "eins vor sieben", false},
+        {{twentyFour, alltag, 8, 29, colloquial, "neunundzwanzig nach acht"}, false},
+        {{twentyFour, lehrbuch, 9, 17, colloquial, "siebzehn nach neun"}, false},
+        {{twentyFour, lehrbuch, 9, 15, colloquial, "fünfzehn Minuten nach neun"}, false},
+        {{twentyFour, lehrbuch, 9, 30, colloquial, "dreißig Minuten nach neun"}, false},
+        {{twentyFour, lehrbuch, 6, 59, colloquial, "eine Minute vor sieben"}, true},
+        {{twentyFour, lehrbuch, 6, 59, colloquial, "eins vor sieben"}, false},
         // Halb and the quarters name the coming hour.
-        {twentyFour, lehrbuch, 16, 30, colloquial, "halb vier", false},
-        {twentyFour, lehrbuch, 12, 30, colloquial, "halb eins", true},
-        {twentyFour, lehrbuch, 12, 30, colloquial, "halb dreizehn", false},
-        {twentyFour, suedOst, 9, 15, colloquial, "viertel neun", false},
-        {twentyFour, lehrbuch, 0, 15, colloquial, "Viertel nach zwölf", true},
-        {twentyFour, lehrbuch, 0, 15, colloquial, "Viertel nach null", false},
+        {{twentyFour, lehrbuch, 16, 30, colloquial, "halb vier"}, false},
+        {{twentyFour, lehrbuch, 12, 30, colloquial, "halb eins"}, true},
+        {{twentyFour, lehrbuch, 12, 30, colloquial, "halb dreizehn"}, false},
+        {{twentyFour, suedOst, 9, 15, colloquial, "viertel neun"}, false},
+        {{twentyFour, lehrbuch, 0, 15, colloquial, "Viertel nach zwölf"}, true},
+        {{twentyFour, lehrbuch, 0, 15, colloquial, "Viertel nach null"}, false},
         // One o'clock: "ein Uhr", or "eins", never "eins Uhr".
-        {twentyFour, lehrbuch, 1, 0, colloquial, "ein Uhr", true},
-        {twentyFour, lehrbuch, 13, 0, colloquial, "eins", true},
-        {twentyFour, alltag, 1, 0, colloquial, "eins Uhr", false},
-        {twentyFour, lehrbuch, 1, 0, official, "ein Uhr", true},
-        {twentyFour, lehrbuch, 1, 0, official, "eins Uhr", false},
+        {{twentyFour, lehrbuch, 1, 0, colloquial, "ein Uhr"}, true},
+        {{twentyFour, lehrbuch, 13, 0, colloquial, "eins"}, true},
+        {{twentyFour, alltag, 1, 0, colloquial, "eins Uhr"}, false},
+        {{twentyFour, lehrbuch, 1, 0, official, "ein Uhr"}, true},
+        {{twentyFour, lehrbuch, 1, 0, official, "eins Uhr"}, false},
         // Capitals as Duden writes them; the answer's first letter may be a capital.
-        {twentyFour, lehrbuch, 16, 30, colloquial, "Halb fünf", true},
-        {twentyFour, suedOst, 8, 15, colloquial, "Viertel neun", true},
-        {twentyFour, alltag, 5, 45, colloquial, "Dreiviertel sechs", true},
-        {twentyFour, lehrbuch, 9, 15, colloquial, "viertel nach neun", false},
-        {twentyFour, lehrbuch, 9, 45, colloquial, "viertel vor zehn", false},
-        {twentyFour, lehrbuch, 9, 0, colloquial, "neun uhr", false},
-        {twentyFour, lehrbuch, 9, 0, colloquial, "Neun Uhr", true},
-        {twentyFour, lehrbuch, 9, 10, colloquial, "zehn minuten nach neun", false},
-        {twentyFour, lehrbuch, 9, 10, colloquial, "zehn Minuten Nach neun", false},
-        {twentyFour, lehrbuch, 9, 10, official, "neun Uhr zehn", true},
-        {twentyFour, lehrbuch, 9, 10, official, "Neun Uhr zehn", true},
-        {twentyFour, lehrbuch, 9, 10, official, "neun Uhr Zehn", false},
+        {{twentyFour, lehrbuch, 16, 30, colloquial, "Halb fünf"}, true},
+        {{twentyFour, suedOst, 8, 15, colloquial, "Viertel neun"}, true},
+        {{twentyFour, alltag, 5, 45, colloquial, "Dreiviertel sechs"}, true},
+        {{twentyFour, lehrbuch, 9, 15, colloquial, "viertel nach neun"}, false},
+        {{twentyFour, lehrbuch, 9, 45, colloquial, "viertel vor zehn"}, false},
+        {{twentyFour, lehrbuch, 9, 0, colloquial, "neun uhr"}, false},
+        {{twentyFour, lehrbuch, 9, 0, colloquial, "Neun Uhr"}, true},
+        {{twentyFour, lehrbuch, 9, 10, colloquial, "zehn minuten nach neun"}, false},
+        {{twentyFour, lehrbuch, 9, 10, colloquial, "zehn Minuten Nach neun"}, false},
+        {{twentyFour, lehrbuch, 9, 10, official, "neun Uhr zehn"}, true},
+        {{twentyFour, lehrbuch, 9, 10, official, "Neun Uhr zehn"}, true},
+        {{twentyFour, lehrbuch, 9, 10, official, "neun Uhr Zehn"}, false},
         // The official sentence: the 24-hour clock says the digits' hour; the
         // 12-hour clock says that or the dial's.
-        {twentyFour, lehrbuch, 20, 30, official, "zwanzig Uhr dreißig", true},
-        {twentyFour, lehrbuch, 20, 30, official, "acht Uhr dreißig", false},
-        {twelve, lehrbuch, 20, 30, official, "acht Uhr dreißig", true},
-        {twelve, lehrbuch, 20, 30, official, "zwanzig Uhr dreißig", true},
-        {twelve, lehrbuch, 20, 30, official, "zwanzig Uhr dreissig", true},
-        {twelve, lehrbuch, 0, 15, official, "null Uhr fünfzehn", true},
-        {twelve, lehrbuch, 0, 15, official, "zwölf Uhr fünfzehn", true},
-        {twentyFour, lehrbuch, 0, 15, official, "zwölf Uhr fünfzehn", false},
-        {twelve, lehrbuch, 13, 0, official, "dreizehn Uhr", true},
-        {twelve, lehrbuch, 13, 0, official, "ein Uhr", true},
-        {twentyFour, lehrbuch, 13, 0, official, "ein Uhr", false},
-        {twentyFour, lehrbuch, 23, 57, official, "dreiundzwanzig Uhr siebenundfünfzig", true},
+        {{twentyFour, lehrbuch, 20, 30, official, "zwanzig Uhr dreißig"}, true},
+        {{twentyFour, lehrbuch, 20, 30, official, "acht Uhr dreißig"}, false},
+        {{twelve, lehrbuch, 20, 30, official, "acht Uhr dreißig"}, true},
+        {{twelve, lehrbuch, 20, 30, official, "zwanzig Uhr dreißig"}, true},
+        {{twelve, lehrbuch, 20, 30, official, "zwanzig Uhr dreissig"}, true},
+        {{twelve, lehrbuch, 0, 15, official, "null Uhr fünfzehn"}, true},
+        {{twelve, lehrbuch, 0, 15, official, "zwölf Uhr fünfzehn"}, true},
+        {{twentyFour, lehrbuch, 0, 15, official, "zwölf Uhr fünfzehn"}, false},
+        {{twelve, lehrbuch, 13, 0, official, "dreizehn Uhr"}, true},
+        {{twelve, lehrbuch, 13, 0, official, "ein Uhr"}, true},
+        {{twentyFour, lehrbuch, 13, 0, official, "ein Uhr"}, false},
+        {{twentyFour, lehrbuch, 23, 57, official, "dreiundzwanzig Uhr siebenundfünfzig"}, true},
     };
     for (const Case& c : cases) {
-        const Typed typed = typeSentence(c.clockType, c.chosen, c.hour, c.minute, c.sentence, c.typed);
+        const Typed typed = typeSentence(c.typing);
         EXPECT_EQ(typed.finished && typed.wrongLetters == 0, c.right)
-            << sprechweiseName(c.chosen) << " " << c.hour << ":" << c.minute << " \"" << c.typed << "\": "
-            << typed.wrongLetters << " wrong, " << typed.line;
+            << sprechweiseName(c.typing.chosen) << " " << c.typing.hour << ":" << c.typing.minute << " \""
+            << c.typing.typed << "\": " << typed.wrongLetters << " wrong, " << typed.line;
     }
 }
 
@@ -194,7 +202,8 @@ TEST(Judging, WrongCapitalsAndLettersSayWhatIsRight) {
         {lehrbuch, 9, 10, "zehn Minuten Nnach neun", 1, "\"nach\" schreibt man mit kleinem n."},
         {alltag, 9, 25, "fünf vor halb xzehn", 0, "So heißt es: Es ist fünf vor halb zehn."},
         // Once the answer leaves the model, the form it follows.
-        {alltag, 9, 25, "fünfundzwanzig Minuten nach xneun", 0, "So heißt es: Es ist fünfundzwanzig Minuten nach neun."},
+        {alltag, 9, 25, "fünfundzwanzig Minuten nach xneun", 0,
+         "So heißt es: Es ist fünfundzwanzig Minuten nach neun."},
     }};
     for (const Case& c : cases) {
         const Typed typed = typeSentence(twentyFour, c.chosen, c.hour, c.minute, Sentence::colloquial, c.typed);
@@ -211,32 +220,26 @@ TEST(Judging, WrongCapitalsAndLettersSayWhatIsRight) {
 
 TEST(Judging, AnotherRightFormIsSaidToBeRightToo) {
     struct Case {
-        ClockType clockType;
-        Sprechweise chosen;
-        int hour;
-        int minute;
-        Sentence sentence;
-        std::string_view typed;
+        Typing typing;
         std::string_view line;
     };
     const std::array<Case, 7> cases = {{
-        {twentyFour, alltag, 8, 29, Sentence::colloquial, "neunundzwanzig Minuten nach acht",
+        {{twentyFour, alltag, 8, 29, Sentence::colloquial, "neunundzwanzig Minuten nach acht"},
          "Auch richtig (Lehrbuch): Es ist neunundzwanzig Minuten nach acht."},
-        {twentyFour, lehrbuch, 9, 25, Sentence::colloquial, "fünf vor halb zehn",
+        {{twentyFour, lehrbuch, 9, 25, Sentence::colloquial, "fünf vor halb zehn"},
          "Auch richtig (Alltag, Süd/Ost): Es ist fünf vor halb zehn."},
-        {twentyFour, alltag, 9, 25, Sentence::colloquial, "fünf Minuten vor halb zehn",
+        {{twentyFour, alltag, 9, 25, Sentence::colloquial, "fünf Minuten vor halb zehn"},
          "Auch richtig (mit \"Minuten\"): Es ist fünf Minuten vor halb zehn."},
-        {twentyFour, lehrbuch, 9, 35, Sentence::colloquial, "fünfundzwanzig vor zehn",
+        {{twentyFour, lehrbuch, 9, 35, Sentence::colloquial, "fünfundzwanzig vor zehn"},
          "Auch richtig (ohne \"Minuten\"): Es ist fünfundzwanzig vor zehn."},
-        {twentyFour, suedOst, 13, 0, Sentence::colloquial, "eins", "Auch richtig (ohne \"Uhr\"): Es ist eins."},
-        {twelve, lehrbuch, 20, 30, Sentence::official, "zwanzig Uhr dreißig",
+        {{twentyFour, suedOst, 13, 0, Sentence::colloquial, "eins"}, "Auch richtig (ohne \"Uhr\"): Es ist eins."},
+        {{twelve, lehrbuch, 20, 30, Sentence::official, "zwanzig Uhr dreißig"},
          "Auch richtig (24-Stunden-Uhr): Es ist zwanzig Uhr dreißig."},
-        {twelve, lehrbuch, 0, 15, Sentence::official, "zwölf Uhr fünfzehn",
+        {{twelve, lehrbuch, 0, 15, Sentence::official, "zwölf Uhr fünfzehn"},
          "Auch richtig (12-Stunden-Uhr): Es ist zwölf Uhr fünfzehn."},
     }};
     for (const Case& c : cases) {
-        const Typed typed = typeSentence(c.clockType, c.chosen, c.hour, c.minute, c.sentence, c.typed);
-        EXPECT_EQ(typed.line, c.line) << c.typed;
+        EXPECT_EQ(typeSentence(c.typing).line, c.line) << c.typing.typed;
     }
 }
 
@@ -251,9 +254,14 @@ TEST(Judging, ChosenWordsNarrowTheFormsAsTypedLettersDo) {
         std::string result;
         for (std::string_view word : words) {
             switch (answer.sentences[1].judgeWord(cp437Of(word))) {
-            case SentenceJudge::Judgement::right: result += 'r'; break;
-            case SentenceJudge::Judgement::wrongCapital: result += 'C'; break;
-            default: result += 'w';
+                case SentenceJudge::Judgement::right:
+                    result += 'r';
+                    break;
+                case SentenceJudge::Judgement::wrongCapital:
+                    result += 'C';
+                    break;
+                default:
+                    result += 'w';
             }
         }
         return result + (answer.sentences[1].finished() ? "." : "");

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     char* error = nullptr;
-    if (sqlite3_exec(opening.file->handle(), version == 1 ? versionOneRows : versionTwoRows, nullptr, nullptr, &error) !=
-        SQLITE_OK) {
+    if (sqlite3_exec(opening.file->handle(), version == 1 ? versionOneRows : versionTwoRows, nullptr, nullptr,
+                     &error) != SQLITE_OK) {
         std::fprintf(stderr, "make_record_fixture: %s\n", error);
         return 1;
     }

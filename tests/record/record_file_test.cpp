@@ -123,7 +123,9 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
         EXPECT_EQ(count(opening.file->handle(), "SELECT letter_percent FROM games WHERE game = 'quiz'"), 96);
         if (version == 2) {
             EXPECT_EQ(games[1].percent, 67) << "2 of 3, rounded";
-            EXPECT_EQ(count(opening.file->handle(), "SELECT letter_percent IS NULL FROM games WHERE game = 'set-the-clock'"), 1);
+            EXPECT_EQ(
+                count(opening.file->handle(), "SELECT letter_percent IS NULL FROM games WHERE game = 'set-the-clock'"),
+                1);
         }
         EXPECT_EQ(opening.file->setting("quiz.level"), "4");
         // Newer tables work on the migrated file.
