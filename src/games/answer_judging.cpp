@@ -224,7 +224,7 @@ const AcceptedSentence& SentenceJudge::lead() const {
     return accepted_.front();
 }
 
-QuizAnswer buildQuizAnswer(const ClockState& clock, int hour, int minute) {
+QuizAnswer buildAnswerWords(const ClockState& clock, int hour, int minute) {
     assert(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && "time out of range");
     const HourCount hours =
         clock.clockType == ClockType::twelveHour ? HourCount::twelveHours : HourCount::twentyFourHours;

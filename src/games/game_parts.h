@@ -155,7 +155,7 @@ inline constexpr std::array<SentencePlace, 2> sentencePlaces = {officialPlace, c
 // Every answer the references accept for the time on the game's clock, the
 // models in the clock's Sprechweise and, on the 12-hour clock, with the
 // afternoon hour less twelve.
-QuizAnswer buildQuizAnswer(const ClockState& clock, int hour, int minute);
+QuizAnswer buildAnswerWords(const ClockState& clock, int hour, int minute);
 // The answer as written (both sentences, each with "Es ist" and its period),
 // for the record and the voice.
 std::string writtenAnswer(const QuizAnswer& answer);

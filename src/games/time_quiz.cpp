@@ -173,7 +173,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     writeDayPart(device, clock, hour, minute);
     int handsHour = hourOnGameClock(clock.clockType, hour);
     showQuestionOnFace(device, clock, handsHour, minute);
-    quiz.answer = buildQuizAnswer(clock, shownHour, minute);
+    quiz.answer = buildAnswerWords(clock, shownHour, minute);
     prepareAnswerArea(device, clock, quiz);
     writeShownDigits(device.display, shownHour, minute);
     writeAnswerFields(device.display, quiz);

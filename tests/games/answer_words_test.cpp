@@ -57,7 +57,7 @@ TEST_F(AnswerWordsTest, ModelsAreTheClocksOwnSentences) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
         clock.clockType = c.clockType;
         clock.sprechweise = c.sprechweise;
-        const QuizAnswer answer = buildQuizAnswer(clock, c.hour, c.minute);
+        const QuizAnswer answer = buildAnswerWords(clock, c.hour, c.minute);
         EXPECT_EQ(joined(answer.sentences[0].model().words), c.official);
         EXPECT_EQ(joined(answer.sentences[1].model().words), c.colloquial);
     }
@@ -131,7 +131,7 @@ TEST_F(AnswerWordsTest, TheListHoldsEveryWordOfEveryAcceptedAnswerOnce) {
                     SCOPED_TRACE(std::string(sprechweiseName(sprechweise)) + " " + std::to_string(int(type)) + " " +
                                  std::to_string(hour) + ":" + std::to_string(minute));
                     QuizState quiz;
-                    quiz.answer = buildQuizAnswer(clock, hour, minute);
+                    quiz.answer = buildAnswerWords(clock, hour, minute);
                     makeWordListEntries(random, clock, quiz);
                     const std::vector<std::string> words = listWords(quiz);
                     longest = std::max(longest, words.size());
@@ -183,7 +183,7 @@ TEST_F(AnswerWordsTest, TheSixFixedWordsKeepTheirPlacesAndTheOthersAreShuffled) 
         std::set<std::vector<std::string>> orders;
         for (int showing = 0; showing < 30; ++showing) {
             QuizState quiz;
-            quiz.answer = buildQuizAnswer(clock, c.hour, c.minute);
+            quiz.answer = buildAnswerWords(clock, c.hour, c.minute);
             makeWordListEntries(random, clock, quiz);
             ASSERT_GE(quiz.wordList.size(), 6u);
             const std::string quarter = c.sprechweise == Sprechweise::suedOst ? "viertel" : "Viertel";

@@ -53,7 +53,7 @@ protected:
         clock.clockType = ClockType::twentyFourHour;
         QuizState quiz;
         quiz.answerMode = mode;
-        quiz.answer = buildQuizAnswer(clock, hour, minute);
+        quiz.answer = buildAnswerWords(clock, hour, minute);
         return quiz;
     }
     std::vector<KeyPress> letters(std::string_view text) {

@@ -48,7 +48,7 @@ Typed typeSentence(ClockType clockType, Sprechweise chosen, int hour, int minute
     ClockState clock;
     clock.clockType = clockType;
     clock.sprechweise = chosen;
-    QuizAnswer answer = buildQuizAnswer(clock, hour, minute);
+    QuizAnswer answer = buildAnswerWords(clock, hour, minute);
     const auto index = static_cast<std::size_t>(sentence);
     SentenceJudge& judge = answer.sentences[index];
     Typed typed;
@@ -250,7 +250,7 @@ TEST(Judging, ChosenWordsNarrowTheFormsAsTypedLettersDo) {
     clock.clockType = twentyFour;
     clock.sprechweise = suedOst;
     const auto judgements = [&](int hour, int minute, std::initializer_list<std::string_view> words) {
-        QuizAnswer answer = buildQuizAnswer(clock, hour, minute);
+        QuizAnswer answer = buildAnswerWords(clock, hour, minute);
         std::string result;
         for (std::string_view word : words) {
             switch (answer.sentences[1].judgeWord(cp437Of(word))) {
@@ -286,7 +286,7 @@ TEST(Judging, NoAcceptedFormBeginsAnother) {
             clock.sprechweise = chosen;
             for (int hour = 0; hour < 24; ++hour) {
                 for (int minute = 0; minute < 60; ++minute) {
-                    const QuizAnswer answer = buildQuizAnswer(clock, hour, minute);
+                    const QuizAnswer answer = buildAnswerWords(clock, hour, minute);
                     for (const SentenceJudge& sentence : answer.sentences) {
                         for (const AcceptedSentence& a : sentence.accepted()) {
                             for (const AcceptedSentence& b : sentence.accepted()) {
