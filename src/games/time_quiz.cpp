@@ -147,7 +147,7 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
     writeScoreBox(device.display, quiz);
     device.display.copyPage(clock.activePage, clock.sparePage);
     if (!quiz.questionHadError) {
-        cuckooCall(device, clock, clock.soundOff, 1);
+        cuckooCall(device, clock, device.sound.soundOff(), 1);
         device.speaker.speak(writtenAnswer(quiz.answer));
     }
 }
