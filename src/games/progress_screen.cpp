@@ -44,7 +44,7 @@ std::string_view germanKind(const std::string& name) {
 std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::string_view game) {
     std::vector<int> percents;
     for (const FinishedGame& g : games) {
-        if (g.game == game) percents.push_back(g.percent);
+        if (g.game == game) percents.push_back(gamePercent(g));
     }
     if (percents.size() > progressGamesShown) percents.erase(percents.begin(), percents.end() - progressGamesShown);
     return percents;
@@ -153,6 +153,7 @@ struct SavedPages {
 };
 
 }  // namespace
+
 
 BarPlace progressBar(int chart, int index, int percent) {
     const int baseline = chartBaselines[static_cast<std::size_t>(chart)];

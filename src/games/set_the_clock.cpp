@@ -314,8 +314,9 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }
     }
-    recordFinishedGame(device, clock, setTheClockName, timeGivenName(clock), game.rightCount, game.wrongCount, 0,
-                       game.questionNumber > questionsPerGame);
+    recordFinishedGame(device, clock, setTheClockName, timeGivenName(clock), game.rightCount, game.wrongCount,
+                       std::nullopt, game.questionNumber > questionsPerGame);
+    clearPhrasesBesideCard(device.display);
     // The card works the percentage out from the counts.
     int percent = 0;
     showReportCard(device, clock, game.rightCount, game.wrongCount, percent);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "german/time_sentences.h"
 
+#include <algorithm>
 #include <cassert>
 #include <span>
 
@@ -252,6 +253,92 @@ std::string spokenTimePhrases(int hour, int minute, Sprechweise sprechweise) {
     std::string official = sentences.official;
     official.pop_back();  // the period gives way to ", oder:"
     return official + ", oder: " + sentences.colloquial.substr(given.size());
+}
+
+namespace {
+
+// The number a count of minutes stands for: 2-59, or none for another word.
+std::optional<int> countOf(const std::string& w) {
+    const auto& words = clockNumberWords();
+    for (int n = 2; n < static_cast<int>(words.size()); ++n) {
+        if (words[static_cast<std::size_t>(n)] == w) return n;
+    }
+    return std::nullopt;
+}
+
+bool countOfFive(const std::string& w) {
+    const std::optional<int> count = countOf(w);
+    return count && *count % 5 == 0;
+}
+
+// The same sentence with "Minuten" after its count said or left out, where
+// the count is a multiple of five; none for another sentence.
+std::optional<AcceptedSentence> minutenVariant(const AcceptedSentence& sentence) {
+    const auto& w = sentence.words;
+    if (w.size() < 3 || !countOfFive(w[0])) return std::nullopt;
+    AcceptedSentence variant{w, sentence.sprechweisen, SentenceVariant::minutenLeftOut, 0};
+    if (w[1] == "Minuten") {
+        variant.words.erase(variant.words.begin() + 1);
+    } else if (w[1] == "nach" || w[1] == "vor") {
+        variant.words.insert(variant.words.begin() + 1, "Minuten");
+        variant.variant = SentenceVariant::minutenAdded;
+    } else {
+        return std::nullopt;
+    }
+    return variant;
+}
+
+// A sentence said in several Sprechweisen is kept once, naming them all.
+void addSentence(std::vector<AcceptedSentence>& sentences, AcceptedSentence sentence) {
+    for (AcceptedSentence& kept : sentences) {
+        if (kept.words != sentence.words) continue;
+        if (kept.variant == sentence.variant) {
+            for (Sprechweise s : sentence.sprechweisen) {
+                if (std::find(kept.sprechweisen.begin(), kept.sprechweisen.end(), s) == kept.sprechweisen.end()) {
+                    kept.sprechweisen.push_back(s);
+                }
+            }
+        }
+        return;
+    }
+    sentences.push_back(std::move(sentence));
+}
+
+std::vector<std::string> officialWords(int hour, int minute) {
+    std::vector<std::string> words = {hourBeforeUhr(hour), "Uhr"};
+    if (minute != 0) words.push_back(word(minute));
+    return words;
+}
+
+}  // namespace
+
+AcceptedSentences acceptedTimeSentences(int hour, int minute, Sprechweise chosen, HourCount hours) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    AcceptedSentences accepted;
+    std::vector<int> officialHours = {hour};
+    if (hours == HourCount::twelveHours) officialHours = {hour > 12 ? hour - 12 : hour, hour, dialHour(hour)};
+    for (int said : officialHours) addSentence(accepted.official, {officialWords(said, minute), {}, {}, said});
+
+    std::vector<Sprechweise> order = {chosen};
+    for (Sprechweise s : allSprechweisen) {
+        if (s != chosen) order.push_back(s);
+    }
+    for (Sprechweise s : order) {
+        const ColloquialWords said = colloquialWords(hour, minute, s);
+        std::vector<std::string> words = said.first;
+        words.insert(words.end(), said.second.begin(), said.second.end());
+        addSentence(accepted.colloquial, {std::move(words), {s}, SentenceVariant::asSaid, 0});
+    }
+    const std::size_t asSaid = accepted.colloquial.size();
+    for (std::size_t i = 0; i < asSaid; ++i) {
+        if (auto variant = minutenVariant(accepted.colloquial[i])) {
+            addSentence(accepted.colloquial, std::move(*variant));
+        }
+    }
+    if (minute == 0 && dialHour(hour) == 1) {
+        addSentence(accepted.colloquial, {{word(1)}, {}, SentenceVariant::uhrLeftOut, 0});
+    }
+    return accepted;
 }
 
 namespace {

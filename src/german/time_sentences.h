@@ -73,6 +73,38 @@ TimeSentences timeSentences(int hour, int minute, Sprechweise sprechweise = Spre
 // the same words, as at nine o'clock, the sentence is said once.
 std::string spokenTimePhrases(int hour, int minute, Sprechweise sprechweise = Sprechweise::lehrbuch);
 
+// Every sentence the references accept for a time, to judge a learner's
+// answer by. The words stand after "Es ist", without the period.
+enum class SentenceVariant {
+    asSaid,          // the official sentence, or a Sprechweise's own form
+    minutenAdded,    // "f\x81nf Minuten vor halb zehn": "Minuten" said with a count of five
+    minutenLeftOut,  // "f\x81nfundzwanzig vor zehn": and left out
+    uhrLeftOut,      // "eins" beside "ein Uhr"
+};
+struct AcceptedSentence {
+    std::vector<std::string> words;
+    // The colloquial sentence's Sprechweisen that say it so, or whose form a
+    // variant changes; none for the official sentence.
+    std::vector<Sprechweise> sprechweisen;
+    SentenceVariant variant = SentenceVariant::asSaid;
+    int hour = 0;  // the hour number the official sentence says
+    bool operator==(const AcceptedSentence&) const = default;
+};
+// How the clock counts the hours of the official sentence.
+enum class HourCount { twentyFourHours, twelveHours };
+struct AcceptedSentences {
+    std::vector<AcceptedSentence> official;
+    std::vector<AcceptedSentence> colloquial;
+};
+// Hour 0-24 as the digits show it. The official sentence says that hour; on
+// a 12-hour clock it may also say the dial's (zw\x94lf for 0), and comes
+// first with an afternoon hour less twelve (acht for 20, null for 0 as the
+// digits show). The colloquial sentences are the three Sprechweisen's, the
+// chosen one's first, then each with "Minuten" added or left out where the
+// count is a multiple of five (Deutsche Welle's "f\x81nf (Minuten) nach
+// zw\x94lf"), then "eins" for one o'clock. No sentence comes twice.
+AcceptedSentences acceptedTimeSentences(int hour, int minute, Sprechweise chosen, HourCount hours);
+
 // The time-of-day name of hour 0-24 and minute 0-59, blank-padded to 11
 // characters: Mitternacht is the moment 0:00 (and 24:00) alone.
 std::string_view dayPartName(int hour, int minute);

@@ -126,7 +126,7 @@ std::string progressPdf(const ProgressReport& report) {
                                std::to_string(game.clockHours) + " Std.)",
                  margin + 95, pages.y, 9);
             text(cr.get(), std::to_string(game.rightCount) + " richtig, " + std::to_string(game.wrongCount) +
-                               " falsch: " + std::to_string(game.percent) + " %",
+                               " falsch: " + std::to_string(gamePercent(game)) + " %",
                  margin + 330, pages.y, 9);
             pages.y += lineHeight;
         }
