@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "device/cp437.h"
 #include "games/game_parts.h"
 
 namespace quendolin {
@@ -16,12 +17,12 @@ namespace quendolin {
 namespace {
 
 // The capital of a small letter and the other way round, for the letters
-// that have one (a-z and the umlauts, code page 437); 0 for the others.
+// that have one (a-z and the umlauts); 0 for the others.
 std::uint8_t otherCase(std::uint8_t letter) {
     if (letter >= 'a' && letter <= 'z') return static_cast<std::uint8_t>(letter - ('a' - 'A'));
     if (letter >= 'A' && letter <= 'Z') return static_cast<std::uint8_t>(letter + ('a' - 'A'));
     constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 3> umlauts = {
-        {{0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}}};
+        {{cp437Code(U'ä'), cp437Code(U'Ä')}, {cp437Code(U'ö'), cp437Code(U'Ö')}, {cp437Code(U'ü'), cp437Code(U'Ü')}}};
     for (const auto& [small, capital] : umlauts) {
         if (letter == small) return capital;
         if (letter == capital) return small;
@@ -30,7 +31,8 @@ std::uint8_t otherCase(std::uint8_t letter) {
 }
 
 bool isCapital(std::uint8_t letter) {
-    return (letter >= 'A' && letter <= 'Z') || letter == 0x8E || letter == 0x99 || letter == 0x9A;
+    return (letter >= 'A' && letter <= 'Z') || letter == cp437Code(U'Ä') || letter == cp437Code(U'Ö') ||
+           letter == cp437Code(U'Ü');
 }
 
 bool isLetterS(std::uint8_t letter) { return letter == 's' || letter == 'S'; }
@@ -257,12 +259,12 @@ std::string hintLine(const SentenceJudge& judge, SentenceJudge::Judgement judgem
     if (judgement == SentenceJudge::Judgement::wrongCapital) {
         const bool capital = isCapital(judge.capitalLetter());
         return "\"" + judge.capitalWord() + "\" schreibt man mit " +
-               (capital ? "gro\xE1"
-                          "em "
+               (capital ? "groß"
+                          "em "_cp
                         : "kleinem ") +
                static_cast<char>(judge.capitalLetter()) + ".";
     }
-    return "So hei\xE1t es: Es ist " + joined(judge.lead().words) + ".";
+    return "So heißt es: Es ist "_cp + joined(judge.lead().words) + ".";
 }
 
 }  // namespace quendolin

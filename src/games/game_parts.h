@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "device/cp437.h"
 #include "device/keyboard.h"
 #include "games/games.h"
 
@@ -22,12 +23,12 @@ class RandomGenerator;
 inline constexpr int questionsPerGame = 20;
 
 // What a game shows after a wrong answer until a key goes on.
-inline constexpr std::string_view pressAKey = "Dr\x81" "ck auf eine Taste, bitte!";
+inline constexpr std::string_view pressAKey = "Drück auf eine Taste, bitte!"_cp;
 
 // The quiz's question, as f7 says it and the quiz is called.
-inline constexpr std::string_view quizQuestion = "Wie sp\x84t ist es?";
-// Code page 437's ß, which the quiz also takes typed as "ss".
-inline constexpr std::uint8_t sharpS = 0xE1;
+inline constexpr std::string_view quizQuestion = "Wie spät ist es?"_cp;
+// The ß, which the quiz also takes typed as "ss".
+inline constexpr std::uint8_t sharpS = cp437Code(U'ß');
 
 // What gameReadBack() hands out; each game fills it while it runs.
 GameReadBack& publishedGame();
@@ -107,7 +108,7 @@ public:
         right,
         wrongCapital,  // the letter is right but for its case
         wrong,
-        waiting,       // an s typed where \xE1 may stand: the next s makes it "ss"
+        waiting,       // an s typed where ß may stand: the next s makes it "ss"
     };
     SentenceJudge() : SentenceJudge(std::vector<AcceptedSentence>(1)) {}
     explicit SentenceJudge(std::vector<AcceptedSentence> accepted);
@@ -163,7 +164,7 @@ QuizAnswer buildAnswerWords(const ClockState& clock, int hour, int minute);
 // for the record and the voice.
 std::string writtenAnswer(const QuizAnswer& answer);
 // The line that says a finished sentence other than the model is right too:
-// "Auch richtig (Alltag): Es ist f\x81nf vor halb zehn.".
+// "Auch richtig (Alltag): Es ist fünf vor halb zehn.".
 std::string alsoRightLine(const QuizAnswer& answer, std::size_t sentence);
 // The line after a wrong letter or word: the capital, or the model to follow.
 std::string hintLine(const SentenceJudge& judge, SentenceJudge::Judgement judgement);

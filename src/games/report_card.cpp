@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
@@ -33,7 +34,7 @@ constexpr std::array<VerdictText, 5> verdictTexts = {{
     {"Sehr gut!", "Very good!"},
     {"Gut!", "Good!"},
     {"Das wird schon!", "You're getting there!"},
-    {"\x9A" "bung macht den Meister!", "Practice makes perfect!"},
+    {"Übung macht den Meister!"_cp, "Practice makes perfect!"},
 }};
 constexpr std::string_view tryAgainGerman = "Versuch's noch    einmal!";
 constexpr std::string_view tryAgainEnglish = "Try again!";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
@@ -37,13 +38,13 @@ struct KeyLetter {
     std::uint8_t letter;
 };
 constexpr std::array<KeyLetter, 7> keyLetters = {{
-    {KeyPress::extended(scan::altU), 0x81},  // ü
-    {KeyPress::extended(scan::altO), 0x94},  // ö
-    {KeyPress::extended(scan::altA), 0x84},  // ä
-    {KeyPress::extended(scan::altS), 0xE1},  // ß
-    {KeyPress::character(21), 0x9A},         // Ctrl+U: Ü
-    {KeyPress::character(1), 0x8E},          // Ctrl+A: Ä
-    {KeyPress::character(15), 0x99},         // Ctrl+O: Ö
+    {KeyPress::extended(scan::altU), cp437Code(U'ü')},
+    {KeyPress::extended(scan::altO), cp437Code(U'ö')},
+    {KeyPress::extended(scan::altA), cp437Code(U'ä')},
+    {KeyPress::extended(scan::altS), cp437Code(U'ß')},
+    {KeyPress::character(21), cp437Code(U'Ü')},         // Ctrl+U: Ü
+    {KeyPress::character(1), cp437Code(U'Ä')},          // Ctrl+A: Ä
+    {KeyPress::character(15), cp437Code(U'Ö')},         // Ctrl+O: Ö
 }};
 
 KeyPress nextTypedKey(Device& device) {
@@ -78,17 +79,17 @@ void writeScoreBox(Display& display, const QuizState& quiz) {
 
 void writeAnswerLines(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  w\x84hlen   ");
+    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  wählen   "_cp);
     if (quiz.answerMode == AnswerMode::typing) {
         writeHelpState(display, quiz.helpOn);
         // Keyboards without the German letters type them with Alt.
-        printAt(display, 22, 7, "Alt+A/O/U/S: \x84 \x94 \x81 \xE1");
+        printAt(display, 22, 7, "Alt+A/O/U/S: ä ö ü ß"_cp);
     } else {
         display.setColor(unavailableColour);
         printAt(display, 21, 52, "f10 = Hilfe:    aus");
         display.setColor(textColour);
     }
-    printAt(display, 22, 52, "ESC = Aufh\x94ren");
+    printAt(display, 22, 52, "ESC = Aufhören"_cp);
     writeScoreBox(display, quiz);
 }
 
@@ -315,7 +316,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
         writeAnswerLines(device.display, quiz);
         device.screenShown(quiz.answerMode == AnswerMode::typing ? ScreenKind::quizTyping : ScreenKind::quizChoosing);
         addLegend(device.keyboard, 21, 52, "f10 = Hilfe: aus");
-        addLegend(device.keyboard, 22, 52, "ESC = Aufh\x94ren");
+        addLegend(device.keyboard, 22, 52, "ESC = Aufhören"_cp);
         if (quiz.answerMode == AnswerMode::choosing) addWordListHitArea(device.keyboard);
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         int minute = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_parts.h"
 
@@ -25,7 +26,7 @@ constexpr int textColour = 15;
 constexpr int highlightColour = 14;
 constexpr int underlineColour = 12;
 constexpr int wrongColour = 12;
-constexpr char underline = '\xDF';
+constexpr char underline = cp437Char(U'▀');
 constexpr int lowestUnderlinedRow = 16;  // the row under the last entry is off the frame
 
 // The six words of time phrases, each in its place, whatever the question.

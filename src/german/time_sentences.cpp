@@ -5,6 +5,7 @@
 #include <cassert>
 #include <span>
 
+#include "device/cp437.h"
 #include "german/number_words.h"
 
 namespace quendolin {
@@ -22,7 +23,7 @@ constexpr int minutesAt(int hour, int minute) { return 60 * hour + minute; }
 
 // Mitternacht is the moment 0:00 alone; 17 Uhr is still afternoon. The clock
 // help's tenth page lists the same division.
-// Midnight is "zw\x94lf Uhr nachts".
+// Midnight is "zwölf Uhr nachts".
 constexpr std::array<DayPart, 7> dayParts = {{
     {minutesAt(0, 0), minutesAt(0, 0), "Mitternacht", "nachts"},
     {minutesAt(0, 1), minutesAt(5, 59), "Nacht      ", "nachts"},
@@ -64,8 +65,8 @@ int nextDialHour(int h12) { return h12 == 12 ? 1 : h12 + 1; }
 std::string hourBeforeUhr(int hour) { return hour == 1 ? std::string("ein") : word(hour); }
 
 // What a colloquial sentence says of the hour, after its first word or
-// words: "f\x81nf nach neun", "f\x81nf vor zehn", "f\x81nf vor halb zehn",
-// "f\x81nf nach halb zehn", or a part of the coming hour ("halb zehn",
+// words: "fünf nach neun", "fünf vor zehn", "fünf vor halb zehn",
+// "fünf nach halb zehn", or a part of the coming hour ("halb zehn",
 // "viertel zehn", "dreiviertel zehn"), or the hour itself ("neun Uhr").
 enum class Relation { onTheHour, past, to, beforeHalf, afterHalf, partOfNext };
 
@@ -85,34 +86,34 @@ constexpr std::array<Mark, 4> lehrbuchMarks = {{
 
 constexpr std::array<Mark, 12> alltagMarks = {{
     {0, "", Relation::onTheHour},
-    {5, "f\x81nf", Relation::past},
+    {5, "fünf"_cp, Relation::past},
     {10, "zehn", Relation::past},
     {15, "Viertel", Relation::past},
     {20, "zwanzig", Relation::past},
-    {25, "f\x81nf", Relation::beforeHalf},
+    {25, "fünf"_cp, Relation::beforeHalf},
     {30, "halb", Relation::partOfNext},
-    {35, "f\x81nf", Relation::afterHalf},
+    {35, "fünf"_cp, Relation::afterHalf},
     {40, "zwanzig", Relation::to},
     {45, "Viertel", Relation::to},
     {50, "zehn", Relation::to},
-    {55, "f\x81nf", Relation::to},
+    {55, "fünf"_cp, Relation::to},
 }};
 
 // The quarters count towards the coming hour, as the half hour does, and
 // 20 and 40 are said from the half hour.
 constexpr std::array<Mark, 12> suedOstMarks = {{
     {0, "", Relation::onTheHour},
-    {5, "f\x81nf", Relation::past},
+    {5, "fünf"_cp, Relation::past},
     {10, "zehn", Relation::past},
     {15, "viertel", Relation::partOfNext},
     {20, "zehn", Relation::beforeHalf},
-    {25, "f\x81nf", Relation::beforeHalf},
+    {25, "fünf"_cp, Relation::beforeHalf},
     {30, "halb", Relation::partOfNext},
-    {35, "f\x81nf", Relation::afterHalf},
+    {35, "fünf"_cp, Relation::afterHalf},
     {40, "zehn", Relation::afterHalf},
     {45, "dreiviertel", Relation::partOfNext},
     {50, "zehn", Relation::to},
-    {55, "f\x81nf", Relation::to},
+    {55, "fünf"_cp, Relation::to},
 }};
 
 std::span<const Mark> marksOf(Sprechweise sprechweise) {
@@ -157,7 +158,7 @@ std::vector<std::string> anchorWords(Relation relation, int h12) {
     return {"Uhr"};
 }
 
-// A named minute keeps its preposition on the first line ("f\x81nf vor" /
+// A named minute keeps its preposition on the first line ("fünf vor" /
 // "halb zehn"); counted minutes fill it with the count ("drei Minuten" /
 // "vor halb zehn").
 ColloquialWords colloquialWordsOnDial(int h12, int minute, Sprechweise sprechweise) {
@@ -204,7 +205,7 @@ std::string_view dayPartAdverb(int hour, int minute) { return dayPartAt(hour, mi
 std::string_view sprechweiseName(Sprechweise sprechweise) {
     switch (sprechweise) {
     case Sprechweise::alltag: return "Alltag";
-    case Sprechweise::suedOst: return "S\x81" "d/Ost";
+    case Sprechweise::suedOst: return "Süd/Ost"_cp;
     case Sprechweise::lehrbuch: break;
     }
     return "Lehrbuch";
