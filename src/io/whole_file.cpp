@@ -15,51 +15,19 @@
 
 #include "device/host.h"
 #include "io/quoted_text.h"
+#include "io/signal_held_back.h"
 
 namespace quendolin {
 
-namespace {
-
-// What stands at a name that the writer will not replace.
 const char* kindOfNode(mode_t mode) {
     if (S_ISLNK(mode)) return "a symbolic link";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode)) return "a character device";
     if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a folder";
     return "not a regular file";
 }
-
-// While it lives, a write past the file size limit fails with EFBIG in this
-// thread instead of ending the process; a signal that write raised is taken
-// back before the old mask returns.
-class FileSizeSignalBlocked {
-public:
-    FileSizeSignalBlocked() {
-        sigemptyset(&signal_);
-        sigaddset(&signal_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
-    }
-    ~FileSizeSignalBlocked() {
-        if (!sigismember(&previous_, SIGXFSZ)) {
-            sigset_t pending;
-            sigemptyset(&pending);
-            const timespec noWait{};
-            while (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) &&
-                   sigtimedwait(&signal_, nullptr, &noWait) == SIGXFSZ) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    FileSizeSignalBlocked(const FileSizeSignalBlocked&) = delete;
-    FileSizeSignalBlocked& operator=(const FileSizeSignalBlocked&) = delete;
-
-private:
-    sigset_t signal_{};
-    sigset_t previous_{};
-};
-
-}  // namespace
 
 std::string partialFileName(const std::string& targetName, long processId, unsigned serial) {
     std::string suffix = ".";
@@ -108,7 +76,7 @@ void writeWholeFile(const std::filesystem::path& target, std::string_view bytes)
         return failure(std::strerror(error));
     };
     {
-        const FileSizeSignalBlocked sizeLimitIsAnError;
+        const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
         for (std::size_t written = 0; written < bytes.size();) {
             const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
             if (count < 0 && errno == EINTR) continue;
