@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,8 +41,10 @@ struct Finished {
 // Runs `arguments` with HOME set to `home` (and no other voice data path)
 // and the variables `settings` ("NAME=VALUE"), what it prints gathered in one
 // file.
+// A run that outlives `hangSeconds` (when given) ends by SIGALRM: the test
+// sees status -14 rather than waiting for ever.
 Finished run(const std::vector<std::string>& arguments, const fs::path& home,
-             const std::vector<std::string>& settings = {}) {
+             const std::vector<std::string>& settings = {}, unsigned hangSeconds = 0) {
     const fs::path printed = home.parent_path() / (home.filename().string() + ".printed");
     const pid_t child = ::fork();
     if (child == 0) {
@@ -51,6 +54,7 @@ Finished run(const std::vector<std::string>& arguments, const fs::path& home,
         ::setenv("HOME", home.c_str(), 1);
         ::unsetenv("ESPEAK_DATA_PATH");
         for (const std::string& setting : settings) ::putenv(const_cast<char*>(setting.c_str()));
+        if (hangSeconds > 0) ::alarm(hangSeconds);
         std::vector<char*> argv;
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -187,26 +191,34 @@ TEST(SpeechContained, AHeadlessRunWritesOnlyInItsOutputFolderAndOpensNoSocket) {
     fs::remove_all(h.dir);
 }
 
-TEST(ModulesChecked, AModuleCutShortOrOfAnotherBuildIsRefusedWithOneLine) {
+// What needs a module: F7's voice, a worksheet, a progress report.
+enum class ModuleUse { voice, worksheet, progressReport };
+
+TEST(ModulesChecked, AModuleCutShortOfAnotherBuildOrNoFileIsRefusedWithOneLine) {
     // The program finds its modules beside its own file: a copy of both.
     const fs::path build = fs::path(QUENDOLIN_BINARY).parent_path().parent_path();
+    const auto fifo = [](const fs::path& file) {
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    };
     struct Case {
         const char* what;
         const char* module;
+        ModuleUse use;
         void (*spoil)(const fs::path& file);
         const char* reason;  // a regular expression
     };
     const Case cases[] = {
-        {"the voice cut in half", "quendolin-speech.so",
+        {"the voice cut in half", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
          "quendolin-speech\\.so is cut short \\([0-9]+ bytes\\)"},
-        {"the voice cut to its last byte", "quendolin-speech.so",
+        {"the voice cut to its last byte", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); },
          "quendolin-speech\\.so is cut short \\([0-9]+ bytes\\)"},
-        {"the voice cut to a few bytes", "quendolin-speech.so",
+        {"the voice cut to a few bytes", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) { fs::resize_file(file, 10); },
          "quendolin-speech\\.so is not a library of this machine"},
-        {"the voice of another build", "quendolin-speech.so",
+        {"the voice of another build", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) {
              std::string bytes = fileBytes(file);
              std::smatch stamp;
@@ -216,9 +228,21 @@ TEST(ModulesChecked, AModuleCutShortOrOfAnotherBuildIsRefusedWithOneLine) {
              std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
          },
          "quendolin-speech\\.so belongs to another build of quendolin"},
-        {"the worksheet writer cut in half", "quendolin-worksheet.so",
+        {"the voice a FIFO", "quendolin-speech.so", ModuleUse::voice, fifo,
+         "quendolin-speech\\.so is a FIFO, not a regular file"},
+        {"the voice a folder", "quendolin-speech.so", ModuleUse::voice,
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         "quendolin-speech\\.so is a folder, not a regular file"},
+        {"the worksheet writer cut in half", "quendolin-worksheet.so", ModuleUse::worksheet,
          [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
          "quendolin-worksheet\\.so is cut short \\([0-9]+ bytes\\)"},
+        {"the worksheet writer a FIFO", "quendolin-worksheet.so", ModuleUse::worksheet, fifo,
+         "quendolin-worksheet\\.so is a FIFO, not a regular file"},
+        {"the progress report's writer a FIFO", "quendolin-worksheet.so", ModuleUse::progressReport, fifo,
+         "quendolin-worksheet\\.so is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         const Headless h = headless(saysTheTime);
@@ -228,22 +252,31 @@ TEST(ModulesChecked, AModuleCutShortOrOfAnotherBuildIsRefusedWithOneLine) {
         ASSERT_TRUE(fs::exists(module)) << module;
         c.spoil(module);
         const std::string binary = (h.dir / "bin" / "quendolin").string();
-        const bool voice = std::string(c.module) == "quendolin-speech.so";
+        const fs::path pdf = h.dir / "out.pdf";
+        const fs::path record = h.dir / "record.sqlite3";
+        fs::copy_file(fs::path(QUENDOLIN_SOURCE_DIR) / "tests/record/fixtures/record-v1.sqlite3", record);
+        // A FIFO used to hold the program in its open for ever.
+        constexpr unsigned hangSeconds = 120;
         const Finished finished =
-            voice ? run(headlessArguments(h, binary), h.home)
-                  : run({binary, "--worksheet", "dates", "--seed", "1", "--out", (h.dir / "sheet.pdf").string()},
-                        h.home);
-        const std::string line = voice ? "quendolin: no German voice \\(" + std::string(c.reason) +
-                                             "\\); the suite runs without speech\n"
-                                       : "quendolin: cannot draw the worksheet without its writer \\(" +
-                                             std::string(c.reason) + "\\)\n";
+            c.use == ModuleUse::voice ? run(headlessArguments(h, binary), h.home, {}, hangSeconds)
+            : c.use == ModuleUse::worksheet
+                ? run({binary, "--worksheet", "dates", "--seed", "1", "--out", pdf.string()}, h.home, {}, hangSeconds)
+                : run({binary, "--record", record.string(), "--progress-report", "--out", pdf.string()}, h.home, {},
+                      hangSeconds);
+        const std::string line =
+            c.use == ModuleUse::voice
+                ? "quendolin: no German voice \\(" + std::string(c.reason) + "\\); the suite runs without speech\n"
+            : c.use == ModuleUse::worksheet
+                ? "quendolin: cannot draw the worksheet without its writer \\(" + std::string(c.reason) + "\\)\n"
+                : "quendolin: cannot draw the progress report without its writer \\(" + std::string(c.reason) +
+                      "\\)\n";
         EXPECT_TRUE(std::regex_match(finished.output, std::regex(line))) << c.what << ": " << finished.output;
-        if (voice) {
+        if (c.use == ModuleUse::voice) {
             EXPECT_EQ(finished.status, 0) << c.what;
             EXPECT_EQ(fileBytes(h.out / "speech.tsv"), "start\tseconds\ttext\n5.000\t0.000\t" + theTime + "\n");
         } else {
             EXPECT_EQ(finished.status, 1) << c.what;
-            EXPECT_FALSE(fs::exists(h.dir / "sheet.pdf")) << c.what;
+            EXPECT_FALSE(fs::exists(pdf)) << c.what;
         }
         fs::remove_all(h.dir);
     }
