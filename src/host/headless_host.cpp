@@ -202,12 +202,17 @@ void HeadlessHost::endUtterance(std::optional<double> heardSeconds) {
     std::size_t heard = 0;
     std::vector<std::int16_t> samples;
     if (most > 0) {
-        voice.synthesize(said.utf8Text, [&](std::span<const std::int16_t> chunk) {
+        const bool whole = voice.synthesize(said.utf8Text, [&](std::span<const std::int16_t> chunk) {
             const std::size_t take = std::min(chunk.size(), most - heard);
             if (speechWav_) samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(take));
             heard += take;
             return heard < most;
         });
+        // A voice lost on the way said nothing that a run could say again.
+        if (!whole) {
+            heard = 0;
+            samples.clear();
+        }
     }
     ++utteranceCount_;
     char times[64];

@@ -120,6 +120,77 @@ TEST(SpeechContained, BrokenVoiceDataIsOneLineAndTheRunGoesOn) {
     }
 }
 
+// The system's voice data, which a test copies and spoils.
+fs::path systemVoiceData() {
+    for (const fs::path& folder : {fs::path("/usr/lib/x86_64-linux-gnu/espeak-ng-data"),
+                                   fs::path("/usr/lib/aarch64-linux-gnu/espeak-ng-data"),
+                                   fs::path("/usr/share/espeak-ng-data"), fs::path("/usr/lib/espeak-ng-data")}) {
+        if (fs::exists(folder / "phontab")) return folder;
+    }
+    return {};
+}
+
+void cutTo(const fs::path& file, std::uintmax_t bytes) { fs::resize_file(file, bytes); }
+
+void fifoAt(const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+}
+
+TEST(SpeechContained, DamagedVoiceDataIsOurOneLineAndTheRunGoesOnMute) {
+    const fs::path system = systemVoiceData();
+    if (system.empty()) GTEST_SKIP() << "no espeak-ng-data found";
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& data);
+        const char* reason;  // a regular expression; DATA is the data folder
+    };
+    const Case cases[] = {
+        {"phontab cut short", [](const fs::path& d) { cutTo(d / "phontab", 1000); },
+         "eSpeak NG cannot read its data: 'DATA/phontab' is cut short or damaged \\(1000 bytes\\)"},
+        {"phonindex cut short", [](const fs::path& d) { cutTo(d / "phonindex", 1000); },
+         "eSpeak NG cannot read its data: 'DATA/phonindex' is cut short \\(1000 bytes\\)"},
+        {"phondata cut in half", [](const fs::path& d) { cutTo(d / "phondata", fs::file_size(d / "phondata") / 2); },
+         "eSpeak NG cannot read its data: 'DATA/phondata' is cut short \\([0-9]+ bytes\\)"},
+        {"de_dict missing", [](const fs::path& d) { fs::remove(d / "de_dict"); },
+         "eSpeak NG cannot read its data: 'DATA/de_dict' is missing"},
+        {"de_dict a FIFO", [](const fs::path& d) { fifoAt(d / "de_dict"); },
+         "eSpeak NG cannot read its data: 'DATA/de_dict' is a FIFO, not a regular file"},
+        {"the German voice's file a FIFO", [](const fs::path& d) { fifoAt(d / "lang" / "gmw" / "de"); },
+         "eSpeak NG cannot read its data: 'DATA/lang/gmw/de' is a FIFO, not a regular file"},
+        // What the checks cannot see: the library's complaints, and a crash
+        // in its own process (under the sanitizers their report is the complaint).
+        {"intonations cut short", [](const fs::path& d) { cutTo(d / "intonations", 100); },
+         "eSpeak NG finds its data in 'DATA' damaged: .+"},
+        {"phondata cut short, its list of contents gone",
+         [](const fs::path& d) {
+             fs::remove(d / "phondata-manifest");
+             cutTo(d / "phondata", 1000);
+         },
+         "eSpeak NG (stopped on its data in 'DATA' \\(Segmentation fault\\)|finds its data in 'DATA' damaged: .+)"},
+    };
+    // The clock's sentences, said twice: the second after the voice was lost.
+    const std::string script = saysTheTime + "key F7\nwait 6\nshot again\n";
+    for (const Case& c : cases) {
+        const Headless h = headless(script);
+        const fs::path data = h.home / "espeak-ng-data";
+        fs::copy(system, data, fs::copy_options::recursive);
+        c.spoil(data);
+        // A FIFO used to hold the voice in its open for ever.
+        const Finished finished = run(headlessArguments(h), h.home, {}, 120);
+        EXPECT_EQ(finished.status, 0) << c.what << ": " << finished.output;
+        const std::string reason = std::regex_replace(std::string(c.reason), std::regex("DATA"), data.string());
+        EXPECT_TRUE(std::regex_match(finished.output,
+                                     std::regex("quendolin: no German voice \\(" + reason + "\\)" + noVoiceEnd)))
+            << c.what << ": " << finished.output;
+        EXPECT_EQ(fileBytes(h.out / "speech.tsv"),
+                  "start\tseconds\ttext\n5.000\t0.000\t" + theTime + "\n11.000\t0.000\t" + theTime + "\n")
+            << c.what;
+        EXPECT_TRUE(fs::exists(h.out / "again.png")) << c.what;
+        fs::remove_all(h.dir);
+    }
+}
+
 TEST(SpeechContained, MemoryStaysFlatOverThousandsOfUtterances) {
     const auto presses = [](int count) {
         std::string script = "key Enter\nwait 5\n";
