@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -14,11 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <locale.h>
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "host/speech_engine.h"
 
@@ -168,9 +166,14 @@ std::string notAFile(const std::filesystem::path& path, std::uintmax_t leastByte
     return "";
 }
 
-std::string bytesOf(const std::filesystem::path& path) {
+// The first `most` bytes of a regular file (all of it by default).
+std::string bytesOf(const std::filesystem::path& path, std::size_t most = SIZE_MAX) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::error_code error;
+    std::string bytes(std::min<std::uintmax_t>(std::filesystem::file_size(path, error), most), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
 }
 
 std::uint32_t wordAt(const std::string& bytes, std::size_t at) {
@@ -248,8 +251,7 @@ std::string fault(const std::filesystem::path& folder) {
         }
     }
     if (std::string why = manifestFault(folder); !why.empty()) return why;
-    const std::string dataStart = bytesOf(folder / "phondata").substr(0, 4);
-    if (wordAt(dataStart, 0) == walkedVersion) return tableFault(folder);
+    if (wordAt(bytesOf(folder / "phondata", 4), 0) == walkedVersion) return tableFault(folder);
     return "";
 }
 
