@@ -816,7 +816,8 @@ void SdlHost::speak(std::string_view text) {
     Impl& s = *impl_;
     if (s.audioState == AudioState::none || !s.reopenAudio() || !s.speech) return;
     // The voice loads on the first utterance, here on the thread that reads
-    // the keys: the library changes the process's locale while it loads.
+    // the keys, which lasts as long as the suite: the voice's process ends
+    // with the thread that started it.
     if (!SpeechSynthesizer::german().ready()) return;
     // Registered after the voice, so run before it is let go at the end.
     static const bool stopsAtExit = std::atexit(stopSpeechAtExit) == 0;
