@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/record_folder.h"
 
 namespace quendolin::robust {
@@ -32,44 +33,11 @@ using quendolin::testing::fileBytes;
 
 fs::path freshFolder() { return quendolin::testing::freshFolder("contained"); }
 
-struct Finished {
-    int status = -1;  // the exit status, or minus the signal that ended it
-    std::string output;
-    long peakKilobytes = 0;
-};
+using quendolin::testing::Finished;
 
-// Runs `arguments` with HOME set to `home` (and no other voice data path)
-// and the variables `settings` ("NAME=VALUE"), what it prints gathered in one
-// file.
-// A run that outlives `hangSeconds` (when given) ends by SIGALRM: the test
-// sees status -14 rather than waiting for ever.
 Finished run(const std::vector<std::string>& arguments, const fs::path& home,
              const std::vector<std::string>& settings = {}, unsigned hangSeconds = 0) {
-    const fs::path printed = home.parent_path() / (home.filename().string() + ".printed");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("HOME", home.c_str(), 1);
-        ::unsetenv("ESPEAK_DATA_PATH");
-        for (const std::string& setting : settings) ::putenv(const_cast<char*>(setting.c_str()));
-        if (hangSeconds > 0) ::alarm(hangSeconds);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    Finished finished;
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    finished.output = fileBytes(printed);
-    finished.peakKilobytes = usage.ru_maxrss;
-    fs::remove(printed);
-    return finished;
+    return quendolin::testing::runProgram(arguments, home, settings, hangSeconds);
 }
 
 struct Headless {
