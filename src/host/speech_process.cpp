@@ -138,12 +138,15 @@ bool servePiece(const void* user, const std::int16_t* samples, std::size_t count
 // In the new process: its pipes at fixed numbers, its error stream into the
 // third, nothing else of the suite's open, no signal of the suite's terminal.
 [[noreturn]] void becomeVoice(pid_t suite, int requests, int replies, int complaints) {
+    // Copies above the numbers they go to first: a suite whose own standard
+    // streams were closed may have had its pipes made there.
     const int keptRequests = ::fcntl(requests, F_DUPFD, 10);
     const int keptReplies = ::fcntl(replies, F_DUPFD, 10);
+    const int keptComplaints = ::fcntl(complaints, F_DUPFD, 10);
     const int nothing = ::open("/dev/null", O_RDONLY);
-    if (keptRequests < 0 || keptReplies < 0 || nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(complaints, 1) < 0 ||
-        ::dup2(complaints, 2) < 0 || ::dup2(keptRequests, servedRequests) < 0 ||
-        ::dup2(keptReplies, servedReplies) < 0)
+    if (keptRequests < 0 || keptReplies < 0 || keptComplaints < 0 || nothing < 0 || ::dup2(nothing, 0) < 0 ||
+        ::dup2(keptComplaints, 1) < 0 || ::dup2(keptComplaints, 2) < 0 ||
+        ::dup2(keptRequests, servedRequests) < 0 || ::dup2(keptReplies, servedReplies) < 0)
         ::_exit(1);
     ::close_range(servedReplies + 1, UINT_MAX, 0);
     ::setpgid(0, 0);
@@ -162,9 +165,12 @@ bool servePiece(const void* user, const std::int16_t* samples, std::size_t count
 
 int SpeechProcess::start(std::string& why) {
     stop();
-    int requests[2], replies[2], complaints[2];
+    int requests[2] = {-1, -1}, replies[2] = {-1, -1}, complaints[2] = {-1, -1};
     if (::pipe2(requests, O_CLOEXEC) != 0 || ::pipe2(replies, O_CLOEXEC) != 0 || ::pipe2(complaints, O_CLOEXEC) != 0) {
         why = std::string("cannot start the voice: ") + std::strerror(errno);
+        for (const int file : {requests[0], requests[1], replies[0], replies[1], complaints[0], complaints[1]}) {
+            if (file >= 0) ::close(file);
+        }
         return 0;
     }
     // What the suite's streams hold would otherwise be written twice.
@@ -187,23 +193,18 @@ int SpeechProcess::start(std::string& why) {
     child_ = child;
     firstComplaint_.clear();
     lost_.clear();
-    std::uint32_t length = 0;
-    std::string folder(mostMessageBytes, '\0');
     std::int32_t rate = 0;
-    if (!receive(&length, sizeof length) || length > mostMessageBytes || !receive(folder.data(), length) ||
-        !receive(&rate, sizeof rate)) {
+    if (!receiveMessage(dataFolder_) || !receive(&rate, sizeof rate)) {
         why = lost_;
         return 0;
     }
-    dataFolder_ = folder.substr(0, length);
     if (rate <= 0) {
-        std::string reason(mostMessageBytes, '\0');
-        if (receive(&length, sizeof length) && length <= mostMessageBytes && receive(reason.data(), length))
-            lose(Loss::told, printable(reason.substr(0, length)));
+        std::string reason;
+        if (receiveMessage(reason)) lose(Loss::told, printable(reason));
         why = lost_;
         return 0;
     }
-    // The library says nothing while it loads sound data.
+    // A library that complained while it loaded found its data damaged.
     readComplaints();
     if (!firstComplaint_.empty()) {
         lose(Loss::stopped, "eSpeak NG cannot load its data");
@@ -219,7 +220,7 @@ bool SpeechProcess::synthesize(std::string_view utf8Text, const ChunkSink& chunk
         why = lost_;
         return false;
     }
-    std::vector<std::int16_t> samples;
+    std::vector<std::int16_t>& samples = piece_;
     for (;;) {
         std::int32_t count = 0;
         if (!receive(&count, sizeof count)) break;
@@ -271,6 +272,17 @@ bool SpeechProcess::receive(void* into, std::size_t bytes) {
         bytes -= static_cast<std::size_t>(got);
     }
     return bytes == 0;
+}
+
+bool SpeechProcess::receiveMessage(std::string& text) {
+    std::uint32_t length = 0;
+    if (!receive(&length, sizeof length)) return false;
+    if (length > mostMessageBytes) {
+        lose(Loss::stopped, "the voice sent what no voice sends");
+        return false;
+    }
+    text.assign(length, '\0');
+    return receive(text.data(), length);
 }
 
 bool SpeechProcess::send(const void* from, std::size_t bytes) {

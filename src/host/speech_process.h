@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendolin {
 
@@ -43,6 +44,8 @@ private:
     // The next `bytes` of the voice's answers, or false with the reason in
     // lost_ (the process ended, gave no answer in time, or complained).
     bool receive(void* into, std::size_t bytes);
+    // A text of the voice's: its length, then its bytes.
+    bool receiveMessage(std::string& text);
     bool send(const void* from, std::size_t bytes);
     // Takes in what the library wrote on its error stream.
     void readComplaints();
@@ -61,6 +64,8 @@ private:
     std::string dataFolder_;
     std::string firstComplaint_;
     std::string lost_;
+    // The last piece received, its room kept for the next.
+    std::vector<std::int16_t> piece_;
 };
 
 }  // namespace quendolin
