@@ -35,7 +35,7 @@
     quizTyping: [typing, "\u00e4", "\u00f6", "\u00fc", "\u00df", "f10", "Esc"],
     quizChoosing: ["\u2193", "Enter", "Esc"],
     reportCard: ["f1", "Enter"],
-    calendar: ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "+", "\u2212", "Esc"],
+    calendar: ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "\u2212", "Esc"],
     dateEntry: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
     conversionMenu: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"],
     conversionTable: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"],

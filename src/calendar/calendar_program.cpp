@@ -13,6 +13,8 @@ namespace quendolin {
 
 namespace {
 
+constexpr std::string_view firstWeekdaySetting = "first-weekday";
+
 struct DateField {
     int lower;
     int upper;
@@ -26,14 +28,14 @@ std::string fieldText(const DateField& field) {
     return text;
 }
 
-// Up lowers and down raises by one, the page keys by ten; a step down past
+// Up raises and Down lowers by one, PgUp and PgDn by ten; a step down past
 // the lower bound or up past the upper one wraps round.
 bool changeField(DateField& field, const KeyPress& key) {
     int step = 0;
-    if (key.isExtended(scan::up)) step = -1;
-    else if (key.isExtended(scan::down)) step = 1;
-    else if (key.isExtended(scan::pageUp)) step = -10;
-    else if (key.isExtended(scan::pageDown)) step = 10;
+    if (key.isExtended(scan::up)) step = 1;
+    else if (key.isExtended(scan::down)) step = -1;
+    else if (key.isExtended(scan::pageUp)) step = 10;
+    else if (key.isExtended(scan::pageDown)) step = -10;
     else return false;
     int value = field.value + step;
     const int span = field.upper - field.lower;
@@ -75,7 +77,8 @@ void showFieldPattern(Device& device) {
     device.display.locate(3, 15);
     device.display.printText("TT.MM.JJJJ", false);
     device.screenShown(ScreenKind::dateEntry);
-    // The arrows beside the field are its Down and Up keys.
+    // The arrows beside the field are its Down and Up keys: the down arrow
+    // on the left lowers, the up arrow on the right raises.
     device.keyboard.addHitArea(cellArea(3, 10, 3, KeyPress::extended(scan::down)));
     device.keyboard.addHitArea(cellArea(3, 26, 3, KeyPress::extended(scan::up)));
     // The date's own field finishes the field being set, as Enter does.
@@ -110,6 +113,17 @@ bool midnightPassed(Device& device, double shownAt) {
     return secondsBetween(shownAt, device.clock.secondsSinceMidnight()) >= untilMidnight;
 }
 
+// The record's choice where it keeps one; otherwise the choice of this run.
+void readFirstWeekday(Device& device, FirstWeekday& first) {
+    if (const auto kept = device.record.setting(firstWeekdaySetting)) {
+        if (const auto chosen = firstWeekdayFromWord(*kept)) first = *chosen;
+    }
+}
+
+FirstWeekday otherFirstWeekday(FirstWeekday first) {
+    return first == FirstWeekday::montag ? FirstWeekday::sonntag : FirstWeekday::montag;
+}
+
 }  // namespace
 
 CalendarState& calendarState() {
@@ -137,15 +151,17 @@ void runCalendar(Device& device) { runCalendar(device, CalendarGames{}); }
 void runCalendar(Device& device, const CalendarGames& games) {
     Display& display = device.display;
     StepDirection& direction = calendarState().stepDirection;
+    FirstWeekday& firstWeekday = calendarState().firstWeekday;
     std::string& date = calendarState().date;
     display.setGraphicsMode();
     display.clearScreen();
     date = device.clock.today();
+    readFirstWeekday(device, firstWeekday);
     // The sheet moves on with the days while it shows the day it started with.
     std::string followedDay = date;
     bool firstDraw = true;
     for (;;) {
-        drawMonthSheet(device, date, firstDraw, direction);
+        drawMonthSheet(device, date, firstDraw, direction, firstWeekday);
         // The title once per visit, then the sheet again.
         if (firstDraw) {
             showCalendarTitle(device);
@@ -165,7 +181,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
             const KeyPress key = device.keyboard.pollKey();
             // A day tapped (let go in the cell it was pressed in) is chosen, as with f2.
             if (key.isPointer()) {
-                const int day = dayAt(date, key.x, key.y);
+                const int day = dayAt(date, firstWeekday, key.x, key.y);
                 if (key.pointerAction() == PointerEvent::Action::press) pressedDay = day;
                 if (key.pointerAction() != PointerEvent::Action::release || day == 0 || day != pressedDay) continue;
                 const DateParts parts = readDate(date);
@@ -200,6 +216,10 @@ void runCalendar(Device& device, const CalendarGames& games) {
             case scan::f7:
                 device.speaker.speak(spokenSheetSentences(date));
                 redraw = false;
+                break;
+            case scan::f9:
+                firstWeekday = otherFirstWeekday(firstWeekday);
+                device.record.keepSetting(firstWeekdaySetting, firstWeekdayWord(firstWeekday));
                 break;
             default: redraw = false; break;
             }

@@ -12,9 +12,11 @@ namespace quendolin {
 struct Device;
 
 // Calendar state that outlives a visit: the direction of the step keys holds
-// for the whole run of the suite.
+// for the whole run of the suite, the week's first day (f9) is kept in the
+// learner's record as well. Montag first, as a learner meets it in Germany.
 struct CalendarState {
     StepDirection stepDirection = StepDirection::forward;
+    FirstWeekday firstWeekday = FirstWeekday::montag;
     // The date on the sheet (mm-dd-yyyy) while the calendar runs; kept here
     // so that it can be read back from outside the key loop.
     std::string date;

@@ -13,6 +13,9 @@ class RandomGenerator;
 
 enum class StepKind : unsigned char { day, month, year };
 enum class StepDirection : unsigned char { forward, backward };
+// The day a week starts on: Montag in Germany (DIN 1355-1, ISO 8601),
+// Sonntag on the calendars of the United States.
+enum class FirstWeekday : unsigned char { montag, sonntag };
 
 inline constexpr int firstCalendarYear = 1583;
 inline constexpr int lastCalendarYear = 9999;  // the date text holds four year digits

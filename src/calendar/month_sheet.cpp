@@ -21,8 +21,17 @@ constexpr int directionColumn = 75;
 // The question in its black band inside the yellow panel.
 constexpr std::string_view questionBand = "               Der Wievielte ist heute?            ";
 
-constexpr std::string_view weekdayHeader =
-    "  Sonntag    Montag    Dienstag   Mittwoch  Donnerstag  Freitag    Samstag";
+// Each name with the blanks before it in its column's eleven characters,
+// from Sonntag; a name keeps its place in the cell whichever day comes first.
+struct HeaderName {
+    std::string_view name;
+    std::size_t indent;
+};
+constexpr std::array<HeaderName, 7> headerNames = {{
+    {"Sonntag", 2}, {"Montag", 2}, {"Dienstag", 1}, {"Mittwoch", 1},
+    {"Donnerstag", 0}, {"Freitag", 1}, {"Samstag", 1},
+}};
+constexpr std::size_t headerColumnWidth = 11;
 
 // Under the answer: the chosen day as it stands in a sentence.
 constexpr int inUseRow = 25;
@@ -71,11 +80,39 @@ int sheetCellTop(int week) { return cellTop(week); }
 
 char directionSign(StepDirection direction) { return direction == StepDirection::forward ? '+' : '-'; }
 
-int firstColumnOf(std::string_view date) {
-    std::string first(date);
-    first.replace(3, 2, "01");
-    const int k = weekdayOf(dayNumber(first));
-    return k == 0 ? 7 : k;
+int weekdayColumn(int weekday, FirstWeekday first) {
+    // Weekday 1 is Sonntag, 2 Montag.
+    const int firstIndex = first == FirstWeekday::sonntag ? 1 : 2;
+    return (weekday - firstIndex + 7) % 7 + 1;
+}
+
+int firstColumnOf(std::string_view date, FirstWeekday first) {
+    std::string firstOfMonth(date);
+    firstOfMonth.replace(3, 2, "01");
+    return weekdayColumn(weekdayOf(dayNumber(firstOfMonth)), first);
+}
+
+std::string weekdayHeaderLine(FirstWeekday first) {
+    const std::size_t start = first == FirstWeekday::sonntag ? 0 : 1;
+    std::string line;
+    for (std::size_t column = 0; column < headerNames.size(); ++column) {
+        const HeaderName& name = headerNames[(start + column) % headerNames.size()];
+        std::string cell(name.indent, ' ');
+        cell += name.name;
+        cell.resize(headerColumnWidth, ' ');
+        line += cell;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::string_view firstWeekdayWord(FirstWeekday first) { return first == FirstWeekday::sonntag ? "sonntag" : "montag"; }
+
+std::optional<FirstWeekday> firstWeekdayFromWord(std::string_view word) {
+    for (const FirstWeekday first : {FirstWeekday::montag, FirstWeekday::sonntag}) {
+        if (firstWeekdayWord(first) == word) return first;
+    }
+    return std::nullopt;
 }
 
 SheetCell sheetCellOf(int day, int firstColumn) {
@@ -109,9 +146,9 @@ std::string spokenDateSentence(std::string_view date) {
            spokenDate(weekdayOf(dayNumber(date)), parts.day, parts.month, parts.year) + ".";
 }
 
-int dayAt(std::string_view date, int x, int y) {
+int dayAt(std::string_view date, FirstWeekday first, int x, int y) {
     const DateParts parts = readDate(date);
-    const int firstColumn = firstColumnOf(date);
+    const int firstColumn = firstColumnOf(date, first);
     for (int day = 1; day <= monthLength(parts.month, parts.year); ++day) {
         const SheetCell cell = sheetCellOf(day, firstColumn);
         const int left = cellLeft(cell.column), top = cellTop(cell.week);
@@ -156,10 +193,10 @@ void drawDayCells(Display& display, int firstColumn, int length) {
     for (int n = 1; n <= length; ++n) outlineCell(display, sheetCellOf(n, firstColumn));
 }
 
-void drawWeekdayHeader(Display& display) {
+void drawWeekdayHeader(Display& display, FirstWeekday first) {
     display.drawBox(10, headerTop, 626, headerBottom, lineColour);
     display.setColor(lineColour, 0);
-    writeAt(display, 5, 3, weekdayHeader);
+    writeAt(display, 5, 3, weekdayHeaderLine(first));
     display.setColor(dayColour, 0);
 }
 
@@ -215,16 +252,16 @@ void writeAnswer(Display& display, std::string_view date) {
     writeAt(display, inUseRow, centredColumn(53, inUse.size()), inUse);
 }
 
-void buildSheet(Device& device, std::string_view date, StepDirection direction) {
+void buildSheet(Device& device, std::string_view date, StepDirection direction, FirstWeekday first) {
     Display& display = device.display;
-    const int firstColumn = firstColumnOf(date);
+    const int firstColumn = firstColumnOf(date, first);
     const DateParts parts = readDate(date);
     const int length = monthLength(parts.month, parts.year);
     display.clearScreen();
     drawCalendarLegend(device, direction);
     outlineFrame(display);
     drawDayCells(display, firstColumn, length);
-    drawWeekdayHeader(display);
+    drawWeekdayHeader(display, first);
     writeDayNumbers(display, firstColumn, length, parts.day);
     fillSheetBackground(display);
     writeMonthHeading(display, monthNameOf(parts.month), parts.year);
@@ -242,14 +279,15 @@ void clearBothPages(Display& display) {
 
 }  // namespace
 
-void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepDirection direction) {
+void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepDirection direction,
+                    FirstWeekday first) {
     Display& display = device.display;
     if (firstDraw) clearBothPages(display);
     // Build on page 0 while the old picture stays in view.
     display.setPages(0, 1);
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
     try {
-        buildSheet(device, date, direction);
+        buildSheet(device, date, direction, first);
     } catch (const YearBeforeCalendar& early) {
         endForEarlyYear(device, early);
     }

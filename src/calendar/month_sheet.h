@@ -3,6 +3,7 @@
 // weekday header, the day highlighted, and the answer to "which day is it?".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,17 +16,25 @@ struct Device;
 class Display;
 
 // Where day n of a month whose first day stands in firstColumn lies:
-// columns 1-7 from Sunday, week rows 1-6 from the top.
+// columns 1-7 from the week's first day, week rows 1-6 from the top.
 struct SheetCell {
     int week;
     int column;
 };
 SheetCell sheetCellOf(int day, int firstColumn);
-// Column of the first day: 1 for a month that starts on Sunday ... 7 for Saturday.
-int firstColumnOf(std::string_view date);
+// The column 1-7 of a weekday (0 Samstag ... 6 Freitag) in a week that
+// starts on `first`.
+int weekdayColumn(int weekday, FirstWeekday first);
+// Column of the month's first day.
+int firstColumnOf(std::string_view date, FirstWeekday first);
+// The weekday names over the columns, written from text column 3.
+std::string weekdayHeaderLine(FirstWeekday first);
+// The record's word for a first weekday ("montag", "sonntag"), and back.
+std::string_view firstWeekdayWord(FirstWeekday first);
+std::optional<FirstWeekday> firstWeekdayFromWord(std::string_view word);
 // The day of the date's month whose cell holds a screen point, inside its
 // lines; 0 on a line, outside the month's cells or off the sheet.
-int dayAt(std::string_view date, int x, int y);
+int dayAt(std::string_view date, FirstWeekday first, int x, int y);
 // The weekday column 1-7 of the header cell that holds a screen point,
 // inside its lines; 0 elsewhere.
 int weekdayHeaderAt(int x, int y);
@@ -44,7 +53,8 @@ std::string spokenDateSentence(std::string_view date);
 
 // Builds the sheet on page 0 while page 1 is shown, then shows page 0 and
 // copies it to page 1. firstDraw clears both pages first.
-void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepDirection direction);
+void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepDirection direction,
+                    FirstWeekday first);
 // The key legend on text row 1 with the direction sign; leaves white on black.
 void drawCalendarLegend(Device& device, StepDirection direction);
 char directionSign(StepDirection direction);

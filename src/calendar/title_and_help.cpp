@@ -60,19 +60,36 @@ constexpr std::array<std::string_view, 12> helpPageOne = {
     "  them, with the answer key on the last page.",
 };
 
+// Every key of the sheet, one to a line.
 constexpr std::array<std::string_view, 12> helpPageTwo = {
-    "  To use Monavero:                                                         ",
-    "                                                                           ",
-    "  Hot Keys:                      + / -  set the direction                  ",
-    "                                                                           ",
-    "   f1 = Help Screen            \xB3    f2 = Set to any date (Datum)           ",
-    "                               \xB3      a) Use arrows to input day (TT)      ",
-    "   f4 = Change day (Tag)       \xB3      b) Press Enter                       ",
-    "                               \xB3      c) Use arrows to input month (MM)    ",
-    "   f5 = Change month (Monat)   \xB3      d) Press Enter                       ",
-    "                               \xB3      e) Use arrows to input the year (JJJJ)",
-    "   f6 = Change year (Jahr)     \xB3      f) Press Enter                       ",
-    "   f8 = Finde den Tag! (game)  \xB3    f7 = Say the date aloud                ",
+    "  To use Monavero:",
+    "",
+    "   f1    = Help Screen",
+    "   f2    = Set to any date (Datum): set the day (TT), the month (MM) and",
+    "           the year (JJJJ) in turn with the arrows, each ending with Enter",
+    "   f4    = Change day (Tag)",
+    "   f5    = Change month (Monat)",
+    "   f6    = Change year (Jahr)",
+    "   + / - = Set the direction of f4, f5 and f6 (forward or back)",
+    "   f7    = Say the date aloud",
+    "   f8    = Finde den Tag! (game)",
+    "   f9    = First day of the week: Montag (as in Germany) or Sonntag (US)",
+};
+
+// The chosen day's forms fill the lines after their labels.
+constexpr std::array<std::string_view, 12> helpPageThree = {
+    "  The chosen day in German:",
+    "",
+    "  In use:       ",
+    "  In a letter:  ",
+    "  In numbers:   ",
+    "",
+    "  The week:     Germany begins it on Montag, as DIN 1355-1 and ISO 8601",
+    "                have it; the United States on Sonntag.  f9 turns the",
+    "                sheet from one to the other.",
+    "",
+    "",
+    "",
 };
 
 constexpr bool fitsHelpWidth(const std::array<std::string_view, 12>& page) {
@@ -83,19 +100,26 @@ constexpr bool fitsHelpWidth(const std::array<std::string_view, 12>& page) {
 }
 static_assert(fitsHelpWidth(helpPageOne));
 static_assert(fitsHelpWidth(helpPageTwo));
+static_assert(fitsHelpWidth(helpPageThree));
 
-// The blank lines under the heading of page two show the chosen day in use.
-constexpr std::size_t inUseLine = 1;
+constexpr std::size_t inUseLine = 2;
 constexpr std::size_t letterLine = 3;
+constexpr std::size_t numbersLine = 4;
 
-std::array<std::string, 12> helpPageTwoFor(std::string_view date) {
-    std::array<std::string, 12> page;
-    for (std::size_t i = 0; i < page.size(); ++i) page[i] = helpPageTwo[i];
+using HelpPage = std::array<std::string, 12>;
+
+HelpPage helpPageOf(const std::array<std::string_view, 12>& lines) {
+    HelpPage page;
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = lines[i];
+    return page;
+}
+
+HelpPage helpPageThreeFor(std::string_view date) {
+    HelpPage page = helpPageOf(helpPageThree);
     const DateParts parts = readDate(date);
-    const std::string year(date.substr(6));
-    page[inUseLine] = "  The chosen day in use:  " + dateInUseLine(date);
-    page[letterLine] = "  In a letter: " + writtenDayAndMonth(DateLead::den, parts.day, parts.month) + " " + year +
-                       "     In numbers: " + writtenDayAndMonth(DateLead::der, parts.day, parts.month, MonthAs::number);
+    page[inUseLine] += dateInUseLine(date);
+    page[letterLine] += writtenDayAndMonth(DateLead::den, parts.day, parts.month) + " " + std::string(date.substr(6));
+    page[numbersLine] += writtenDayAndMonth(DateLead::der, parts.day, parts.month, MonthAs::number);
     return page;
 }
 
@@ -107,8 +131,7 @@ int randomBelow(RandomGenerator& random, int count) {
 }
 
 // Rows 10-21 from column 3, each line filled out to the page's width.
-template <typename Line>
-void writeHelpPage(Display& display, const std::array<Line, 12>& page) {
+void writeHelpPage(Display& display, const HelpPage& page) {
     for (std::size_t i = 0; i < page.size(); ++i) {
         std::string line(page[i]);
         line.resize(helpLineWidth, ' ');
@@ -240,11 +263,12 @@ void showCalendarHelp(Device& device, std::string_view date) {
     raiseHeading(device);
     // The text area below the heading, outlined in yellow.
     display.setViewport(10, 125, 625, 300, std::nullopt, 14, true);
-    writeHelpPage(display, helpPageOne);
-    waitToTurnPage(device.keyboard);
-    display.clearScreen();
-    writeHelpPage(display, helpPageTwoFor(date));
-    waitToTurnPage(device.keyboard);
+    const std::array<HelpPage, 3> pages = {helpPageOf(helpPageOne), helpPageOf(helpPageTwo), helpPageThreeFor(date)};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) display.clearScreen();
+        writeHelpPage(display, pages[i]);
+        waitToTurnPage(device.keyboard);
+    }
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two overlays on the month sheet: the title panel that spells the
-// program's name letter by letter, and the two help pages.
+// program's name letter by letter, and the three help pages.
 #pragma once
 
 #include <array>
@@ -28,8 +28,8 @@ std::array<HelpTile, 35> dissolveOrder(RandomGenerator& random);
 
 // Shows the title over the sheet; returns with the panel on both pages.
 void showCalendarTitle(Device& device);
-// The help over the sheet on page 0, its second page with the chosen date in
-// use; returns with the whole screen as viewport.
+// The help over the sheet on page 0: the calendar, its keys, then the chosen
+// date's forms and the week's first day; returns with the whole screen as viewport.
 void showCalendarHelp(Device& device, std::string_view date);
 
 }  // namespace quendolin

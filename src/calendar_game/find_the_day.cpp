@@ -46,6 +46,16 @@ constexpr int bandColumn = 26;
 constexpr std::size_t bandWidth = 51;
 constexpr int legendWidth = 79;
 
+// The question panel's three bands: the question, the judgement, and after a
+// wrong answer the line that waits for a key. The game's name and the
+// question's number stand in the heading, beside the month.
+constexpr int questionRow = 23;
+constexpr int judgementRow = 24;
+constexpr int pressAKeyRow = 25;
+constexpr int headingRow = 3;
+constexpr int gameNameColumn = 6;
+constexpr int headingLastColumn = 73;
+
 // A day moved by one or by a week, kept inside its month.
 int movedDay(int day, int step, int length) { return std::clamp(day + step, 1, length); }
 
@@ -161,13 +171,19 @@ struct Answer {
 
 std::string questionDate(const DayQuestion& q) { return dateText(q.month, q.day, q.year); }
 
+FirstWeekday sheetFirstWeekday() { return calendarState().firstWeekday; }
+
 int weekdayColumnOf(const DayQuestion& q) {
-    const int k = weekdayOf(dayNumber(questionDate(q)));
-    return k == 0 ? 7 : k;
+    return weekdayColumn(weekdayOf(dayNumber(questionDate(q))), sheetFirstWeekday());
 }
 
-std::string headline(int number) {
-    return "Finde den Tag!   Frage " + std::to_string(number) + " von " + std::to_string(questionsPerGame);
+// "Finde den Tag!" at the left of the month's heading, "Frage 3 von 20" at its right.
+void writeHeading(Display& display, int number) {
+    const std::string count = "Frage " + std::to_string(number) + " von " + std::to_string(questionsPerGame);
+    display.setColor(lineColour, 0);
+    writeAt(display, headingRow, gameNameColumn, "Finde den Tag!");
+    writeAt(display, headingRow, headingLastColumn + 1 - static_cast<int>(count.size()), count);
+    display.setColor(textColour, 0);
 }
 
 // What stands on the second band: the question, or in a heard game a hint
@@ -232,7 +248,7 @@ struct Round {
 // The day or weekday column a point lies on for this round, 0 on a line or elsewhere.
 int tapPlace(const Round& round, const Answer& answer, const KeyPress& key) {
     if (round.settings.roundKind == RoundKind::findWeekday) return weekdayHeaderAt(key.x, key.y);
-    return dayAt(dateText(answer.month, 1, round.question.year), key.x, key.y);
+    return dayAt(dateText(answer.month, 1, round.question.year), sheetFirstWeekday(), key.x, key.y);
 }
 
 // The month sheet with the answer so far, then the game's own lines over
@@ -243,17 +259,20 @@ void drawQuestionScreen(Device& device, const Round& round, const Answer& answer
     const RoundKind kind = round.settings.roundKind;
     const DayQuestion& q = round.question;
     if (kind == RoundKind::findDay) {
-        drawMonthSheet(device, dateText(answer.month, answer.day, q.year), false, StepDirection::forward);
+        drawMonthSheet(device, dateText(answer.month, answer.day, q.year), false, StepDirection::forward,
+                       sheetFirstWeekday());
         writeLegend(display, gameLegend(round.settings));
     } else {
         // No day is chosen on the sheet: only the header cell of the answer.
-        drawMonthSheet(device, dateText(q.month, reveal ? q.day : 0, q.year), false, StepDirection::forward);
+        drawMonthSheet(device, dateText(q.month, reveal ? q.day : 0, q.year), false, StepDirection::forward,
+                       sheetFirstWeekday());
         if (!reveal) highlightWeekdayHeader(display, answer.column);
         writeLegend(display, gameLegend(round.settings));
     }
-    writeBand(display, 23, headline(round.number));
-    writeBand(display, 24, shownQuestion(q, kind, round.settings.dateGiven, reveal));
-    writeBand(display, 25, feedback);
+    writeHeading(display, round.number);
+    writeBand(display, questionRow, shownQuestion(q, kind, round.settings.dateGiven, reveal));
+    writeBand(display, judgementRow, feedback);
+    writeBand(display, pressAKeyRow, "");
 }
 
 std::string wrongFeedback(const DayQuestion& q, RoundKind kind) {
@@ -263,7 +282,9 @@ std::string wrongFeedback(const DayQuestion& q, RoundKind kind) {
         return "Falsch! Der " + std::to_string(q.day) + ". " + monthNameOf(q.month) + " " + std::to_string(q.year) +
                " ist ein " + weekdayNameOf(weekday) + ".";
     }
-    return "Falsch! " + writtenDateInUse(weekday, q.day, q.month, std::to_string(q.year));
+    std::string inUse = writtenDateInUse(weekday, q.day, q.month, std::to_string(q.year));
+    inUse[0] = 'A';
+    return "Falsch! " + inUse + ".";
 }
 
 bool isRight(const Round& round, const Answer& answer) {
@@ -324,14 +345,15 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     }
     right = isRight(round, answer);
     if (right) {
-        writeBand(device.display, 25, "Richtig!");
-        cuckooNotes(device, 1);
+        writeBand(device.display, judgementRow, "Richtig!");
+        cuckooNotes(device, device.sound.soundOff(), 1);
         return QuestionEnd::answered;
     }
     // The right day comes into view with its sentence; a key goes on.
     device.speaker.beep();
     const Answer shown{round.question.day, round.question.month, weekdayColumnOf(round.question)};
     drawQuestionScreen(device, round, shown, wrongFeedback(round.question, kind), true);
+    writeBand(device.display, pressAKeyRow, pressAKey, textColour);
     // Any key goes on, and so does a tap anywhere.
     device.keyboard.clearHitAreas();
     device.keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});

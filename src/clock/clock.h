@@ -34,7 +34,6 @@ enum class TimeGiven { read, heard };
 struct ClockState {
     // German cardinal words 0-59, lower case, code page 437; [1] is "eins".
     std::array<std::string, 60> numberWords{};
-    int soundOff = 0;  // 1: the cuckoo calls silently
     int activePage = 0;  // drawn on, and in view once the screen is built
     int sparePage = 1;   // a copy of the finished picture
     ClockMode clockMode = ClockMode::clockScreen;
@@ -132,17 +131,19 @@ void swingPendulum(Device& device, ClockState& clock);
 // One hour on; 24 (midnight read at the last instant of a day) steps to 0 or 23.
 void stepHour(Direction direction, int& hour);
 void stepMinutes(MinuteStep step, Direction direction, int& hour, int& minute);
-// The f2 time box: Up and Down change the hour field, then the minute field.
+// The f2 time box: Up raises and Down lowers the hour field, then the minute field.
 void setTimeDialog(Device& device, int& hour, int& minute);
 
 // Cuckoo
 
 // The doors open, the bird calls `count` times (aloud, or with a flashing
-// balloon when soundSetting is 1) and goes back. A key pressed meanwhile
-// shortens the pauses and stays unread.
+// balloon when soundSetting is 1, the suite's soundOff) and goes back. A key
+// pressed meanwhile shortens the pauses and stays unread; on the clock screen
+// it ends the call at once.
 void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count);
-// The bird's notes alone, `count` calls, then a second's pause a key cuts short.
-void cuckooNotes(Device& device, int count);
+// The bird's notes alone, `count` calls, heard unless soundSetting is 1; then
+// a second's pause a key cuts short.
+void cuckooNotes(Device& device, int soundSetting, int count);
 
 // Title page
 

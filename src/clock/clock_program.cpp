@@ -30,6 +30,9 @@ constexpr long long armSecond = 5;
 struct ClockScreen {
     int hour = 0;
     int minute = 0;
+    // The hands show the computer's time and follow it minute by minute, until
+    // the learner sets a time of their own, which runs on from there.
+    bool followsComputer = true;
     Direction direction = Direction::forward;
     double startSeconds = 0.0;
     bool stepArmed = false;
@@ -92,7 +95,6 @@ void resetScreenState(Display& display, ClockState& clock, ClockScreen& screen) 
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, true);
     clock.activePage = 0;
     clock.sparePage = 1;
-    clock.soundOff = 0;
     clock.clockType = ClockType::none;
     screen.direction = Direction::forward;
 }
@@ -128,6 +130,7 @@ void drawClockScreen(Device& device, ClockState& clock, ClockScreen& screen) {
     drawClockCase(device);
     buildNumberWords(clock);
     readComputerTime(device, screen.hour, screen.minute);
+    screen.followsComputer = true;
     drawClockHands(device, clock, screen.hour, screen.minute);
 }
 
@@ -153,7 +156,7 @@ void startScreen(Device& device, ClockState& clock, ClockScreen& screen) {
     showClockScreenKeys(device);
     // The cuckoo of the full or quarter hour calls once the screen is in view.
     const int calls = cuckooCountFor(screen.hour, screen.minute);
-    if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);
+    if (calls > 0) cuckooCall(device, clock, device.sound.soundOff(), calls);
     startTimers(device, screen);
 }
 
@@ -170,10 +173,29 @@ long long secondOfMinute(Device& device, const ClockScreen& screen) {
     return static_cast<long long>(std::nearbyint(elapsed)) % minuteSeconds;
 }
 
+// Whatever kept the clock away (help, the time box, a long call, a game),
+// it comes back to the computer's time: only the minute it comes back to is
+// drawn, so the hours that passed meanwhile call no cuckoo. Midnight read as
+// 24:00 stays until the next minute.
+void followComputerTime(Device& device, ClockState& clock, ClockScreen& screen) {
+    int hour = 0;
+    int minute = 0;
+    readComputerTime(device, hour, minute);
+    if (hour % 24 == screen.hour % 24 && minute == screen.minute) return;
+    screen.hour = hour;
+    screen.minute = minute;
+    drawClockHands(device, clock, screen.hour, screen.minute);
+}
+
+// A time the learner set runs on one minute every 60 seconds counted from the
+// screen's build; a mark passed while the clock was away is not made up.
 void makeMinuteMark(Device& device, ClockState& clock, ClockScreen& screen) {
+    if (screen.followsComputer) followComputerTime(device, clock, screen);
     if (secondOfMinute(device, screen) == 0 && screen.stepArmed) {
-        advanceOneMinute(screen.hour, screen.minute);
-        drawClockHands(device, clock, screen.hour, screen.minute);
+        if (!screen.followsComputer) {
+            advanceOneMinute(screen.hour, screen.minute);
+            drawClockHands(device, clock, screen.hour, screen.minute);
+        }
         screen.stepArmed = false;
     }
     // Armed by any second from the fifth on, so that a long cuckoo call at the
@@ -198,9 +220,18 @@ KeyPress waitForPassKey(Device& device, ClockState& clock) {
 // takes the box away with nothing of the roof beside it.
 void removeTimeBox(Display& display, const ClockState& clock) { display.copyPage(clock.sparePage, clock.activePage); }
 
+// The hands' time is the learner's own once a key or a drag has changed it;
+// the time box left as it was keeps the clock on the computer's time.
+void setByLearner(ClockScreen& screen, int hourBefore, int minuteBefore) {
+    if (screen.hour != hourBefore || screen.minute != minuteBefore) screen.followsComputer = false;
+}
+
 PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     const KeyPress key = screen.lastKey;
+    const int hourBefore = screen.hour;
+    const int minuteBefore = screen.minute;
     if (screen.drag.follow(key, 1, screen.hour, screen.minute)) {
+        setByLearner(screen, hourBefore, minuteBefore);
         drawClockHands(device, clock, screen.hour, screen.minute);
     } else if (key.isExtended(scan::f1)) {
         showClockHelp(device, clock);
@@ -208,20 +239,27 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
         showClockScreenKeys(device);
     } else if (key.isExtended(scan::f2)) {
         setTimeDialog(device, screen.hour, screen.minute);
+        setByLearner(screen, hourBefore, minuteBefore);
+        // Left as it was, the box gives back the computer's time as it is now.
+        if (screen.followsComputer) readComputerTime(device, screen.hour, screen.minute);
         removeTimeBox(device.display, clock);
         drawClockHands(device, clock, screen.hour, screen.minute);
         showClockScreenKeys(device);
     } else if (key.isExtended(scan::f3)) {
         readComputerTime(device, screen.hour, screen.minute);
+        screen.followsComputer = true;
         drawClockHands(device, clock, screen.hour, screen.minute);
     } else if (key.isExtended(scan::f4)) {
         stepHour(screen.direction, screen.hour);
+        screen.followsComputer = false;
         drawClockHands(device, clock, screen.hour, screen.minute);
     } else if (key.isExtended(scan::f5)) {
         stepMinutes(MinuteStep::one, screen.direction, screen.hour, screen.minute);
+        screen.followsComputer = false;
         drawClockHands(device, clock, screen.hour, screen.minute);
     } else if (key.isExtended(scan::f6)) {
         stepMinutes(MinuteStep::five, screen.direction, screen.hour, screen.minute);
+        screen.followsComputer = false;
         drawClockHands(device, clock, screen.hour, screen.minute);
     } else if (key.isExtended(scan::f7)) {
         device.speaker.speak(spokenTimePhrases(clock, screen.hour, screen.minute));
@@ -236,7 +274,7 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
         screen.games.quiz(device, clock);
         return PassResult::restart;
     } else if (key.isCharacter('s')) {
-        clock.soundOff = 1 - clock.soundOff;
+        device.sound.toggle();
     } else if (key.isCharacter('+')) {
         screen.direction = Direction::forward;
         writeDirectionSign(device, clock, screen.direction);
@@ -246,7 +284,7 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     } else if (key.isCharacter(chars::escape)) {
         return PassResult::leave;
     } else if (key.isCharacter(chars::enter)) {
-        cuckooCall(device, clock, clock.soundOff, 1);
+        cuckooCall(device, clock, device.sound.soundOff(), 1);
     }
     return PassResult::goOn;
 }
@@ -289,7 +327,7 @@ void drawPendulum(Display& display, const PendulumPose& pose) {
     display.floodFill(pose.bobX, pose.bobY - 9, 6, 6);
 }
 
-// The field being set is shown in light cyan; Up counts down and Down counts up.
+// The field being set is shown in light cyan.
 void showTimeFields(Display& display, int hour, int minute, bool settingHour) {
     display.locate(2, 63);
     display.setColor(settingHour ? 11 : 15);
@@ -356,7 +394,8 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     printAt(display, 2, 58, " \x19 ");
     printAt(display, 2, 70, " \x18 ");
     device.screenShown(ScreenKind::timeBox);
-    // The arrows are the keys they point as; the field itself is Enter.
+    // The arrows are the keys they point as, Down on the left lowering and
+    // Up on the right raising; the field itself is Enter.
     device.keyboard.addHitArea(cellArea(2, 58, 3, KeyPress::extended(scan::down)));
     device.keyboard.addHitArea(cellArea(2, 70, 3, KeyPress::extended(scan::up)));
     device.keyboard.addHitArea({485, 12, 545, 29, KeyPress::character(chars::enter)});
@@ -373,9 +412,10 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
             showTimeFields(display, hour, minute, f == 0);
             const KeyPress key = device.keyboard.pollKey();
             if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
-            // Wrapping from either end also brings an hour of 24 back in range.
-            if (key.isExtended(scan::up)) value = value <= 0 ? last : std::min(value, last + 1) - 1;
-            if (key.isExtended(scan::down)) value = value >= last ? 0 : value + 1;
+            // Up raises and Down lowers, wrapping at either end, which also
+            // brings an hour of 24 back in range.
+            if (key.isExtended(scan::up)) value = value >= last ? 0 : value + 1;
+            if (key.isExtended(scan::down)) value = value <= 0 ? last : std::min(value, last + 1) - 1;
         }
     }
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
@@ -383,12 +423,12 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
 
 ClockReadBack clockReadBack() { return readBack; }
 
-void runClock(Device& device, int& soundOff, const ClockGames& games) {
+void runClock(Device& device, const ClockGames& games) {
     Sprechweise sprechweise = Sprechweise::lehrbuch;
-    runClock(device, soundOff, games, sprechweise);
+    runClock(device, games, sprechweise);
 }
 
-void runClock(Device& device, int& soundOff, const ClockGames& games, Sprechweise& sprechweise) {
+void runClock(Device& device, const ClockGames& games, Sprechweise& sprechweise) {
     Display& display = device.display;
     ClockState clock;
     // The learner's choice from an earlier start of the suite, where a record keeps it.
@@ -401,8 +441,6 @@ void runClock(Device& device, int& soundOff, const ClockGames& games, Sprechweis
     clock.level = 1;
     clock.clockType = ClockType::twentyFourHour;
     clock.pendulumPosition = 1;
-    clock.soundOff = 0;
-    soundOff = 0;
     // Both pages blank
     display.setPages(0, 1);
     display.clearScreen();
@@ -421,7 +459,6 @@ void runClock(Device& device, int& soundOff, const ClockGames& games, Sprechweis
         startScreen(device, clock, screen);
         for (;;) {
             const PassResult result = runPass(device, clock, screen);
-            soundOff = clock.soundOff;
             sprechweise = clock.sprechweise;
             if (result == PassResult::restart) break;
             if (result == PassResult::leave) {

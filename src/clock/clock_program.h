@@ -17,11 +17,11 @@ struct ClockGames {
     void (*quiz)(Device&, ClockState&) = nullptr;
 };
 
-// soundOff is the main menu's cuckoo setting and sprechweise the learner's
-// choice of colloquial form, kept from one visit to the next; the clock may
-// change both.
-void runClock(Device& device, int& soundOff, const ClockGames& games, Sprechweise& sprechweise);
+// sprechweise is the learner's choice of colloquial form, kept from one visit
+// to the next; the clock may change it. The cuckoo follows the suite's sound
+// setting (device.sound), which s on the clock switches for the whole suite.
+void runClock(Device& device, const ClockGames& games, Sprechweise& sprechweise);
 // A visit in the textbook's form.
-void runClock(Device& device, int& soundOff, const ClockGames& games);
+void runClock(Device& device, const ClockGames& games);
 
 }  // namespace quendolin

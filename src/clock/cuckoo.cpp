@@ -64,10 +64,26 @@ void drawBalloon(Display& display, const ClockState& clock) {
     clockdraw::printAt(display, 4, 25, " Kuckuck!");
 }
 
+// Whether a key waits that ends the call: only on the clock screen, whose
+// loop then acts on it.
+bool cutShort(Device& device, bool keyEnds) { return keyEnds && device.keyboard.pendingKeys() > 0; }
+
+// One of the call's pauses, none once a key has ended the call.
+void callPause(Device& device, bool keyEnds, int seconds) {
+    if (!cutShort(device, keyEnds)) device.keyboard.waitForKey(seconds);
+}
+
 // Flipping between the two pages makes the balloon flash once per call; the
-// last flip leaves the balloon page in view and sparePage as it was.
-void flashBalloon(Device& device, ClockState& clock, int count) {
+// last flip leaves the balloon page in view and sparePage as it was, and so
+// does a key that ends the flashing early.
+void flashBalloon(Device& device, ClockState& clock, int count, bool keyEnds) {
+    const int withoutBalloon = clock.sparePage;
     for (int i = 1; i <= 2 * count; ++i) {
+        if (i >= 2 && cutShort(device, keyEnds)) {
+            clock.sparePage = withoutBalloon;
+            device.display.setPages(std::nullopt, clock.activePage);
+            return;
+        }
         device.display.setPages(std::nullopt, clock.sparePage);
         clock.sparePage = 1 - clock.sparePage;
         if (i >= 2) device.keyboard.waitForKey(2);
@@ -78,10 +94,27 @@ void flashBalloon(Device& device, ClockState& clock, int count) {
 // restores the roof, the house front and the left door leaf exactly.
 void removeBalloon(Display& display, const ClockState& clock) { display.copyPage(clock.sparePage, clock.activePage); }
 
-void callSilently(Device& device, ClockState& clock, int count) {
+void callSilently(Device& device, ClockState& clock, int count, bool keyEnds) {
     drawBalloon(device.display, clock);
-    flashBalloon(device, clock, count);
+    flashBalloon(device, clock, count, keyEnds);
     removeBalloon(device.display, clock);
+}
+
+// The calls one after another. A key that ends them comes between two calls,
+// so the speaker's tempo, octave and staccato stand as after a whole call;
+// what is still queued then falls silent.
+void callAloud(Device& device, int count, bool keyEnds) {
+    Speaker& speaker = device.speaker;
+    struct KeysCutShort {
+        Speaker& speaker;
+        ~KeysCutShort() { speaker.letKeysCutShort(false); }
+    } keysCutShort{speaker};
+    speaker.letKeysCutShort(keyEnds);
+    for (int call = 0; call < count && !cutShort(device, keyEnds); ++call) {
+        for (std::string_view music : callMusic) speaker.playMusic(music);
+        speaker.playTone(0, pauseAfterCallTicks);
+    }
+    if (cutShort(device, keyEnds)) speaker.silence();
 }
 
 // The spare page gets the open doors too: the silent call flips to it.
@@ -101,23 +134,25 @@ void goBackIn(Display& display, const ClockState& clock) {
 }  // namespace
 
 void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) {
+    // On the clock screen a key ends the call at once: the loop acts on it.
+    const bool keyEnds = clock.clockMode == ClockMode::clockScreen;
     clockdraw::drawClosedDoors(device.display);
-    device.keyboard.waitForKey(1);
-    showBirdInOpenDoors(device.display, clock);
-    if (soundSetting == 0) {
-        cuckooNotes(device, count);
-    } else {
-        callSilently(device, clock, count);
+    callPause(device, keyEnds, 1);
+    if (!cutShort(device, keyEnds)) {
+        showBirdInOpenDoors(device.display, clock);
+        if (soundSetting == 0) {
+            callAloud(device, count, keyEnds);
+            callPause(device, keyEnds, 1);
+        } else {
+            callSilently(device, clock, count, keyEnds);
+        }
+        callPause(device, keyEnds, 1);
     }
-    device.keyboard.waitForKey(1);
     goBackIn(device.display, clock);
 }
 
-void cuckooNotes(Device& device, int count) {
-    for (int call = 0; call < count; ++call) {
-        for (std::string_view music : callMusic) device.speaker.playMusic(music);
-        device.speaker.playTone(0, pauseAfterCallTicks);
-    }
+void cuckooNotes(Device& device, int soundSetting, int count) {
+    if (soundSetting == 0) callAloud(device, count, false);
     device.keyboard.waitForKey(1);
 }
 

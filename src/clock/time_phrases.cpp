@@ -116,7 +116,7 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     writeSentences(display, clock, hour, minute);
     if (clock.clockMode == ClockMode::clockScreen && !clock.cuckooWaits) {
         const int calls = cuckooCountFor(hour, minute);
-        if (calls > 0) cuckooCall(device, clock, clock.soundOff, calls);
+        if (calls > 0) cuckooCall(device, clock, device.sound.soundOff(), calls);
     }
     if (clock.clockMode != ClockMode::help) display.copyPage(clock.activePage, clock.sparePage);
 }

@@ -59,6 +59,14 @@ std::string_view unitLabel(std::string_view label, std::string_view number) {
     return label;
 }
 
+// Money is never negative: an amount whose unit would not fit after it with
+// a blank (3000.00 DM) takes the sign's place, its digits standing where the
+// other rows' digits stand.
+std::string moneyCellText(const std::string& amount, std::string_view label, int cellWidth) {
+    const bool tooLong = static_cast<int>(amount.size() + 1 + label.size()) > cellWidth;
+    return tooLong && amount.front() == ' ' ? amount.substr(1) : amount;
+}
+
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
@@ -291,8 +299,9 @@ void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int
     const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
     const int foreground = highlighted ? white : black;
     const int background = highlighted ? red : lightGrey;
-    const RowTexts texts = computeRow(conversion, base, dmRate);
+    RowTexts texts = computeRow(conversion, base, dmRate);
     if (isMoneyConversion(conversion)) {
+        texts.right = moneyCellText(texts.right, table.rightLabel, lastCellColumn - 30 + 1);
         writeAt(display, screenRow, 17, highlighted ? "$" : " ", foreground, background);
         writeAt(display, screenRow, 18, padded(texts.left, 11), foreground, background);
     } else {
@@ -346,12 +355,14 @@ void enterDmRate(Device& device, int& dmRate) {
     display.copyPage(0, 1);
     display.setPages(1, 1);
     writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
-    writeAt(display, 16, 15, "\xBA\x18       \x19\xBA", red, black);
+    writeAt(display, 16, 15, "\xBA\x19       \x18\xBA", red, black);
     writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
     device.screenShown(ScreenKind::rateDialog);
-    // The arrows as they point, the rate between them as Enter.
-    device.keyboard.addHitArea(textModeCellArea(16, 16, 1, KeyPress::extended(scan::up)));
-    device.keyboard.addHitArea(textModeCellArea(16, 24, 1, KeyPress::extended(scan::down)));
+    // The arrows as they point, the down arrow on the left lowering and the
+    // up arrow on the right raising as in every box of the suite; the rate
+    // between them is Enter.
+    device.keyboard.addHitArea(textModeCellArea(16, 16, 1, KeyPress::extended(scan::down)));
+    device.keyboard.addHitArea(textModeCellArea(16, 24, 1, KeyPress::extended(scan::up)));
     device.keyboard.addHitArea(textModeCellArea(16, 17, 7, KeyPress::character(chars::enter)));
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.

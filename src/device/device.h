@@ -8,13 +8,14 @@
 #include "keyboard.h"
 #include "random.h"
 #include "record.h"
+#include "sound_setting.h"
 #include "speaker.h"
 #include "system_clock.h"
 
 namespace quendolin {
 
 struct Device {
-    explicit Device(Host& h) : host(h), keyboard(h, display), speaker(h, keyboard), clock(h), record(h) {}
+    explicit Device(Host& h) : host(h), keyboard(h, display), speaker(h, keyboard), clock(h), record(h), sound(record) {}
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -34,6 +35,7 @@ struct Device {
     SystemClock clock;
     RandomGenerator random;
     Record record;
+    SoundSetting sound;
 };
 
 }  // namespace quendolin

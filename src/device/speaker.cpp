@@ -52,7 +52,8 @@ int Speaker::noteFrequency(int octave, int semitone) {
 
 void Speaker::waitForRoom() {
     // At most one entry, the one sounding, may stay ahead of the program.
-    if (lastStart_ > keyboard_.now()) keyboard_.idleUntil(lastStart_, false);
+    if (keysCutShort_ && keyboard_.pendingKeys() > 0) return;
+    if (lastStart_ > keyboard_.now()) keyboard_.idleUntil(lastStart_, keysCutShort_);
 }
 
 void Speaker::queue(SoundKind kind, int hz, double soundSeconds, double silenceSeconds) {
@@ -149,10 +150,14 @@ void Speaker::beep() {
 }
 
 void Speaker::stop() {
+    silence();
+    host_.stopSpeech();
+}
+
+void Speaker::silence() {
     lastStart_ = 0.0;
     queueEnd_ = 0.0;
     host_.stopSound();
-    host_.stopSpeech();
 }
 
 }  // namespace quendolin

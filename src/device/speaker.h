@@ -25,6 +25,11 @@ public:
     void beep();
     // Forgets everything queued and falls silent (the suite is ending).
     void stop();
+    // Forgets the queued tones and falls silent; the voice goes on.
+    void silence();
+    // While set, a key going down ends the waits for room, and a key that
+    // waits unread skips them, so that whoever plays a tune can cut it short.
+    void letKeysCutShort(bool cut) { keysCutShort_ = cut; }
 
     // Says a code page 437 sentence and returns at once; a new one replaces
     // the one still being said.
@@ -51,6 +56,7 @@ private:
     Articulation articulation_ = Articulation::normal;
     double lastStart_ = 0.0;  // start of the newest queued entry
     double queueEnd_ = 0.0;   // when the queue runs dry
+    bool keysCutShort_ = false;
 };
 
 }  // namespace quendolin

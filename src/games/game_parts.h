@@ -20,6 +20,9 @@ class RandomGenerator;
 
 inline constexpr int questionsPerGame = 20;
 
+// What a game shows after a wrong answer until a key goes on.
+inline constexpr std::string_view pressAKey = "Dr\x81" "ck auf eine Taste, bitte!";
+
 // The quiz's question, as f7 says it and the quiz is called.
 inline constexpr std::string_view quizQuestion = "Wie sp\x84t ist es?";
 // Code page 437's ß, which the quiz also takes typed as "ss".

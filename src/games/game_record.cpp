@@ -130,7 +130,8 @@ void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQ
     answer.level = clock.level;
     answer.clockHours = clockHours(clock);
     answer.sprechweise = sprechweiseWord(clock.sprechweise);
-    answer.askedHour = question.askedHour;
+    // The 12-hour clock asks midnight's hour as 24; the day writes it 0.
+    answer.askedHour = question.askedHour % 24;
     answer.askedMinute = question.askedMinute;
     answer.timeKind = timeKindRecordName(kind);
     answer.practice = clock.practiseWeaknesses ? "weak" : "random";
@@ -163,7 +164,6 @@ void recordFinishedGame(Device& device, const ClockState& clock, std::string_vie
     device.record.keepSetting(prefix + ".clock-hours", std::to_string(clockHours(clock)));
     device.record.keepSetting(prefix + ".mode", mode);
     device.record.keepSetting(prefix + ".practice", clock.practiseWeaknesses ? "weak" : "random");
-    device.record.keepSetting("sound", clock.soundOff ? "silent" : "calling");
 }
 
 }  // namespace quendolin

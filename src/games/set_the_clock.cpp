@@ -21,8 +21,8 @@ namespace {
 using clockdraw::printAt;
 
 constexpr int textColour = 15;
+constexpr int wrongColour = 12;
 constexpr double swingSeconds = 0.25;
-constexpr std::string_view pressAKey = "Dr\x81" "ck auf eine Taste, bitte!";
 
 struct PanelText {
     int row;
@@ -43,6 +43,9 @@ constexpr std::array<PanelText, 11> panelTexts = {{
     {21, 54, " Enter = Antwort"},
     {20, 9, "Richtig    Falsch"},
 }};
+// The box of "Enter = Antwort", where a wrong answer's verdict stands until a key.
+constexpr int answerBoxRow = 21;
+constexpr int verdictColumn = 50;
 
 struct SetClockGame {
     int rightCount = 0;
@@ -76,6 +79,13 @@ void printNumberAt(Display& display, int row, int column, int value) {
     display.printNumber(value, NumberEnding::none);
 }
 
+// Under "Richtig" and "Falsch", as they stand from each verdict on.
+void writeCounts(Display& display, const SetClockGame& game) {
+    display.setColor(textColour);
+    printNumberAt(display, 22, 10, game.rightCount);
+    printNumberAt(display, 22, 21, game.wrongCount);
+}
+
 void writePanel(Display& display, const SetClockGame& game) {
     display.setColor(textColour);
     if (game.rightCount == 0 && game.wrongCount == 0) {
@@ -88,8 +98,7 @@ void writePanel(Display& display, const SetClockGame& game) {
     }
     printAt(display, 7, 2, "Frage: ");
     display.printNumber(game.questionNumber, NumberEnding::none);
-    printNumberAt(display, 22, 10, game.rightCount);
-    printNumberAt(display, 22, 21, game.wrongCount);
+    writeCounts(display, game);
 }
 
 void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
@@ -125,16 +134,63 @@ void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress ke
     }
 }
 
-// Right: the cuckoo calls. Wrong: the hands and the digits jump to the asked
-// time until a key is pressed; ESC there ends the game as everywhere else.
+std::string digitsOf(int hour, int minute) { return std::to_string(hour) + "." + clockdraw::twoDigits(minute); }
+
+// "18.00 = 6 Uhr" and "abends, nicht morgens.": on the 24-hour clock the
+// hands of a time twelve hours off look the same, so the words say which
+// half of the day was asked.
+std::array<std::string, 2> halfOfTheDay(int askedHour, int askedMinute, int setHour) {
+    std::string dial = digitsOf(askedHour, askedMinute);
+    dial.append(" = ").append(askedMinute == 0 ? std::to_string(dialHour(askedHour))
+                                               : digitsOf(dialHour(askedHour), askedMinute));
+    dial.append(" Uhr");
+    std::string half(dayPartAdverb(askedHour, askedMinute));
+    half.append(", nicht ").append(dayPartAdverb(setHour, askedMinute)).append(".");
+    return {dial, half};
+}
+
+// The verdict in the answer box, at once: "Falsch!", then the right time, or
+// which half of the day it lies in where only that was wrong.
+void showWrongVerdict(Display& display, const ClockState& clock, const SetClockGame& game) {
+    display.fillBox(390, 263, 600, 311, 0);
+    display.setColor(wrongColour);
+    printAt(display, answerBoxRow - 1, verdictColumn, "Falsch!");
+    display.setColor(textColour);
+    const bool sameHands = game.setMinute == game.askedMinute && game.setHour % 12 == game.askedHour % 12;
+    if (!twelveHour(clock) && sameHands) {
+        const auto lines = halfOfTheDay(game.askedHour, game.askedMinute, game.setHour);
+        printAt(display, answerBoxRow, verdictColumn, lines[0]);
+        printAt(display, answerBoxRow + 1, verdictColumn, lines[1]);
+    } else {
+        printAt(display, answerBoxRow, verdictColumn, "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".");
+    }
+}
+
+// The box says "Enter = Antwort" again for the next question.
+void restoreAnswerBox(Display& display) {
+    display.fillBox(390, 263, 600, 311, 0);
+    display.setColor(textColour);
+    for (const PanelText& text : panelTexts) {
+        if (text.row == answerBoxRow) printAt(display, text.row, text.column, text.text);
+    }
+}
+
+// Right: the count goes up and the cuckoo calls. Wrong: the count goes up,
+// the verdict stands in the answer box and the hands and the digits jump to
+// the asked time until a key is pressed; ESC there ends the game as
+// everywhere else.
 QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     Display& display = device.display;
     QuestionEnd end = QuestionEnd::answered;
     if (game.setHour == game.askedHour && game.setMinute == game.askedMinute) {
-        cuckooCall(device, clock, clock.soundOff, 1);
         ++game.rightCount;
+        writeCounts(display, game);
+        display.copyPage(clock.activePage, clock.sparePage);
+        cuckooCall(device, clock, device.sound.soundOff(), 1);
     } else {
         ++game.wrongCount;
+        writeCounts(display, game);
+        showWrongVerdict(display, clock, game);
         game.setHour = game.askedHour;
         game.setMinute = game.askedMinute;
         drawClockHands(device, clock, game.setHour, game.setMinute);
@@ -147,6 +203,7 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
             if (key.isCharacter(chars::escape)) end = QuestionEnd::quit;
         }
         printAt(display, 25, 2, std::string(pressAKey.size(), ' '));
+        restoreAnswerBox(display);
     }
     display.copyPage(clock.activePage, clock.sparePage);
     return end;

@@ -183,7 +183,7 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
         ++quiz.flawedQuestions;
     } else {
         ++quiz.cleanQuestions;
-        cuckooCall(device, clock, clock.soundOff, 1);
+        cuckooCall(device, clock, device.sound.soundOff(), 1);
         device.speaker.speak(spokenAnswer(quiz.slots));
     }
 }

@@ -14,21 +14,32 @@ struct DayPart {
     int firstMinute;  // minutes since midnight
     int lastMinute;
     std::string_view name;
+    std::string_view adverb;  // "abends": at that time of day
 };
 
 constexpr int minutesAt(int hour, int minute) { return 60 * hour + minute; }
 
 // Mitternacht is the moment 0:00 alone; 17 Uhr is still afternoon. The clock
 // help's tenth page lists the same division.
+// Midnight is "zw\x94lf Uhr nachts".
 constexpr std::array<DayPart, 7> dayParts = {{
-    {minutesAt(0, 0), minutesAt(0, 0), "Mitternacht"},
-    {minutesAt(0, 1), minutesAt(5, 59), "Nacht      "},
-    {minutesAt(6, 0), minutesAt(8, 59), "Morgen     "},
-    {minutesAt(9, 0), minutesAt(11, 59), "Vormittag  "},
-    {minutesAt(12, 0), minutesAt(12, 59), "Mittag     "},
-    {minutesAt(13, 0), minutesAt(17, 59), "Nachmittag "},
-    {minutesAt(18, 0), minutesAt(23, 59), "Abend      "},
+    {minutesAt(0, 0), minutesAt(0, 0), "Mitternacht", "nachts"},
+    {minutesAt(0, 1), minutesAt(5, 59), "Nacht      ", "nachts"},
+    {minutesAt(6, 0), minutesAt(8, 59), "Morgen     ", "morgens"},
+    {minutesAt(9, 0), minutesAt(11, 59), "Vormittag  ", "vormittags"},
+    {minutesAt(12, 0), minutesAt(12, 59), "Mittag     ", "mittags"},
+    {minutesAt(13, 0), minutesAt(17, 59), "Nachmittag ", "nachmittags"},
+    {minutesAt(18, 0), minutesAt(23, 59), "Abend      ", "abends"},
 }};
+
+const DayPart& dayPartAt(int hour, int minute) {
+    const int minutes = minutesAt(hour % 24, minute);
+    for (const DayPart& part : dayParts) {
+        if (minutes >= part.firstMinute && minutes <= part.lastMinute) return part;
+    }
+    assert(false && "time out of range");
+    return dayParts.front();
+}
 
 std::array<std::string, 60> buildClockNumberWords() {
     std::array<std::string, 60> words{};
@@ -185,14 +196,9 @@ int dialHour(int hour) {
 }
 
 // Hour 24 is midnight again, the start of the next day.
-std::string_view dayPartName(int hour, int minute) {
-    const int minutes = minutesAt(hour % 24, minute);
-    for (const DayPart& part : dayParts) {
-        if (minutes >= part.firstMinute && minutes <= part.lastMinute) return part.name;
-    }
-    assert(false && "time out of range");
-    return dayParts.front().name;
-}
+std::string_view dayPartName(int hour, int minute) { return dayPartAt(hour, minute).name; }
+
+std::string_view dayPartAdverb(int hour, int minute) { return dayPartAt(hour, minute).adverb; }
 
 std::string_view sprechweiseName(Sprechweise sprechweise) {
     switch (sprechweise) {

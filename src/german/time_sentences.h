@@ -24,7 +24,8 @@ int dialHour(int hour);
 // How the colloquial sentence is said: the textbook's form, counting every
 // minute from the hour; everyday German as heard all over Germany, with
 // "f\x81nf vor halb zehn"; and the forms of the east, the southwest and
-// Austria, with "viertel zehn", "dreiviertel zehn" and "zehn vor halb zehn".
+// eastern Austria, with "viertel zehn", "dreiviertel zehn" and "zehn vor
+// halb zehn".
 // The official sentence is the same in all three.
 enum class Sprechweise { lehrbuch = 0, alltag = 1, suedOst = 2 };
 inline constexpr std::array<Sprechweise, 3> allSprechweisen = {Sprechweise::lehrbuch, Sprechweise::alltag,
@@ -75,5 +76,8 @@ std::string spokenTimePhrases(int hour, int minute, Sprechweise sprechweise = Sp
 // The time-of-day name of hour 0-24 and minute 0-59, blank-padded to 11
 // characters: Mitternacht is the moment 0:00 (and 24:00) alone.
 std::string_view dayPartName(int hour, int minute);
+// The same time of day as an adverb: "nachts" (midnight too), "morgens",
+// "vormittags", "mittags", "nachmittags", "abends".
+std::string_view dayPartAdverb(int hour, int minute);
 
 }  // namespace quendolin

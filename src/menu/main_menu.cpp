@@ -39,8 +39,8 @@ constexpr std::array<HintEntry, 4> hintEntries = {{
 }};
 
 // The clock with its two games.
-void runClockAndGames(Device& device, int& soundOff, Sprechweise& sprechweise) {
-    runClock(device, soundOff, clockGames, sprechweise);
+void runClockAndGames(Device& device, Sprechweise& sprechweise) {
+    runClock(device, clockGames, sprechweise);
 }
 
 // The calendar with its game.
@@ -77,13 +77,11 @@ void buildMenu(Device& device, MainMenu& menu) {
     display.copyPage(0, 1);
     display.setPages(0, 1);
     menu.pendulumPhase = 1;
-    menu.soundOff = 0;
     menu.cuckooShown = false;
     display.clearScreen();
     drawMainMenu(device, menu);
     display.setPages(std::nullopt, 1);
     display.copyPage(0, 1);
-    menu.selectedProgram = 1;
     display.setPages(std::nullopt, 0);
     device.screenShown(ScreenKind::mainMenu);
     addMenuHitAreas(device.keyboard);
@@ -115,7 +113,7 @@ void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) 
     display.setViewport(0, 0, 639, 349, std::nullopt, std::nullopt, false);
     display.clearScreen();
     switch (menu.selectedProgram) {
-    case 1: programs.clock(device, menu.soundOff, menu.sprechweise); break;
+    case 1: programs.clock(device, menu.sprechweise); break;
     case 2: programs.calendar(device); break;
     default: programs.conversion(device); break;
     }
@@ -131,7 +129,7 @@ void runMainMenu(Device& device, MainMenu& menu, const MenuPrograms& programs) {
         PictureTap tap;
         for (bool idle = true; idle;) {
             if (!menu.cuckooShown) {
-                showMenuCuckoo(device, menu);
+                showMenuCuckoo(device);
                 menu.cuckooShown = true;
             }
             const double t = device.clock.secondsSinceMidnight();
@@ -148,9 +146,8 @@ void runMainMenu(Device& device, MainMenu& menu, const MenuPrograms& programs) {
             if (key.isPointer()) {
                 idle = !tap.starts(menu, device, key);
             } else if (key.isCharacter('s')) {
-                menu.soundOff = 1 - menu.soundOff;
-                device.record.keepSetting("sound", menu.soundOff ? "silent" : "calling");
-                showMenuCuckoo(device, menu);
+                device.sound.toggle();
+                showMenuCuckoo(device);
             } else if (key.isCharacter(chars::enter)) {
                 idle = false;
             } else if (key.isCharacter(chars::escape)) {

@@ -24,8 +24,8 @@ inline constexpr std::array<MenuBox, 3> menuBoxes = {{{30, 180}, {520, 80}, {520
 
 // Menu state, alive for the whole run.
 struct MainMenu {
-    int selectedProgram = 1;  // 1 clock, 2 calendar, 3 conversion
-    int soundOff = 0;
+    // 1 clock, 2 calendar, 3 conversion; the program just left stays marked.
+    int selectedProgram = 1;
     // The clock's colloquial form, as the learner last chose it.
     Sprechweise sprechweise = Sprechweise::lehrbuch;
     bool cuckooShown = false;
@@ -51,7 +51,7 @@ void addMenuHitAreas(Keyboard& keyboard);
 
 // Programs the menu starts; tests put their own in.
 struct MenuPrograms {
-    void (*clock)(Device&, int& soundOff, Sprechweise& sprechweise);
+    void (*clock)(Device&, Sprechweise& sprechweise);
     void (*calendar)(Device&);
     void (*conversion)(Device&);
 };
@@ -65,7 +65,7 @@ void runMainMenu(Device& device);
 
 // The picture and its animations, drawn on the current draw page.
 void drawMainMenu(Device& device, MainMenu& menu);
-void showMenuCuckoo(Device& device, const MainMenu& menu);
+void showMenuCuckoo(Device& device);
 void stepMenuPendulum(Device& device, MainMenu& menu);
 void markSelection(Device& device, int program);
 void clearSelection(Device& device, int program);

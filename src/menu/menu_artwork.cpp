@@ -310,14 +310,14 @@ void drawMainMenu(Device& device, MainMenu& menu) {
 }
 
 // Keys pressed meanwhile cut the waits short and stay for the menu.
-void showMenuCuckoo(Device& device, const MainMenu& menu) {
+void showMenuCuckoo(Device& device) {
     Display& d = device.display;
     setClockWindow(d);
     drawClosedDoors(d);
     device.keyboard.waitForKey(1);
     drawOpenDoors(d);
     drawBird(d);
-    if (menu.soundOff == 0) callCuckoo(device.speaker);
+    if (device.sound.soundOff() == 0) callCuckoo(device.speaker);
     device.keyboard.waitForKey(1);
     shutDoors(d);
     setIdentityWindow(d);

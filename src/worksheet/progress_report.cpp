@@ -32,7 +32,8 @@ std::string progressCsv(const std::vector<RecordedAnswer>& answers) {
         "time,game,mode,level,clock,sprechweise,practice,asked,kind,answer,right,wrong_count,wrong_input,seconds\r\n";
     for (const RecordedAnswer& a : answers) {
         char asked[16];
-        std::snprintf(asked, sizeof asked, "%d:%02d", a.askedHour, a.askedMinute);
+        // Records of earlier versions keep a 12-hour game's midnight hour as 24.
+        std::snprintf(asked, sizeof asked, "%d:%02d", a.askedHour % 24, a.askedMinute);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", a.seconds);
         const std::vector<std::string> fields = {timeText(a.at),       a.game,           a.mode,

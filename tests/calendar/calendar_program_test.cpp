@@ -89,13 +89,13 @@ TEST_F(CalendarFixture, HelpBringsTheSheetBackAndItsPageKeysDoNothingElse) {
     press(afterTitle, {chr(chars::escape)});
     runCalendar(device);
     const auto before = page0();
-    // f4 turns the help pages here; neither it nor a key typed while the
-    // heading rises may step the date afterwards.
+    // f4 turns the three help pages here; neither it nor a key typed while
+    // the heading rises may step the date afterwards.
     host.setNow(20.0);
     const double f1At = 20.0 + afterTitle;
     host.pressAt(f1At, ext(scan::f1));
     host.pressAt(f1At + 0.5, ext(scan::f4));
-    press(f1At + 2.0, {ext(scan::f4), ext(scan::f4), chr(chars::escape)});
+    press(f1At + 2.0, {ext(scan::f4), ext(scan::f4), ext(scan::f4), chr(chars::escape)});
     runCalendar(device);
     EXPECT_EQ(page0(), before);
     // The viewport is the whole screen again.
@@ -113,38 +113,38 @@ TEST_F(CalendarFixture, DateEntryFieldsWrapAtTheirBounds) {
     const HostKey enter = chr(chars::enter), esc = chr(chars::escape);
     const HostKey up = ext(scan::up), down = ext(scan::down), pgUp = ext(scan::pageUp), pgDn = ext(scan::pageDown);
     const std::vector<EntryCase> cases = {
-        {"01-01-2000", {up, enter, enter, enter}, "01-31-2000"},
-        {"01-31-2000", {down, enter, enter, enter}, "01-01-2000"},
-        {"01-03-2000", {pgUp, enter, enter, enter}, "01-23-2000"},
-        {"01-25-2000", {pgDn, enter, enter, enter}, "01-05-2000"},
-        {"03-10-2000", {enter, pgUp, enter, enter}, "04-10-2000"},
-        {"05-10-2000", {enter, pgDn, enter, enter}, "04-10-2000"},
-        {"12-10-2000", {enter, down, enter, enter}, "01-10-2000"},
-        {"06-15-1605", {enter, enter, pgUp, enter}, "06-15-1595"},
-        {"06-15-2595", {enter, enter, pgDn, enter}, "06-15-2605"},
+        {"01-01-2000", {down, enter, enter, enter}, "01-31-2000"},
+        {"01-31-2000", {up, enter, enter, enter}, "01-01-2000"},
+        {"01-03-2000", {pgDn, enter, enter, enter}, "01-23-2000"},
+        {"01-25-2000", {pgUp, enter, enter, enter}, "01-05-2000"},
+        {"03-10-2000", {enter, pgDn, enter, enter}, "04-10-2000"},
+        {"05-10-2000", {enter, pgUp, enter, enter}, "04-10-2000"},
+        {"12-10-2000", {enter, up, enter, enter}, "01-10-2000"},
+        {"06-15-1605", {enter, enter, pgDn, enter}, "06-15-1595"},
+        {"06-15-2595", {enter, enter, pgUp, enter}, "06-15-2605"},
         // The year runs over the calendar's whole range, 1583 to 9999.
-        {"06-15-1600", {enter, enter, up, enter}, "06-15-1599"},
-        {"06-15-2600", {enter, enter, down, enter}, "06-15-2601"},
-        {"06-15-1583", {enter, enter, up, enter}, "06-15-9999"},
-        {"06-15-9999", {enter, enter, down, enter}, "06-15-1583"},
+        {"06-15-1600", {enter, enter, down, enter}, "06-15-1599"},
+        {"06-15-2600", {enter, enter, up, enter}, "06-15-2601"},
+        {"06-15-1583", {enter, enter, down, enter}, "06-15-9999"},
+        {"06-15-9999", {enter, enter, up, enter}, "06-15-1583"},
         // Esc finishes a field like Enter; other keys are ignored.
-        {"06-15-2000", {down, esc, chr('x'), ext(scan::f4), up, esc, down, esc}, "05-16-2001"},
+        {"06-15-2000", {up, esc, chr('x'), ext(scan::f4), down, esc, up, esc}, "05-16-2001"},
         // A day the month does not have gives the month's last day.
         {"02-31-1993", {enter, enter, enter}, "02-28-1993"},
-        {"01-31-2001", {enter, down, enter, enter}, "02-28-2001"},
-        {"01-30-2000", {enter, down, enter, enter}, "02-29-2000"},
-        {"05-31-2000", {enter, pgDn, enter, enter}, "04-30-2000"},
-        {"02-29-2000", {enter, enter, up, enter}, "02-28-1999"},
+        {"01-31-2001", {enter, up, enter, enter}, "02-28-2001"},
+        {"01-30-2000", {enter, up, enter, enter}, "02-29-2000"},
+        {"05-31-2000", {enter, pgUp, enter, enter}, "04-30-2000"},
+        {"02-29-2000", {enter, enter, down, enter}, "02-28-1999"},
         // Ten past either end wraps by the range's span: 10005 - 8416, 1580 + 8416.
         {"06-15-9999", {enter, enter, enter}, "06-15-9999"},
-        {"06-15-1583", {enter, enter, down, enter}, "06-15-1584"},
-        {"06-15-9999", {enter, enter, up, enter}, "06-15-9998"},
-        {"06-15-9995", {enter, enter, pgDn, enter}, "06-15-1589"},
-        {"06-15-1590", {enter, enter, pgUp, enter}, "06-15-9996"},
+        {"06-15-1583", {enter, enter, up, enter}, "06-15-1584"},
+        {"06-15-9999", {enter, enter, down, enter}, "06-15-9998"},
+        {"06-15-9995", {enter, enter, pgUp, enter}, "06-15-1589"},
+        {"06-15-1590", {enter, enter, pgDn, enter}, "06-15-9996"},
     };
     for (const EntryCase& c : cases) {
         device.display.setGraphicsMode();
-        drawMonthSheet(device, c.from, true, StepDirection::forward);
+        drawMonthSheet(device, c.from, true, StepDirection::forward, FirstWeekday::montag);
         const double now = host.monotonicSeconds();
         for (std::size_t i = 0; i < c.keys.size(); ++i) host.pressAt(now + 0.5 + 0.1 * static_cast<double>(i), c.keys[i]);
         EXPECT_EQ(enterDate(device, c.from), c.to) << c.from;
@@ -167,11 +167,11 @@ TEST_F(EndOfJanuary, AMonthOnIsTheLastDayOfFebruary) {
 
 TEST_F(CalendarFixture, F2EntersADateThroughTheKeyLoop) {
     // 01-01-2000 to 11-11-1918: day +10, month -2 by wrapping, year -82.
-    std::vector<HostKey> keys = {ext(scan::f2), ext(scan::pageDown), chr(chars::enter), ext(scan::up),
-                                 ext(scan::up), chr(chars::enter)};
-    for (int i = 0; i < 8; ++i) keys.push_back(ext(scan::pageUp));
-    keys.push_back(ext(scan::up));
-    keys.push_back(ext(scan::up));
+    std::vector<HostKey> keys = {ext(scan::f2), ext(scan::pageUp), chr(chars::enter), ext(scan::down),
+                                 ext(scan::down), chr(chars::enter)};
+    for (int i = 0; i < 8; ++i) keys.push_back(ext(scan::pageDown));
+    keys.push_back(ext(scan::down));
+    keys.push_back(ext(scan::down));
     keys.push_back(chr(chars::enter));
     keys.push_back(chr(chars::escape));
     press(afterTitle, keys);
@@ -239,7 +239,7 @@ TEST(CalendarTitle, LettersStandAsOnePixelColumnsSixteenApart) {
     TestHost host;
     Device device(host);
     device.display.setGraphicsMode();
-    drawMonthSheet(device, "01-01-2000", true, StepDirection::forward);
+    drawMonthSheet(device, "01-01-2000", true, StepDirection::forward, FirstWeekday::montag);
     showCalendarTitle(device);
     const Display& display = device.display;
     EXPECT_EQ(display.shownPage(), 1);

@@ -2,6 +2,9 @@
 // The month sheet as it lands on the pages.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "calendar/month_sheet.h"
 #include "device/device.h"
 #include "support/screen_text.h"
@@ -18,9 +21,11 @@ struct SheetFixture : ::testing::Test {
     Device device{host};
     Display& display = device.display;
 
-    void draw(const char* date, StepDirection direction = StepDirection::forward) {
+    // The weeks from Sonntag unless told: the layout the sheet was first drawn in.
+    void draw(const char* date, StepDirection direction = StepDirection::forward,
+              FirstWeekday first = FirstWeekday::sonntag) {
         display.setGraphicsMode();
-        drawMonthSheet(device, date, true, direction);
+        drawMonthSheet(device, date, true, direction, first);
     }
     std::string text(int row, int column, int length) const {
         return readGraphicsText(display, 0, row, column, length);
@@ -49,7 +54,7 @@ struct SheetFixture : ::testing::Test {
 
 TEST_F(SheetFixture, January2000StartsSaturdayAndNeedsSixRows) {
     draw("01-01-2000");
-    EXPECT_EQ(firstColumnOf("01-01-2000"), 7);
+    EXPECT_EQ(firstColumnOf("01-01-2000", FirstWeekday::sonntag), 7);
     EXPECT_EQ(dayAt(1, 7), " 1");
     EXPECT_EQ(dayAt(2, 1), " 2");
     EXPECT_EQ(dayAt(6, 1), "30");
@@ -72,6 +77,57 @@ TEST_F(SheetFixture, January2000StartsSaturdayAndNeedsSixRows) {
     EXPECT_EQ(display.pixel(0, 186, 300), lightCyan);
     EXPECT_TRUE(isPattern(200, 300));
     EXPECT_EQ(display.pixel(0, 198, 320), 14) << "question panel";
+}
+
+// Weekday names by column, each read from the first ten of its cell's eleven text columns,
+// on a sheet that highlights no header cell (a 31st of February).
+std::vector<std::string> headerNames(const Display& display) {
+    std::vector<std::string> names;
+    for (int column = 1; column <= 7; ++column) {
+        std::string name = readGraphicsText(display, 0, 5, 3 + 11 * (column - 1), 10);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(SheetFixture, TheSundayWeekKeepsItsHeaderLetterForLetter) {
+    draw("02-31-1993");
+    EXPECT_EQ(text(5, 3, 74), "  Sonntag    Montag    Dienstag   Mittwoch  Donnerstag  Freitag    Samstag");
+}
+
+// A German week: Montag in column 1, Sonntag in 7; each name stands in its
+// cell where the Sunday week has it (Sonntag two blanks in, Donnerstag none).
+TEST_F(SheetFixture, AWeekFromMontagPutsEveryDayUnderItsName) {
+    draw("02-31-1993", StepDirection::forward, FirstWeekday::montag);
+    EXPECT_EQ(headerNames(display), (std::vector<std::string>{"Montag", "Dienstag", "Mittwoch", "Donnerstag",
+                                                              "Freitag", "Samstag", "Sonntag"}));
+    EXPECT_EQ(text(5, 69, 9), "  Sonntag");
+    EXPECT_EQ(text(5, 36, 10), "Donnerstag");
+    // 1 February 1993 was a Monday: the month fills four whole weeks.
+    EXPECT_EQ(dayAt(1, 1), " 1");
+    EXPECT_EQ(dayAt(4, 7), "28");
+
+    // 1 January 2000, a Saturday, in column 6; the 31st, a Monday, alone in week row 6.
+    draw("01-01-2000", StepDirection::forward, FirstWeekday::montag);
+    EXPECT_EQ(firstColumnOf("01-01-2000", FirstWeekday::montag), 6);
+    EXPECT_EQ(dayAt(1, 6), " 1");
+    EXPECT_EQ(dayAt(1, 7), " 2");
+    EXPECT_EQ(dayAt(2, 1), " 3");
+    EXPECT_EQ(dayAt(5, 7), "30");
+    EXPECT_EQ(dayAt(6, 1), "31");
+    EXPECT_EQ(display.pixel(0, 88 * 6 - 73, 52), blue) << "Samstag's header cell";
+    EXPECT_EQ(display.pixel(0, 88 * 6 - 73, 88), blue) << "the 1st's cell";
+    EXPECT_TRUE(isPattern(88 * 2 - 73, 42 * 5 + 88)) << "no cell beside the 31st";
+    EXPECT_EQ(text(24, 40, 27), "Samstag, der 1. Januar 2000");
+
+    // Every weekday in its column: 3 to 9 January 2000 run from Montag to Sonntag.
+    for (int day = 3; day <= 9; ++day) {
+        const int k = weekdayOf(dayNumber("01-0" + std::to_string(day) + "-2000"));
+        EXPECT_EQ(weekdayColumn(k, FirstWeekday::montag), day - 2) << day;
+        EXPECT_EQ(weekdayColumn(k, FirstWeekday::sonntag), day == 9 ? 1 : day - 1) << day;
+    }
 }
 
 TEST_F(SheetFixture, ShownOnPageZeroWithAnIdenticalCopyOnPageOne) {
@@ -114,7 +170,7 @@ TEST_F(SheetFixture, SentenceDropsTheDaysLeadingZeroAndTheDirectionSignShows) {
 
 TEST_F(SheetFixture, AYearBefore1583EndsTheSuiteWithItsMessage) {
     display.setGraphicsMode();
-    EXPECT_THROW(drawMonthSheet(device, "06-15-1582", true, StepDirection::forward), SuiteEnded);
+    EXPECT_THROW(drawMonthSheet(device, "06-15-1582", true, StepDirection::forward, FirstWeekday::montag), SuiteEnded);
     EXPECT_EQ(readGraphicsText(display, display.shownPage(), 1, 1, 22), "Year is less than 1583");
     EXPECT_LT(host.monotonicSeconds(), 10.0) << "ended by the message, not by the test's time limit";
 }

@@ -24,6 +24,8 @@ constexpr int questions = 20;
 // 20 December 2026: the sheet of December, the start month of a game.
 const std::string start = "2026-12-20 10:15:00.00";
 const std::string toSettings = "wait 3.5\nkey Space Enter\nwait 7\nkey F8\nwait 0.5\n";
+// The same with the calendar's week turned to start on Sonntag first.
+const std::string toSettingsFromSonntag = "wait 3.5\nkey Space Enter\nwait 7\nkey F9\nwait 0.5\nkey F8\nwait 0.5\n";
 
 const std::array<std::string, 12> monthNames = {"Januar", "Februar", "M\xC3\xA4rz",  "April",   "Mai",      "Juni",
                                                 "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
@@ -98,9 +100,11 @@ Asked dateInDigits(const std::string& sentence) {
 std::chrono::year_month_day dateOf(const Asked& asked) {
     return std::chrono::year{asked.year} / asked.month / asked.day;
 }
-// 1 Sunday ... 7 Saturday: the sheet's columns.
-int columnOf(const Asked& asked) {
-    return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{dateOf(asked)}}.c_encoding()) + 1;
+// The sheet's columns: 1 Monday ... 7 Sunday, as German calendars have
+// them, or 1 Sunday ... 7 Saturday.
+int columnOf(const Asked& asked, bool fromSunday = false) {
+    const int sunday0 = static_cast<int>(std::chrono::weekday{std::chrono::sys_days{dateOf(asked)}}.c_encoding());
+    return fromSunday ? sunday0 + 1 : (sunday0 + 6) % 7 + 1;
 }
 
 std::string trimmed(std::string text) {
@@ -108,8 +112,14 @@ std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
-// A line of the question panel, UTF-8.
+// A line of the question panel, UTF-8: the question on row 23, the
+// judgement on 24, the call for a key on 25.
 std::string panelLine(const Shot& shot, int row) { return trimmed(cp437ToUtf8(shotText(shot, row, 26, 51))); }
+// The heading row beside the month: the game's name at its left, the
+// question's number at its right.
+std::string headingLeft(const Shot& shot) { return shotText(shot, 3, 6, 14); }
+std::string headingRight(const Shot& shot) { return trimmed(shotText(shot, 3, 59, 15)); }
+std::string questionCount(int q) { return "Frage " + std::to_string(q) + " von 20"; }
 
 // NAME + number + ".png" in a run's folder.
 Shot numberedShot(const HeadlessRun& run, std::string name, int number) {
@@ -138,9 +148,15 @@ std::string firstRunScript(const std::string& settingKeys) {
 // The day's highlight starts on the 1st; Down goes a week on, Right a day.
 std::string dayKeys(int day) { return repeated("Down", (day - 1) / 7) + repeated("Right", (day - 1) % 7); }
 
-std::string secondRunScript(const std::string& settingKeys, const std::vector<std::string>& answers) {
-    std::string script = toSettings + settingKeys + "key Enter\nwait 1\n";
-    for (const std::string& keys : answers) script += keys + "key Enter\nwait 2\n";
+// A shot of the first answer while its cuckoo calls.
+std::string secondRunScript(const std::string& settingKeys, const std::vector<std::string>& answers,
+                            const std::string& opening = toSettings) {
+    std::string script = opening + settingKeys + "key Enter\nwait 1\n";
+    for (const std::string& keys : answers) {
+        script += keys + "key Enter\nwait 0.3\n";
+        if (&keys == &answers.front()) script += "shot right1\n";
+        script += "wait 1.7\n";
+    }
     return script + "shot card\n";
 }
 
@@ -161,17 +177,17 @@ TEST(FindTheDay, AGameReadFromTheSheetEndsAtFullMarksAndAWrongAnswerShowsTheRigh
     for (int q = 1; q <= questions; ++q) {
         const Shot shot = numberedShot(first, "q", q);
         ASSERT_FALSE(shot.empty());
-        std::string headline = "Finde den Tag!   Frage ";
-        headline += std::to_string(q);
-        headline += " von 20";
-        EXPECT_EQ(panelLine(shot, 23), headline);
-        Asked asked = dayInWords(panelLine(shot, 24));
+        EXPECT_EQ(headingLeft(shot), "Finde den Tag!");
+        EXPECT_EQ(headingRight(shot), questionCount(q));
+        EXPECT_EQ(panelLine(shot, 25), "");
+        Asked asked = dayInWords(panelLine(shot, 23));
         asked.year = 2026;
         answers.push_back(dayKeys(asked.day));
         if (asked.day == 1) continue;
         ++wrongs;
         if (wrongSeen) continue;
-        // The first wrong answer: the asked day comes into view, blue, with its sentence.
+        // The first wrong answer: the asked day comes into view, blue, with its
+        // sentence, and the call for a key under it, as in the clock's games.
         wrongSeen = true;
         const Shot answer = numberedShot(first, "a", q);
         const int column = columnOf(asked);
@@ -179,9 +195,15 @@ TEST(FindTheDay, AGameReadFromTheSheetEndsAtFullMarksAndAWrongAnswerShowsTheRigh
         const int week = (firstColumn - 1 + asked.day - 1) / 7 + 1;
         EXPECT_EQ(answer.at(88 * column - 73, 42 * (week - 1) + 88), 0x0000AAu) << "the asked day's cell";
         EXPECT_EQ(answer.at(88 * column - 73, 52), 0x0000AAu) << "its weekday";
-        EXPECT_EQ(panelLine(answer, 25), "Falsch! am " + weekdayNames[static_cast<std::size_t>(column - 1)] + ", dem " +
+        EXPECT_EQ(panelLine(answer, 24), "Falsch! Am " + weekdayNames[static_cast<std::size_t>(column % 7)] + ", dem " +
                                              std::to_string(asked.day) + ". " +
-                                             monthNames[static_cast<std::size_t>(asked.month - 1)] + " 2026");
+                                             monthNames[static_cast<std::size_t>(asked.month - 1)] + " 2026.");
+        EXPECT_EQ(panelLine(answer, 25), "Dr\xC3\xBC" "ck auf eine Taste, bitte!");
+        std::map<std::uint32_t, int> callInk;
+        for (int y = 14 * 24; y < 14 * 25; ++y)
+            for (int x = 8 * 25; x < 8 * 76; ++x) ++callInk[answer.at(x, y)];
+        EXPECT_GT(callInk[0xFFFFFF], 0) << "the call in white, as the clock's games write it";
+        EXPECT_EQ(callInk.size(), 2u) << "white on black";
     }
     EXPECT_TRUE(wrongSeen);
     int beeps = 0;
@@ -190,14 +212,19 @@ TEST(FindTheDay, AGameReadFromTheSheetEndsAtFullMarksAndAWrongAnswerShowsTheRigh
     EXPECT_EQ(shotText(loadShot(first.directory / "card.png"), 11, 20, 12),
               "Falsch:   " + std::to_string(wrongs) + (wrongs < 10 ? " " : ""));
 
-    expectFullMarks(runHeadless(secondRunScript("", answers), start));
+    const HeadlessRun second = runHeadless(secondRunScript("", answers), start);
+    expectFullMarks(second);
+    // The judgement on the panel's middle band, with a band under it.
+    const Shot right = loadShot(second.directory / "right1.png");
+    EXPECT_EQ(panelLine(right, 24), "Richtig!");
+    EXPECT_EQ(panelLine(right, 25), "");
 }
 
 TEST(FindTheDay, AGameHeardWithTheMonthToFindEndsAtFullMarks) {
     const std::string heardAndMonthToFind = "key F7 F5\n";
     const HeadlessRun first = runHeadless(firstRunScript(heardAndMonthToFind), start);
     ASSERT_EQ(first.exitStatus, 0) << first.output;
-    EXPECT_EQ(panelLine(loadShot(first.directory / "q1.png"), 24), "H\xC3\xB6r zu!   f7 = noch einmal")
+    EXPECT_EQ(panelLine(loadShot(first.directory / "q1.png"), 23), "H\xC3\xB6r zu!   f7 = noch einmal")
         << "the date is not written";
     const std::vector<SpeechRow> speech = readSpeech(first.directory);
     ASSERT_EQ(speech.size(), static_cast<std::size_t>(questions)) << "one sentence a question";
@@ -212,20 +239,28 @@ TEST(FindTheDay, AGameHeardWithTheMonthToFindEndsAtFullMarks) {
     EXPECT_EQ(readSpeech(second.directory).size(), static_cast<std::size_t>(questions));
 }
 
-TEST(FindTheDay, TheWeekdayRoundIsAnsweredByTheColumn) {
+// The highlight starts on the week's first day, column 1: Montag, or
+// Sonntag once f9 on the calendar has turned the week.
+TEST(FindTheDay, TheWeekdayRoundIsAnsweredByTheColumnOfTheCalendarsWeek) {
     const std::string weekdays = "key F6\n";
-    const HeadlessRun first = runHeadless(firstRunScript(weekdays), start);
-    ASSERT_EQ(first.exitStatus, 0) << first.output;
-    std::vector<std::string> answers;
-    for (int q = 1; q <= questions; ++q) {
-        const std::string question = panelLine(numberedShot(first, "q", q), 24);
-        ASSERT_EQ(question.rfind("Welcher Wochentag ist der ", 0), 0u) << question;
-        const Asked asked = dateInDigits(question);
-        EXPECT_TRUE(dateOf(asked).ok()) << question;
-        // The highlight starts on Sunday, the first column.
-        answers.push_back(repeated("Right", columnOf(asked) - 1));
+    for (const bool fromSunday : {false, true}) {
+        const std::string opening = fromSunday ? toSettingsFromSonntag : toSettings;
+        std::string script = opening + weekdays + "key Enter\nwait 1\n";
+        for (int q = 1; q <= questions; ++q) script += "shot q" + std::to_string(q) + "\nkey Enter\nwait 1.5\nkey Space\nwait 1.5\n";
+        const HeadlessRun first = runHeadless(script, start);
+        ASSERT_EQ(first.exitStatus, 0) << first.output;
+        // The last header cell names the week's last day.
+        EXPECT_EQ(shotText(loadShot(first.directory / "q1.png"), 5, 69, 9), fromSunday ? " Samstag " : "  Sonntag");
+        std::vector<std::string> answers;
+        for (int q = 1; q <= questions; ++q) {
+            const std::string question = panelLine(numberedShot(first, "q", q), 23);
+            ASSERT_EQ(question.rfind("Welcher Wochentag ist der ", 0), 0u) << question;
+            const Asked asked = dateInDigits(question);
+            EXPECT_TRUE(dateOf(asked).ok()) << question;
+            answers.push_back(repeated("Right", columnOf(asked, fromSunday) - 1));
+        }
+        expectFullMarks(runHeadless(secondRunScript(weekdays, answers, opening), start));
     }
-    expectFullMarks(runHeadless(secondRunScript(weekdays, answers), start));
 }
 
 // The sentences fit the question panel's band for every day and month.
@@ -255,7 +290,7 @@ TEST(FindTheDay, TappedDaysAndLegendEntriesAnswerAsTheKeysDo) {
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     std::vector<std::string> answers;
     for (int q = 1; q <= questions; ++q) {
-        const Asked asked = dayInWords(panelLine(numberedShot(first, "q", q), 24));
+        const Asked asked = dayInWords(panelLine(numberedShot(first, "q", q), 23));
         // The month is given: the sheet shows the asked month of 2026.
         const int firstColumn = columnOf({1, asked.month, 2026});
         const int index = firstColumn - 1 + asked.day - 1;
@@ -280,7 +315,7 @@ TEST(FindTheDay, TappedDaysAndLegendEntriesAnswerAsTheKeysDo) {
     }
     const HeadlessRun second = runHeadless(script + "shot card\n", start);
     expectFullMarks(second);
-    EXPECT_EQ(panelLine(loadShot(second.directory / "after1.png"), 23), "Finde den Tag!   Frage 2 von 20")
+    EXPECT_EQ(headingRight(loadShot(second.directory / "after1.png")), questionCount(2))
         << "the first question answered once";
     EXPECT_EQ(readSpeech(second.directory).size(), 1u) << "f7 Vorlesen, tapped once";
 }
@@ -300,7 +335,7 @@ TEST(FindTheDay, TheWeekdayRoundIsAnsweredByTappedHeaderCells) {
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     std::string script = toSettings + tappedWeekdays + tapAt(180, 188) + "wait 1\n";
     for (int q = 1; q <= questions; ++q) {
-        const std::string question = panelLine(numberedShot(first, "q", q), 24);
+        const std::string question = panelLine(numberedShot(first, "q", q), 23);
         ASSERT_EQ(question.rfind("Welcher Wochentag ist der ", 0), 0u) << "question " << q << ": " << question;
         const int column = columnOf(dateInDigits(question));
         // The header's own lines (y 50 and 78, x 88c-78) and a day cell below choose nothing.

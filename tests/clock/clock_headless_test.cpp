@@ -137,7 +137,7 @@ TEST(HeadlessClock, MinusStepsBackUntilAGameRebuildsTheScreen) {
 
 TEST(HeadlessClock, TimeBoxWrapsBothFieldsAndSetsTheClock) {
     const HeadlessRun run = runHeadless(
-        "key Enter\nwait 4\nkey F2\nwait 0.5\nkey Up\nwait 0.5\nshot hour\nkey Esc Down\nwait 0.5\nshot minute\n"
+        "key Enter\nwait 4\nkey F2\nwait 0.5\nkey Down\nwait 0.5\nshot hour\nkey Esc Up\nwait 0.5\nshot minute\n"
         "key Enter\nwait 16\nshot set\n",
         "2026-12-20 00:59:10.00");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -301,16 +301,18 @@ TEST(HeadlessClock, TimeBoxArrowsAndFieldAnswerTaps) {
     const HeadlessRun run = runHeadless(
         "key Enter\nwait 4\nkey F2\nwait 0.5\ntap 467 20\nwait 0.3\nshot down\n"
         "tap 482 20\ntap 563 20\ntap 563 20\nwait 0.3\nshot hour\n"
-        "tap 515 20\ntap 467 20\nwait 0.3\nshot minute\ntap 515 20\nwait 16\nshot set\n",
+        "tap 515 20\ntap 563 20\nwait 0.3\nshot minute\ntap 515 20\nwait 16\nshot set\n",
         "2026-12-20 00:59:10.00");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(textAt(loadShot(run.directory / "down.png"), 2, 63, 5), " 1.59") << "the down arrow counts up";
-    EXPECT_EQ(textAt(loadShot(run.directory / "hour.png"), 2, 63, 5), "23.59")
-        << "the frame beside the field finishes nothing; up twice wraps to 23";
-    EXPECT_EQ(textAt(loadShot(run.directory / "minute.png"), 2, 63, 5), "23.00") << "the field moved on to the minutes";
+    EXPECT_EQ(textAt(loadShot(run.directory / "down.png"), 2, 63, 5), "23.59")
+        << "the down arrow on the left counts down, from 0 round to 23";
+    EXPECT_EQ(textAt(loadShot(run.directory / "hour.png"), 2, 63, 5), " 1.59")
+        << "the frame beside the field finishes nothing; the up arrow on the right counts up twice, past 23";
+    EXPECT_EQ(textAt(loadShot(run.directory / "minute.png"), 2, 63, 5), " 1.00") << "the field moved on to the minutes";
     const Shot set = loadShot(run.directory / "set.png");
-    EXPECT_EQ(textAt(set, 2, 57, 17), "      23.00") << "the field again closes the box";
-    EXPECT_EQ(textAt(set, 8, 56, 24), "Es ist dreiundzwanzig");
+    EXPECT_EQ(textAt(set, 2, 57, 17), "      1.00") << "the field again closes the box";
+    EXPECT_EQ(textAt(set, 8, 56, 24), "Es ist ein");
+    EXPECT_EQ(textAt(set, 10, 56, 24), "Uhr.");
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ TEST(ClockSteps, HoursAndMinutesWrapInBothDirections) {
 // runClock from a given start, with keys at virtual seconds, until Esc.
 class ClockRun {
 public:
-    explicit ClockRun(CivilTime start) : host(start), device(host) { device.display.setGraphicsMode(); }
+    explicit ClockRun(CivilTime start, double limitSeconds = 3600.0) : host(start, limitSeconds), device(host) {
+        device.display.setGraphicsMode();
+    }
     ClockRun& key(double at, std::uint8_t c) {
         host.pressCharAt(at, c);
         return *this;
@@ -57,9 +59,9 @@ public:
         host.pressExtendedAt(at, code);
         return *this;
     }
-    ClockRun& escapeAt(double at) {
+    ClockRun& escapeAt(double at, const ClockGames& games = clockGames) {
         host.pressCharAt(at, chars::escape);
-        runClock(device, soundOff, clockGames);
+        runClock(device, games);
         return *this;
     }
     std::string text(int row, int column, int length = 12) const {
@@ -70,33 +72,39 @@ public:
         for (const SoundEntry& e : host.sounds()) count += e.kind == SoundKind::note && e.hz == cuckooHz;
         return count;
     }
+    // The cuckoo's notes that begin at or after a virtual second.
+    int callsFrom(double seconds) const {
+        int count = 0;
+        for (const SoundEntry& e : host.sounds()) {
+            count += e.kind == SoundKind::note && e.hz == cuckooHz && e.startSeconds >= seconds;
+        }
+        return count;
+    }
 
     TestHost host;
     Device device;
-    int soundOff = 1;
 };
 
 constexpr CivilTime at(int hour, int minute, int second, int hundredths = 0) {
     return {2000, 1, 1, hour, minute, second, hundredths};
 }
 
-TEST(ClockScreen, RunsOnOneMinuteEverySixtySecondsFromTheBuild) {
+TEST(ClockScreen, ShowsTheComputersTimeMinuteByMinute) {
     struct Case {
         CivilTime start;
         double escape;
         std::string digits;
     };
-    // Built at 10:15:40, the screen first steps about 60 s after the cuckoo's call.
-    const std::array<Case, 7> cases = {{
-        {at(10, 15, 40), 62, "10.15"},
-        {at(10, 15, 40), 66, "10.16"},
-        {at(10, 15, 40), 126, "10.17"},
+    const std::array<Case, 6> cases = {{
+        {at(10, 15, 40), 10, "10.15"},
+        // The computer's minute, not a minute counted from the build.
+        {at(10, 15, 40), 25, "10.16"},
+        {at(10, 15, 40), 85, "10.17"},
         // Eleven calls at 11:00 do not cost the next minute.
         {at(10, 59, 0), 125, "11.01"},
-        {at(10, 59, 0), 185, "11.02"},
         // Across midnight.
-        {at(23, 59, 30), 125, "0.01"},
-        {at(23, 58, 30), 65, "23.59"},
+        {at(23, 59, 30), 95, "0.01"},
+        {at(23, 58, 30), 45, "23.59"},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start.hour) + ":" + std::to_string(c.start.minute) + " esc " +
@@ -108,6 +116,64 @@ TEST(ClockScreen, RunsOnOneMinuteEverySixtySecondsFromTheBuild) {
     ClockRun quarter(at(10, 15, 40));
     quarter.escapeAt(10);
     EXPECT_EQ(quarter.calls(), 1) << "the build at a quarter past calls once";
+}
+
+// Whatever was open meanwhile, the clock comes back to the computer's time,
+// with no run of calls for the hours it missed.
+TEST(ClockScreen, ComesBackToTheComputersTimeFromWhateverWasOpen) {
+    struct Case {
+        const char* what;
+        CivilTime start;
+        std::vector<std::pair<double, KeyPress>> keys;
+        double escape;
+        std::string digits;
+        int calls;
+    };
+    const auto f = [](std::uint8_t code) { return KeyPress::extended(code); };
+    const auto c = [](std::uint8_t code) { return KeyPress::character(code); };
+    const std::vector<Case> cases = {
+        {"three minutes of help", at(10, 5, 0), {{5, f(scan::f1)}, {185, c(chars::escape)}}, 186, "10.08", 0},
+        {"the help's pages turned", at(10, 5, 0),
+         {{5, f(scan::f1)}, {60, f(scan::pageDown)}, {120, f(scan::pageDown)}, {245, c(chars::escape)}}, 246,
+         "10.09", 0},
+        {"the time box left as it was", at(10, 5, 0),
+         {{5, f(scan::f2)}, {90, c(chars::enter)}, {185, c(chars::enter)}}, 186, "10.08", 0},
+        {"a game's panel", at(10, 5, 0), {{5, f(scan::f8)}, {185, c(chars::escape)}}, 190, "10.08", 0},
+        {"hours of help", at(10, 50, 0), {{5, f(scan::f1)}, {3 * 3600 + 1800, c(chars::escape)}}, 3 * 3600 + 1802,
+         "14.20", 0},
+        // The hour it comes back to calls once for itself, not for those it missed.
+        {"help until one o'clock", at(10, 50, 0), {{5, f(scan::f1)}, {2 * 3600 + 600 + 5, c(chars::escape)}},
+         2 * 3600 + 600 + 20, "13.00", 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ClockRun run(test.start, test.escape + 60);
+        for (const auto& [seconds, key] : test.keys) {
+            if (key.kind == KeyPress::Kind::extended) run.extended(seconds, key.code);
+            else run.key(seconds, key.code);
+        }
+        run.escapeAt(test.escape);
+        EXPECT_EQ(run.text(2, 62, 8), " " + test.digits);
+        EXPECT_EQ(run.calls(), test.calls);
+    }
+}
+
+// A time the learner sets runs on from there, a minute every 60 seconds
+// counted from the screen's build; F3 goes back to the computer's time.
+TEST(ClockScreen, ATimeSetRunsOnFromItselfUntilF3) {
+    ClockRun stepped(at(10, 15, 40));
+    stepped.extended(10, scan::f4).escapeAt(66);
+    EXPECT_EQ(stepped.text(2, 62, 8), " 11.16");
+
+    // Up twice in the box's hour field: 12.15.
+    ClockRun boxed(at(10, 15, 40));
+    boxed.extended(10, scan::f2).extended(11, scan::up).extended(11.5, scan::up).key(12, chars::enter);
+    boxed.key(13, chars::enter).escapeAt(40);
+    EXPECT_EQ(boxed.text(2, 62, 8), " 12.15");
+
+    ClockRun back(at(10, 15, 40));
+    back.extended(10, scan::f4).extended(30, scan::f3).escapeAt(85);
+    EXPECT_EQ(back.text(2, 62, 8), " 10.17");
 }
 
 TEST(ClockScreen, TheCornerNamesTheTimeOfDayByHourAndMinute) {
@@ -157,16 +223,66 @@ TEST(ClockScreen, CreditsAreBlankedAfterSixAndAQuarterSeconds) {
     EXPECT_EQ(late.text(22, 50, 25), "");
 }
 
-TEST(ClockScreen, SoundKeySilencesTheCuckooUntilTheScreenIsRebuilt) {
+TEST(ClockScreen, SoundKeySilencesTheCuckooForTheWholeSuite) {
     ClockRun run(at(10, 16, 0));
     run.key(2, 's').key(3, chars::enter).extended(10, scan::f8).key(11, chars::escape);
-    run.key(12, chars::enter).escapeAt(20);
-    EXPECT_EQ(run.calls(), 1) << "only the Enter after leaving the game's panel is heard";
-    EXPECT_EQ(run.soundOff, 0);
+    run.key(20, chars::enter).escapeAt(28);
+    EXPECT_EQ(run.calls(), 0) << "the game's panel left, the cuckoo is still silent";
+    EXPECT_EQ(run.device.sound.soundOff(), 1) << "the menu and the games follow the same setting";
 
-    ClockRun silenced(at(10, 16, 0));
-    silenced.key(2, 's').escapeAt(3);
-    EXPECT_EQ(silenced.soundOff, 1) << "the menu gets the setting back";
+    // Silenced before the clock opened: the build's call at a quarter past is silent too.
+    ClockRun silenced(at(10, 15, 0));
+    silenced.device.sound.toggle();
+    silenced.escapeAt(10);
+    EXPECT_EQ(silenced.calls(), 0);
+}
+
+// A key during a call ends it at once and then acts: s silences, an F-key
+// does its work, any other key just ends the call.
+TEST(ClockScreen, AKeyEndsTheCuckoosCallAtOnceAndActs) {
+    static double gameStartedAt = -1;
+    const ClockGames games{[](Device& device, ClockState&) { gameStartedAt = device.host.monotonicSeconds(); },
+                           nullptr};
+    struct Case {
+        const char* what;
+        KeyPress key;
+    };
+    const std::array<Case, 4> cases = {{
+        {"F8", KeyPress::extended(scan::f8)},
+        {"s", KeyPress::character('s')},
+        {"x", KeyPress::character('x')},
+        {"F5", KeyPress::extended(scan::f5)},
+    }};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        gameStartedAt = -1;
+        // Eleven o'clock: eleven calls, about 13 seconds of the bird.
+        ClockRun run(at(11, 0, 0));
+        if (test.key.kind == KeyPress::Kind::extended) run.extended(4, test.key.code);
+        else run.key(4, test.key.code);
+        run.escapeAt(30, games);
+        EXPECT_GT(run.calls(), 0);
+        EXPECT_GE(run.host.stops(), 1) << "what was queued still sounds";
+        if (test.key.isExtended(scan::f8)) {
+            // Back from the game, the screen's build at eleven calls anew.
+            EXPECT_NEAR(gameStartedAt, 4.0, 0.3);
+        } else {
+            EXPECT_EQ(run.callsFrom(4.3), 0) << "the call goes on after the key";
+        }
+        if (test.key.isCharacter('s')) {
+            EXPECT_EQ(run.device.sound.soundOff(), 1);
+        }
+        if (test.key.isExtended(scan::f5)) {
+            EXPECT_EQ(run.text(2, 62, 8), " 11.01");
+        }
+    }
+
+    // The silent call flashes its balloon for 44 seconds; a key ends it too.
+    gameStartedAt = -1;
+    ClockRun silent(at(11, 0, 0));
+    silent.device.sound.toggle();
+    silent.extended(6, scan::f8).escapeAt(30, games);
+    EXPECT_NEAR(gameStartedAt, 6.0, 0.3);
 }
 
 TEST(ClockScreen, KeysWithoutMeaningChangeNothingAnywhere) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cuckoo aloud and silent, and a key pressed while it is out.
+#include <string>
 #include <vector>
 
 #include "clock/clock_fixture.h"
@@ -19,9 +20,19 @@ public:
             changes.push_back(monotonicSeconds());
         }
     }
+    // What is heard: a stop drops what had not begun.
+    void queueSound(const SoundEntry& entry) override {
+        TestHost::queueSound(entry);
+        heard.push_back(entry);
+    }
+    void stopSound() override {
+        TestHost::stopSound();
+        std::erase_if(heard, [this](const SoundEntry& e) { return e.startSeconds > monotonicSeconds(); });
+    }
     bool sawBothLeavesOpen = false;
     bool balloonShown = false;
     std::vector<double> changes;  // appear, vanish, appear, ...
+    std::vector<SoundEntry> heard;
 };
 
 class Cuckoo : public ::testing::Test {
@@ -64,12 +75,48 @@ TEST_F(Cuckoo, CallsAloudBetweenTwoOneSecondPauses) {
     EXPECT_EQ(doorRegion(1), before);
 }
 
-TEST_F(Cuckoo, KeyDuringTheFirstPauseShortensItAndStaysUnread) {
+TEST_F(Cuckoo, InAGameAKeyDuringTheFirstPauseShortensItAndStaysUnread) {
+    clock.clockMode = ClockMode::game;
     host.pressCharAt(0.3, 'x');
     cuckooCall(device, clock, 0, 1);
     ASSERT_FALSE(host.sounds().empty());
     EXPECT_NEAR(host.sounds()[0].startSeconds, 0.3, 0.02);
     EXPECT_EQ(device.keyboard.pollKey(), KeyPress::character('x'));
+}
+
+// On the clock screen a key ends the call where it stands, aloud or silent:
+// the doors shut on both pages, the balloon is gone, and the key waits for
+// the screen.
+TEST_F(Cuckoo, OnTheClockScreenAKeyEndsTheCallAtOnce) {
+    struct Case {
+        int soundSetting;
+        double keySeconds;
+    };
+    for (const Case& c : {Case{0, 0.3}, Case{0, 3.2}, Case{1, 0.3}, Case{1, 5.0}, Case{1, 7.5}}) {
+        SCOPED_TRACE(std::to_string(c.soundSetting) + " at " + std::to_string(c.keySeconds));
+        WatchingHost watching;
+        Device d(watching);
+        d.display.setGraphicsMode();
+        drawClockCase(d);
+        d.display.copyPage(0, 1);
+        ClockState screen;
+        watching.pressCharAt(c.keySeconds, 'x');
+        cuckooCall(d, screen, c.soundSetting, 12);
+        EXPECT_NEAR(watching.monotonicSeconds(), c.keySeconds, 0.05) << "the call ends with the key";
+        for (const SoundEntry& e : watching.heard) EXPECT_LE(e.startSeconds, c.keySeconds);
+        EXPECT_EQ(screen.activePage, 0);
+        EXPECT_EQ(screen.sparePage, 1);
+        EXPECT_EQ(d.display.shownPage(), 0);
+        for (int page : {0, 1}) {
+            std::vector<int> doors;
+            for (int y = 15; y <= 57; ++y) {
+                for (int x = 265; x <= 335; ++x) doors.push_back(d.display.pixel(page, x, y));
+            }
+            EXPECT_EQ(doors, before) << "page " << page;
+            EXPECT_EQ(d.display.pixel(page, 230, 48), 6) << "no balloon on page " << page;
+        }
+        EXPECT_EQ(d.keyboard.pollKey(), KeyPress::character('x'));
+    }
 }
 
 using SilentCuckoo = Cuckoo;

@@ -71,17 +71,17 @@ TEST(HeadlessMesurio, TapsChooseACategoryARowAndScroll) {
     EXPECT_EQ(shotTextModeText(loadShot(run.directory / "down.png"), 8, 18, 8, red), "5 inches");
 }
 
-// The rate dialog's row 16: its frame in columns 15 and 25, the up arrow in
-// 16, the rate in 17-23, the down arrow in 24 (x 240, 256, 368, 384).
+// The rate dialog's row 16: its frame in columns 15 and 25, the down arrow in
+// 16, the rate in 17-23, the up arrow in 24 (x 240, 256, 368, 384).
 TEST(HeadlessMesurio, RateDialogArrowsAndRateAnswerTaps) {
     const HeadlessRun run = runHeadless(
-        "wait 3\nkey Space Space Enter\nwait 0.5\nshot menu\nkey F2\nwait 0.3\ntap 247 216\ntap 250 222\nwait 0.3\n"
-        "shot up\ntap 232 216\ntap 390 216\ntap 300 209\ntap 375 216\nwait 0.3\nshot down\n"
+        "wait 3\nkey Space Space Enter\nwait 0.5\nshot menu\nkey F2\nwait 0.3\ntap 375 216\ntap 380 222\nwait 0.3\n"
+        "shot up\ntap 232 216\ntap 390 216\ntap 300 209\ntap 247 216\nwait 0.3\nshot down\n"
         "tap 300 216\nwait 0.3\nshot closed\nkey F2\nwait 0.3\nshot again\n");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(shotTextModeText(loadShot(run.directory / "up.png"), 16, 17, 5, black), " 1.70");
     EXPECT_EQ(shotTextModeText(loadShot(run.directory / "down.png"), 16, 17, 5, black), " 1.69")
-        << "the frame and the line above reach nothing, the down arrow steps down";
+        << "the frame and the line above reach nothing, the down arrow on the left steps down";
     EXPECT_EQ(loadShot(run.directory / "closed.png").rgb, loadShot(run.directory / "menu.png").rgb)
         << "a tap on the rate closes the dialog as Enter does";
     EXPECT_EQ(shotTextModeText(loadShot(run.directory / "again.png"), 16, 17, 5, black), " 1.69") << "the rate kept";

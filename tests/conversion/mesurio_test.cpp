@@ -197,10 +197,10 @@ TEST(Mesurio, RateDialogStepsWithinItsLimits) {
 
 TEST(Mesurio, RateFieldLeavesNoDigitBehind) {
     const MesurioRun before(joined({{f2Key}, repeated(upKey, 31)}));
-    EXPECT_EQ(before.text(1, 16, 15, 11), "\xBA\x18 1.99  \x19\xBA");
+    EXPECT_EQ(before.text(1, 16, 15, 11), "\xBA\x19 1.99  \x18\xBA");
     EXPECT_EQ(before.device.display.shownPage(), 1);
     const MesurioRun after(joined({{f2Key}, repeated(upKey, 32)}));
-    EXPECT_EQ(after.text(1, 16, 15, 11), "\xBA\x18 2.00  \x19\xBA");
+    EXPECT_EQ(after.text(1, 16, 15, 11), "\xBA\x19 2.00  \x18\xBA");
     EXPECT_EQ(after.text(1, 15, 15, 11), doubleLine('\xC9', 9, '\xBB'));
 }
 
@@ -251,7 +251,7 @@ TEST(Mesurio, EveryLabelStaysInsideItsCell) {
                 const std::string left = trimmed(text(leftFirst, 28));
                 const std::string right = trimmed(text(30, 39));
                 ASSERT_EQ(left.substr(0, row.left.size()), row.left) << where;
-                ASSERT_EQ(right.substr(0, row.right.size()), row.right) << where;
+
                 // One of a unit is written in the singular.
                 std::string leftLabel(table.leftLabel);
                 if (isExactlyOne(row.left)) {
@@ -260,10 +260,14 @@ TEST(Mesurio, EveryLabelStaysInsideItsCell) {
                         if (leftLabel == many) leftLabel = one;
                     }
                 }
-                ASSERT_TRUE(left.ends_with(leftLabel)) << where << ": " << left;
-                ASSERT_TRUE(right.ends_with(table.rightLabel)) << where << ": " << right;
-                ASSERT_LE(row.left.size() + leftLabel.size(), left.size()) << where;
-                ASSERT_LE(row.right.size() + table.rightLabel.size(), right.size()) << where;
+                // A blank between the number and its unit, whatever the number's
+                // length; a long amount may give up its sign's blank for it.
+                const std::string leftUnit = leftLabel.empty() ? "" : " " + leftLabel;
+                ASSERT_EQ(left, row.left + leftUnit) << where;
+                const std::string rightUnit = " " + std::string(table.rightLabel);
+                const std::string withoutSign = row.right.substr(row.right.front() == ' ' ? 1 : 0);
+                ASSERT_TRUE(right == row.right + rightUnit || (money && right == withoutSign + rightUnit))
+                    << where << ": " << right;
             }
         }
     }

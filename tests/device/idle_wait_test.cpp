@@ -140,9 +140,8 @@ TEST(IdleWait, EachPendulumStepIsOneWakeupOnTheMenuAndTheClock) {
         {"menu", [](Device& d) { runMainMenu(d); }},
         {"clock",
          [](Device& d) {
-             int soundOff = 0;
              d.display.setGraphicsMode();
-             runClock(d, soundOff, ClockGames{});
+             runClock(d, ClockGames{});
          }},
     };
     for (const Screen& screen : screens) {

@@ -77,10 +77,11 @@ std::vector<Step> makeWalk() {
         {enter, calendar},
         {extended(scan::f1), pages},
         {other, pages},
+        {other, pages},
         {other, calendar},
         {escape, mainMenu},
-        // Mesurio: the menu, the rate dialog, a table and its help.
-        {other, mainMenu},
+        // Mesurio, one on from the calendar the menu keeps marked: the menu,
+        // the rate dialog, a table and its help.
         {other, mainMenu},
         {enter, conversionMenu},
         {extended(scan::f2), rateDialog},

@@ -163,9 +163,9 @@ TEST(ScreenTexts, MendedTextsStandWhereTheOldOnesStood) {
         {"help1", 19, 3, "  The suite also prints worksheets of dates (quendolin --worksheet dates):"},
         {"help1", 20, 3, "  dates in digits for students to write out in German as Monavero says    "},
         {"help1", 21, 3, "  them, with the answer key on the last page.                             "},
-        {"help2", 12, 36, "+ / -  set the direction                  "},
-        {"help2", 19, 41, "e) Use arrows to input the year (JJJJ)"},
-        {"help2", 21, 39, "f7 = Say the date aloud"},
+        {"help2", 18, 3, "   + / - = Set the direction of f4, f5 and f6 (forward or back)"},
+        {"help2", 14, 3, "           the year (JJJJ) in turn with the arrows, each ending with Enter"},
+        {"help2", 19, 3, "   f7    = Say the date aloud"},
     });
 
     // Money with two decimals; one of a unit in the singular.
@@ -195,7 +195,8 @@ TEST(ScreenTexts, MendedTextsStandWhereTheOldOnesStood) {
 TEST(ScreenTexts, CalendarSheetLegendAndHelp) {
     // A day below ten, with the month in words.
     const HeadlessRun run = runHeadless(
-        "wait 3.5\nkey Space Enter\nwait 8\nshot sheet\nkey F1\nwait 2\nshot help1\nkey Space\nwait 0.3\nshot help2\n",
+        "wait 3.5\nkey Space Enter\nwait 8\nshot sheet\nkey F1\nwait 2\nshot help1\nkey Space\nwait 0.3\nshot help2\n"
+        "key Space\nwait 0.3\nshot help3\n",
         "2027-08-05 10:15:00.00");
     expectTexts(run, {
         // The legend keeps its columns: f4 still starts in column 30.
@@ -203,9 +204,15 @@ TEST(ScreenTexts, CalendarSheetLegendAndHelp) {
         {"sheet", 23, 26, "               Der Wievielte ist heute?            "},
         // Thirty letters centred on column 53 start in column 38.
         {"sheet", 24, 26, std::string(12, ' ') + "Donnerstag, der 5. August 2027" + std::string(9, ' ')},
-        {"help2", 14, 39, "f2 = Set to any date (Datum)"},
-        {"help2", 15, 41, "a) Use arrows to input day (TT)"},
-        {"help2", 17, 41, "c) Use arrows to input month (MM)"},
+        // The keys in one list; the date forms and the week on the page after.
+        {"help2", 10, 3, "  To use Monavero:"},
+        {"help2", 13, 3, "   f2    = Set to any date (Datum): set the day (TT), the month (MM) and"},
+        {"help2", 21, 3, "   f9    = First day of the week: Montag (as in Germany) or Sonntag (US)"},
+        {"help3", 10, 3, "  The chosen day in German:"},
+        {"help3", 12, 3, "  In use:       am Donnerstag, dem 5. August 2027"},
+        {"help3", 13, 3, "  In a letter:  den 5. August 2027"},
+        {"help3", 14, 3, "  In numbers:   der 5.8."},
+        {"help3", 16, 3, "  The week:     Germany begins it on Montag, as DIN 1355-1 and ISO 8601"},
     });
 }
 

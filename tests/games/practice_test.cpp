@@ -16,6 +16,7 @@
 #include "record/record_file.h"
 #include "support/record_folder.h"
 #include "support/test_host.h"
+#include "worksheet/progress_report.h"
 
 namespace quendolin::testing {
 namespace {
@@ -143,6 +144,31 @@ TEST(Practice, KindsOfTime) {
     for (const Case& c : cases) {
         EXPECT_EQ(timeKindOf(c.hour, c.minute, c.clockType), c.kind) << c.hour << ":" << c.minute;
     }
+}
+
+// "Stell die Uhr!" on the 12-hour clock asks midnight's hour as 24; a time
+// just after midnight is kept as the day writes it, 0:14, in the record and
+// in the teacher's CSV, whose older lines say 24:14.
+TEST(Practice, ATwelveHourGamesTimeJustAfterMidnightIsKeptAsZeroHours) {
+    RecordFolder folder;
+    RecordOpening opening = RecordFile::open(folder.path / "record.sqlite3");
+    ASSERT_TRUE(opening.file);
+    RecordingHost host(opening.file.get());
+    Device device(host);
+    ClockState clock;
+    clock.clockType = ClockType::twelveHour;
+    recordJudgedQuestion(device, clock, {setTheClockName, "read", 24, 14, "12:14", true, 0, "", 3.0});
+    auto answers = opening.file->answers();
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0].askedHour, 0);
+    EXPECT_EQ(answers[0].askedMinute, 14);
+    EXPECT_EQ(answers[0].timeKind, "minutes-after");
+    answers.push_back(answers[0]);
+    answers[1].askedHour = 24;
+    const std::string csv = progressCsv(answers);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    EXPECT_EQ(csv.find("24:14"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",0:14,minutes-after,12:14,"), std::string::npos) << csv;
 }
 
 }  // namespace

@@ -66,5 +66,84 @@ TEST(SetTheClock, AfterAWrongAnswerTheDigitsShowTheAskedTime) {
     EXPECT_EQ(bench.text(2, 62, 8), Display::formatNumber(asked) + ".00");
 }
 
+// The time of day as German says it after a time: "sechs Uhr morgens",
+// "sechs Uhr abends" (and midnight "zwölf Uhr nachts"), hour by hour.
+std::string adverbAt(int hour) {
+    if (hour < 6) return "nachts";
+    if (hour < 9) return "morgens";
+    if (hour < 12) return "vormittags";
+    if (hour < 13) return "mittags";
+    if (hour < 18) return "nachmittags";
+    return "abends";
+}
+
+// Level "Stunden" on the 24-hour clock, the first question's hour as the same
+// keys at the same instants draw it, and a run that answers it with the
+// hands at `setHour` (F4 from midnight) and ends at `limitSeconds`.
+struct HourAnswered {
+    explicit HourAnswered(double limitSeconds) : bench(limitSeconds) {
+        bench.press({ch('x'), enterKey, ch('x'), ch('x'), enterKey});
+    }
+    static int askedHour() {
+        HourAnswered looking(3.0);
+        EXPECT_THROW(runSetTheClockGame(looking.bench.device, looking.bench.clock), SuiteEnded);
+        return officialHour(looking.bench);
+    }
+    void answer(int setHour, std::initializer_list<KeyPress> after = {}) {
+        for (int step = 0; step < setHour; ++step) bench.press({ext(scan::f4)});
+        bench.press({enterKey});
+        bench.pressAll(after);
+        EXPECT_THROW(runSetTheClockGame(bench.device, bench.clock), SuiteEnded);
+    }
+    GameBench bench;
+};
+
+// A wrong answer says so at once in the answer box, with the count; on the
+// 24-hour clock a time twelve hours off, whose hands look the same, is told
+// apart by the time of day.
+TEST(SetTheClock, AWrongAnswerSaysFalschAtOnceAndWhichHalfOfTheDayWasAsked) {
+    const int asked = HourAnswered::askedHour();
+    ASSERT_GE(asked, 0);
+    const int twelveOff = (asked + 12) % 24;
+    HourAnswered halfDay(6.0);
+    halfDay.answer(twelveOff);
+    const GameBench& shown = halfDay.bench;
+    EXPECT_EQ(shown.text(20, 50, 26), "Falsch!");
+    EXPECT_EQ(shown.inkColours(20, 50, 7), std::set<int>{12});
+    EXPECT_EQ(shown.text(21, 50, 26), std::to_string(asked) + ".00 = " + std::to_string(asked % 12 == 0 ? 12 : asked % 12) + " Uhr");
+    EXPECT_EQ(shown.text(22, 50, 26), adverbAt(asked) + ", nicht " + adverbAt(twelveOff) + ".");
+    EXPECT_EQ(shown.text(22, 21, 3), " 1") << "the count changes with the verdict";
+    EXPECT_EQ(shown.text(25, 2, 28), "Dr\x81" "ck auf eine Taste, bitte!");
+
+    // Another hour: the right one in digits.
+    HourAnswered other(6.0);
+    other.answer(twelveOff == 23 ? 22 : twelveOff + 1);
+    EXPECT_EQ(other.bench.text(20, 50, 26), "Falsch!");
+    EXPECT_EQ(other.bench.text(21, 50, 26), "Richtig ist " + std::to_string(asked) + ".00.");
+    EXPECT_EQ(other.bench.text(22, 50, 26), "");
+
+    // A key goes on: the box asks for the next answer again, the count stays.
+    HourAnswered next(8.0);
+    next.answer(twelveOff, {ch('x')});
+    EXPECT_EQ(next.bench.text(7, 2, 10), "Frage:  2");
+    EXPECT_EQ(next.bench.text(20, 50, 26), "");
+    EXPECT_EQ(next.bench.text(21, 52, 18), "\x1B\xD9 Enter = Antwort");
+    EXPECT_EQ(next.bench.text(22, 21, 3), " 1");
+}
+
+// A right answer counts at once, while the cuckoo still calls.
+TEST(SetTheClock, ARightAnswerCountsBeforeTheCuckooHasCalled) {
+    const int asked = HourAnswered::askedHour();
+    ASSERT_GE(asked, 0);
+    // Enter comes a tenth of a second after each key; the run ends half a
+    // second later, in the pause before the cuckoo's doors open.
+    const double enterAt = 0.1 * (5 + asked + 1);
+    HourAnswered right(enterAt + 0.5);
+    right.answer(asked);
+    EXPECT_EQ(right.bench.sounds(SoundKind::note, 1175), 0) << "the cuckoo has not called yet";
+    EXPECT_EQ(right.bench.text(22, 10, 3), " 1");
+    EXPECT_EQ(right.bench.text(22, 21, 3), " 0");
+}
+
 }  // namespace
 }  // namespace quendolin::testing

@@ -92,8 +92,7 @@ TEST(TypingQuiz, WholeQuizTypedFromTheClockScreenOnTheTwelveHourClock) {
         host.pressCharAt(at += 0.2, key);
     }
     host.display = &device.display;
-    int soundOff = 0;
-    runClock(device, soundOff, clockGames);
+    runClock(device, clockGames);
 
     EXPECT_EQ(host.questions, 20);
     EXPECT_EQ(host.flawed, 3);

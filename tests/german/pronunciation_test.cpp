@@ -6,10 +6,15 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <array>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "device/cp437.h"
+#include "german/number_words.h"
 #include "german/pronunciation.h"
+#include "german/time_sentences.h"
 
 namespace quendolin::testing {
 namespace {
@@ -77,6 +82,19 @@ TEST_F(Pronunciation, RespeltWordsSoundAsTheDictionarySays) {
         {"Dollar", "ˈdɔlaːɐ̯", "dOlA:r", "d"},
         {"zweitausendsechsundzwanzig", "ˈt͡svaɪ̯taʊ̯zn̩tˌzɛksʊntˌt͡svant͡sɪç", "tsvaItaUz@ntzEksUnttsvantsIC", "tsv"},
         {"tausendeins", "ˈtaʊ̯zn̩tˌaɪ̯ns", "taUz@ntaIns", "t"},
+        // Vier keeps its f inside a word; Viertel, vierzehn and vierzig have
+        // a short i. (eSpeak writes the r before a vowel R.)
+        {"vier", "fiːɐ̯", "fi:r", "f"},
+        {"vierzehn", "ˈfɪrt͡seːn", "fIrtse:n", "f"},
+        {"vierzig", "ˈfɪrt͡sɪç", "fIrtsIC", "f"},
+        {"Viertel nach neun", "ˈfɪrtl̩ naːx ˈnɔɪ̯n", "fIrt@lnA:xnOYn", "f"},
+        {"dreiviertel zehn", "ˈdraɪ̯ˈfɪrtl̩ ˈt͡seːn", "draIfIrt@ltse:n", "dr"},
+        {"fünfundvierzig", "ˈfʏnfʊntˌfɪrt͡sɪç", "fynfUntfIrtsIC", "f"},
+        {"vierundvierzig", "ˈfiːɐ̯ʊntˌfɪrt͡sɪç", "fi:RUntfIrtsIC", "f"},
+        {"neunzehnhundertvierundachtzig", "ˈnɔɪ̯nt͡seːnˌhʊndɐtˌfiːɐ̯ʊntˈaxt͡sɪç", "nOYntse:nhUnd3tfi:RUndaxtsIC", "n"},
+        {"zweitausendvierzehn", "ˈt͡svaɪ̯taʊ̯zn̩tˌfɪrt͡seːn", "tsvaItaUz@ntfIrtse:n", "tsv"},
+        {"vierzehnten", "ˈfɪrt͡seːntn̩", "fIrtse:nt@n", "f"},
+        {"am vierten", "am ˈfiːɐ̯tn̩", "amfi:rt@n", "amf"},
         // Words the engine says right stay as they are.
         {"neunzehnhundertneunundachtzig", "ˈnɔɪ̯ntseːnˌhʊndɐtˌnɔɪ̯nʊntˈaxtsɪç", "nOYntse:nhUnd3tnOYnUndaxtsIC", "n"},
         {"dreißig", "ˈdraɪ̯sɪç", "draIsIC", "dr"},
@@ -98,6 +116,53 @@ TEST_F(Pronunciation, TheWrittenWordsAloneAreSaidWrong) {
     EXPECT_FALSE(stressedAfter(espeakPhonemes("August"), "aUg"));
     EXPECT_FALSE(stressedAfter(espeakPhonemes("Dollar"), "d"));
     EXPECT_NE(sounds(espeakPhonemes("zweitausendsechsundzwanzig")), "tsvaItaUz@ntzEksUnttsvantsIC");
+    EXPECT_NE(sounds(espeakPhonemes("f\xC3\xBCnfundvierzig")), "fynfUntfIrtsIC");
+    EXPECT_NE(sounds(espeakPhonemes("dreiviertel")), "draIfIrt@l");
+    EXPECT_NE(sounds(espeakPhonemes("vierzehn")), "fIrtse:n");
+}
+
+std::size_t occurrences(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+// Every written "vier" the voice gets, in every minute's sentences (official
+// and everyday, in each Sprechweise), every year the calendar names and every
+// day of a month: an f, never a v; the short i in Viertel, vierzehn and
+// vierzig, the long one in vier alone and in vierte, vierundzwanzig ...
+TEST_F(Pronunciation, EveryVierIsSaidWithAnFAndTheDictionarysI) {
+    std::vector<std::string> texts;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 0; minute < 60; ++minute) {
+            for (Sprechweise sprechweise : allSprechweisen) {
+                texts.push_back(cp437ToUtf8(spokenTimePhrases(hour, minute, sprechweise)));
+            }
+        }
+    }
+    for (int year = 1583; year <= 2100; ++year) texts.push_back(cp437ToUtf8(yearWords(year)));
+    for (int day = 1; day <= 31; ++day) texts.push_back("der " + cp437ToUtf8(ordinalAfterDer(day)));
+    const std::regex written("[Vv]ier(zehn|zig|tel)?");
+    std::size_t shortSeen = 0;
+    std::size_t longSeen = 0;
+    for (const std::string& text : texts) {
+        std::size_t shortI = 0;
+        std::size_t longI = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), written); it != std::sregex_iterator(); ++it) {
+            ++((*it)[1].matched ? shortI : longI);
+        }
+        if (shortI + longI == 0) continue;
+        shortSeen += shortI;
+        longSeen += longI;
+        const std::string said = sounds(espeakPhonemes(engineSpelling(text)));
+        SCOPED_TRACE(text + " said " + said);
+        EXPECT_EQ(occurrences(said, "fIr"), shortI);
+        EXPECT_EQ(occurrences(said, "fi:r") + occurrences(said, "fi:R"), longI);
+        EXPECT_EQ(occurrences(said, "vi:r") + occurrences(said, "vi:R") + occurrences(said, "vIr"), 0U);
+    }
+    // Minutes 4, 14, 24, 34, 40-49 and 54 of every hour, the quarters, the years.
+    EXPECT_GT(shortSeen, 1000U);
+    EXPECT_GT(longSeen, 1000U);
 }
 
 TEST(EngineSpelling, ChangesOnlyTheWordsItRespells) {
@@ -106,6 +171,8 @@ TEST(EngineSpelling, ChangesOnlyTheWordsItRespells) {
     EXPECT_EQ(engineSpelling("f\xC3\xBCnf Dollar sind acht Mark"), "f\xC3\xBCnf Dollahr sind acht Mark");
     EXPECT_EQ(engineSpelling("zweitausendachthundert Kilometer"), "zweitausend acht-hundert Kilometer");
     EXPECT_EQ(engineSpelling("Es ist sechs Uhr."), "Es ist sechs Uhr.");
+    EXPECT_EQ(engineSpelling("Es ist vier Uhr vierundvierzig."), "Es ist vier Uhr vierundfirzig.");
+    EXPECT_EQ(engineSpelling("Viertel vor vier"), "Firtel vor vier");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The window host under a virtual X server: the menu at 4:3, keys, the end,
-the pendulum's pace and the answer to a key after a long idle sleep.
+the pendulum's pace, the answer to a key after a long idle sleep and the
+clock that shows the computer's time when it comes back from its help.
 
 Usage: window_test.py QUENDOLIN_BINARY. Exits 77 (skipped) without Xvfb or xdotool.
 """
@@ -19,7 +20,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xserver import END_SECONDS, start_with_window, start_xvfb, until, xdotool  # noqa: E402
+from xserver import END_SECONDS, keys, start_with_window, start_xvfb, until, xdotool  # noqa: E402
 
 YELLOW = (255, 255, 85)
 WHITE = (255, 255, 255)
@@ -148,6 +149,71 @@ def check_timing(binary, env):
             fail("timing: the suite did not end when told to")
 
 
+FONT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "font-8x14.bin")
+
+
+def picture(env, window):
+    """The picture in the window, pixel(x, y) in its own 640x350 pixels: it
+    is shown at 4:3 in the middle of the window, each pixel looked up where
+    the window shows it."""
+    width, height, pixel = capture(env, window)
+    shown_width, shown_height = min(width, height * 4 / 3), min(height, width * 3 / 4)
+    left, top = (width - shown_width) / 2, (height - shown_height) / 2
+    return lambda x, y: pixel(int(left + (x + 0.5) * shown_width / 640), int(top + (y + 0.5) * shown_height / 350))
+
+
+def screen_text(env, window, row, column, length):
+    """The text of `length` cells from (row, column), light on black, read
+    with the suite's own font; a cell it cannot read is "?"."""
+    pixel = picture(env, window)
+    with open(FONT, "rb") as font:
+        glyphs = font.read()
+    text = ""
+    for cell in range(length):
+        x, y = (column - 1 + cell) * 8, (row - 1) * 14
+        rows = bytes(sum(0x80 >> bit for bit in range(8) if pixel(x + bit, y + line) != BLACK) for line in range(14))
+        text += next((chr(code) for code in b" 0123456789." if glyphs[14 * code:14 * code + 14] == rows), "?")
+    return text
+
+
+def check_clock_comes_back_to_the_time(binary, env):
+    """The clock opened in the last seconds of a minute, then its help until
+    the next minute has begun: back on the clock screen the digits are the
+    computer's new minute at once."""
+    suite, window = start_with_window([binary, "--mute", "--no-record"], env)
+    try:
+        if window is None:
+            fail("clock: no window titled Quendolin appeared")
+        window = str(window)
+        # The cross in the clock's box: the menu's cuckoo has called.
+        if until(lambda: picture(env, window)(45, 190) == YELLOW, 60, pause=0.2) is None:
+            fail("clock: no cross in the menu's clock box")
+        until(lambda: time.localtime().tm_sec in range(48, 54), 70, pause=0.2)
+        keys(env, window, "Return")
+
+        def digits():
+            return screen_text(env, window, 2, 62, 7).strip()
+
+        def now():
+            return "%d.%02d" % time.localtime()[3:5]
+
+        if until(lambda: digits() == now(), 10, pause=0.2) is None:
+            fail("clock: opened at %s it shows %r" % (time.strftime("%H:%M:%S"), digits()))
+        keys(env, window, "F1")
+        opened = time.localtime().tm_min
+        until(lambda: time.localtime().tm_min != opened and time.localtime().tm_sec >= 3, 90, pause=0.2)
+        keys(env, window, "Escape")
+        if until(lambda: digits() == now(), 10, pause=0.2) is None:
+            fail("clock: back from the help at %s it shows %r" % (time.strftime("%H:%M:%S"), digits()))
+    finally:
+        suite.terminate()
+        try:
+            suite.wait(timeout=END_SECONDS)
+        except subprocess.TimeoutExpired:
+            suite.kill()
+            suite.wait()
+
+
 def main():
     binary = sys.argv[1]
     if not shutil.which("Xvfb") or not shutil.which("xdotool") or not shutil.which("xwd"):
@@ -156,6 +222,9 @@ def main():
     server, display = start_xvfb("1280x1024x24")
     env = dict(os.environ, DISPLAY=display)
     try:
+        # The test's own record folder starts empty, so the s below silences.
+        if "XDG_DATA_HOME" in os.environ:
+            shutil.rmtree(os.path.join(os.environ["XDG_DATA_HOME"], "quendolin"), ignore_errors=True)
         suite, window = start_with_window([binary, "--mute"], env)
         if window is None:
             fail("no window titled Quendolin appeared")
@@ -216,6 +285,7 @@ def main():
             fail("the suite did not end cleanly when told to quit")
 
         check_timing(binary, env)
+        check_clock_comes_back_to_the_time(binary, env)
 
         # Sound on without a sound card or server: no library's complaints,
         # at most the one line that says the suite runs without sound, and no

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "device/device.h"
 #include "menu/main_menu.h"
@@ -23,9 +24,9 @@ ProgramCalls calls;
 
 MenuPrograms recordingPrograms() {
     calls = {};
-    return {[](Device& d, int& soundOff, Sprechweise&) {
+    return {[](Device& d, Sprechweise&) {
                 ++calls.clock;
-                calls.soundOffSeen = soundOff;
+                calls.soundOffSeen = d.sound.soundOff();
                 d.display.setColor(12);  // a program may leave any colour behind
             },
             [](Device&) { ++calls.calendar; },
@@ -37,7 +38,7 @@ MenuPrograms recordingPrograms() {
 
 // Presses the keys one after another, a second apart, from second 4 on
 // (after the cuckoo), and ends with Esc.
-void runMenuWith(TestHost& host, Device& device, MainMenu& menu, std::initializer_list<HostKey> keys) {
+void runMenuWith(TestHost& host, Device& device, MainMenu& menu, const std::vector<HostKey>& keys) {
     double at = 4.0;
     for (const HostKey& key : keys) host.pressAt(at += 1.0, key);
     host.pressCharAt(at + 1.0, chars::escape);
@@ -86,13 +87,13 @@ TEST(MainMenu, OtherKeysMoveTheSelectionAndOnlyLowerCaseSSwitchesSound) {
     MainMenu menu;
     runMenuWith(host, device, menu, {ch(' '), {HostKey::Kind::extended, scan::f1}, ch('S')});
     EXPECT_EQ(menu.selectedProgram, 1) << "three presses go round to the clock";
-    EXPECT_EQ(menu.soundOff, 0);
+    EXPECT_EQ(device.sound.soundOff(), 0);
 
     TestHost host2;
     Device device2(host2);
     MainMenu menu2;
     runMenuWith(host2, device2, menu2, {ch('s')});
-    EXPECT_EQ(menu2.soundOff, 1);
+    EXPECT_EQ(device2.sound.soundOff(), 1);
     EXPECT_EQ(menu2.selectedProgram, 1);
     // The cuckoo called once at the start, and came out silently after "s".
     EXPECT_EQ(host2.sounds().size(), 3u);
@@ -103,16 +104,36 @@ TEST(MainMenu, EnterRunsTheSelectedProgramAndTheMenuStartsAfresh) {
     Device device(host);
     MainMenu menu;
     runMenuWith(host, device, menu,
-                {ch('s'), ch(chars::enter), ch('x'), ch(chars::enter), ch('x'), ch('x'), ch(chars::enter),
-                 ch(' ')});
+                {ch('s'), ch(chars::enter), ch('x'), ch(chars::enter), ch('x'), ch(chars::enter), ch(' ')});
     EXPECT_EQ(calls.clock, 1);
     EXPECT_EQ(calls.soundOffSeen, 1) << "the clock gets the menu's setting";
     EXPECT_EQ(calls.calendar, 1);
     EXPECT_EQ(calls.conversion, 1);
-    EXPECT_EQ(menu.soundOff, 0) << "sound is on again after a program";
-    EXPECT_EQ(menu.selectedProgram, 2) << "the selection restarted at the clock";
+    EXPECT_EQ(device.sound.soundOff(), 1) << "the cuckoo stays silent after a program";
+    EXPECT_EQ(menu.selectedProgram, 1) << "the selection stayed on Mesurio, one key on from which is the clock";
     EXPECT_EQ(device.display.mode(), ScreenMode::graphics);
     EXPECT_EQ(testing::readGraphicsText(device.display, 0, 17, 5, 9), "Tickolino");
+}
+
+// The cross comes back on the program that was left, at the menu's first
+// pendulum step; the box it left stays empty.
+TEST(MainMenu, TheCrossStaysOnTheProgramThatWasLeft) {
+    for (const int program : {2, 3}) {
+        TestHost host;
+        Device device(host);
+        MainMenu menu;
+        std::vector<HostKey> keys(static_cast<std::size_t>(program - 1), ch(' '));
+        keys.push_back(ch(chars::enter));
+        runMenuWith(host, device, menu, keys);
+        EXPECT_EQ(menu.selectedProgram, program);
+        // The cross's lines meet in the middle of a box 30 by 20.
+        const auto crossed = [&](int box) {
+            const MenuBox corner = menuBoxes[static_cast<std::size_t>(box - 1)];
+            return device.display.pixel(0, corner.x + 15, corner.y + 10) == 14;
+        };
+        EXPECT_TRUE(crossed(program)) << "the cross in the box of program " << program;
+        EXPECT_FALSE(crossed(1)) << "none in Tickolino's box";
+    }
 }
 
 TEST(MainMenu, LeavingAProgramEndsWhatItWasSaying) {

@@ -169,5 +169,37 @@ TEST(RecordHeadless, TheSprechweiseOutlastsTheSuiteAndGoesWithEachAnswer) {
     EXPECT_EQ(answers[0].sprechweise, "alltag");
 }
 
+// s in the menu silences the cuckoo of the whole suite, and the record keeps
+// it: the next start's menu, clock, panel and game call silently, until s on
+// the clock turns the sound on again for the start after.
+TEST(RecordHeadless, TheCuckoosSilenceOutlastsTheSuite) {
+    RecordFolder folder;
+    const std::string recordOption = "--record '" + (folder.path / "record.sqlite3").string() + "'";
+    const std::string start = "2026-12-20 10:15:00.00";
+    const auto cuckooNotes = [](const HeadlessRun& run) {
+        int notes = 0;
+        for (const ToneRow& tone : readTones(run.directory)) notes += tone.kind == "note" && tone.hz == 1175;
+        return notes;
+    };
+    const HeadlessRun silenced = runHeadless("wait 3\nkey s\nwait 3\nend\n", start, recordOption);
+    ASSERT_EQ(silenced.exitStatus, 0) << silenced.output;
+    EXPECT_EQ(cuckooNotes(silenced), 1) << "only the menu's first call";
+
+    // The clock at a quarter past calls as it opens; Enter calls; the game's
+    // panel left, Enter calls again.
+    const std::string clockAndPanel =
+        "wait 3\nkey Enter\nwait 5\nkey Enter\nwait 4\nkey F8\nwait 1\nkey Esc\nwait 5\nkey Enter\nwait 4\n";
+    const HeadlessRun quiet = runHeadless(clockAndPanel + "key s\nwait 1\nend\n", start, recordOption);
+    ASSERT_EQ(quiet.exitStatus, 0) << quiet.output;
+    EXPECT_EQ(cuckooNotes(quiet), 0);
+
+    const HeadlessRun calling = runHeadless(clockAndPanel + "end\n", start, recordOption);
+    ASSERT_EQ(calling.exitStatus, 0) << calling.output;
+    EXPECT_EQ(cuckooNotes(calling), 5) << "the menu, the clock's build, Enter, the build after the panel, Enter";
+    RecordOpening opening = RecordFile::open(folder.path / "record.sqlite3");
+    ASSERT_TRUE(opening.file) << opening.refusal;
+    EXPECT_EQ(opening.file->setting("sound"), "calling");
+}
+
 }  // namespace
 }  // namespace quendolin::testing

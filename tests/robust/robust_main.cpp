@@ -85,7 +85,7 @@ int soak(double hours) {
     options.hours = hours;
     const SoakResult result = runSoak(options);
     std::printf("soak: %.2f virtual hours on the clock screen from %s\n", result.virtualHours, options.start.c_str());
-    std::printf("soak: %ld minute steps (%ld expected), at most %.2f s off the 60-second beat; %ld cuckoo calls "
+    std::printf("soak: %ld minute steps (%ld expected), at most %.2f s after the computer's minute; %ld cuckoo calls "
                 "at %ld full and quarter hours\n",
                 result.minuteSteps, result.expectedSteps, result.worstStepOffset, result.cuckooCalls,
                 result.cuckooMarks);

@@ -101,6 +101,14 @@ private:
     }
     void sample();
     void step(ShownTime shown);
+    // The computer's time as the clock reads it, rounded to the second:
+    // minutes counted from the start's midnight, and the seconds since that
+    // minute began.
+    double readSeconds(double at) const {
+        return start_.hour * 3600.0 + start_.minute * 60.0 + start_.second + start_.hundredths / 100.0 + at + 0.5;
+    }
+    long computerMinutes(double at) const { return static_cast<long>(std::floor(readSeconds(at) / 60.0)); }
+    double secondsIntoMinute() const { return std::fmod(readSeconds(now_), 60.0); }
 
     CivilTime start_;
     double leaveAt_;
@@ -111,6 +119,7 @@ private:
 
     ShownTime shown_;
     double firstSeen_ = -1.0;
+    long firstSeenMinutes_ = 0;
     double firstStep_ = -1.0;
     long soundsQueued_ = 0;
     long soundsAtLastSample_ = 0;
@@ -164,15 +173,11 @@ void SoakHost::step(ShownTime shown) {
     if (shown.minutes() != expected)
         fault("the clock went from %d.%02d to %d.%02d", shown_.hour, shown_.minute, shown.hour, shown.minute);
     ++result_.minuteSteps;
-    if (firstStep_ < 0) {
-        firstStep_ = now_;
-        const double sinceBuild = now_ - firstSeen_;
-        if (std::abs(sinceBuild - 60.0) > 1.0) fault("the first step came %.2f s after the build", sinceBuild);
-    }
-    const double beat = firstStep_ + 60.0 * static_cast<double>(result_.minuteSteps - 1);
-    const double offset = std::abs(now_ - beat);
+    if (firstStep_ < 0) firstStep_ = now_;
+    // The step comes with the computer's minute, within a pass of the loop.
+    const double offset = secondsIntoMinute();
     result_.worstStepOffset = std::max(result_.worstStepOffset, offset);
-    if (offset > 0.75) fault("step %ld came %.2f s off its beat", result_.minuteSteps, now_ - beat);
+    if (offset > 0.75) fault("step %ld came %.2f s after the computer's minute", result_.minuteSteps, offset);
     if (shown.minute % 15 == 0 && marks_.size() < marks_.capacity())
         marks_.push_back({now_, expectedCalls(shown.hour, shown.minute)});
 }
@@ -191,6 +196,7 @@ void SoakHost::sample() {
         if (firstSeen_ >= 0) fault("the clock's digits cannot be read");
     } else if (firstSeen_ < 0) {
         firstSeen_ = now_;
+        firstSeenMinutes_ = computerMinutes(now_);
         shown_ = shown;
     } else if (shown.minutes() != shown_.minutes()) {
         step(shown);
@@ -198,12 +204,13 @@ void SoakHost::sample() {
         stepped = true;
     }
     if (shown.valid()) {
-        // The shown time keeps pace: it is the virtual clock's minute, or one
-        // behind it in the seconds before the screen's own minute mark.
+        // The shown time keeps pace: it is the computer's minute, or the one
+        // before it in the first pass after the minute began.
         const CivilTime t = civilTime();
-        const int behind = ((t.hour * 60 + t.minute) - shown.minutes() + 24 * 60) % (24 * 60);
-        if (behind > 1)
-            fault("the clock shows %d.%02d at %02d:%02d:%02d", shown.hour, shown.minute, t.hour, t.minute, t.second);
+        const long behind = ((computerMinutes(now_) - shown.minutes()) % (24 * 60) + 24 * 60) % (24 * 60);
+        if (behind > 1 || (behind == 1 && secondsIntoMinute() > 0.75))
+            fault("the clock shows %d.%02d at %02d:%02d:%02d.%02d", shown.hour, shown.minute, t.hour, t.minute,
+                  t.second, t.hundredths);
     }
     // A quiet quarter second once the screen has settled (from its first
     // step on): no step, no cuckoo. The suite allocates nothing then.
@@ -228,7 +235,7 @@ SoakResult SoakHost::finish(bool suiteEnded) {
         fault("the clock screen never showed its digits");
         return result_;
     }
-    result_.expectedSteps = static_cast<long>(std::floor((leaveAt_ - firstSeen_) / 60.0));
+    result_.expectedSteps = computerMinutes(leaveAt_) - firstSeenMinutes_;
     if (result_.minuteSteps != result_.expectedSteps)
         fault("%ld minute steps, %ld expected", result_.minuteSteps, result_.expectedSteps);
     // Each full or quarter hour's calls come in the 30 s after its step.

@@ -17,10 +17,10 @@ struct SoakOptions {
 struct SoakResult {
     double virtualHours = 0.0;
     long minuteSteps = 0;
-    long expectedSteps = 0;  // whole minutes from the build to the end
+    long expectedSteps = 0;  // the computer's minutes from the build to the end
     long cuckooCalls = 0;
     long cuckooMarks = 0;  // full and quarter hours the clock passed
-    double worstStepOffset = 0.0;  // seconds a step came off its 60-second beat
+    double worstStepOffset = 0.0;  // seconds a step came after the computer's minute
     long long liveBytesAfterFirstHour = 0;
     long long liveBytesAtEnd = 0;
     long long allocationsBetweenSteps = 0;  // in quiet quarter seconds (no step, no cuckoo)

@@ -12,7 +12,7 @@ TEST(Soak, ClockScreenKeepsPaceAcrossMidnightWithoutGrowing) {
     options.hours = 1.75;
     options.start = "2026-12-31 23:20:10.00";
     const SoakResult result = runSoak(options);
-    std::printf("soak: %.2f h, %ld steps, %ld cuckoo calls at %ld marks, worst beat offset %.2f s, "
+    std::printf("soak: %.2f h, %ld steps, %ld cuckoo calls at %ld marks, a step at most %.2f s after the minute, "
                 "heap %lld -> %lld bytes, %lld allocations in %ld quiet quarter seconds\n",
                 result.virtualHours, result.minuteSteps, result.cuckooCalls, result.cuckooMarks,
                 result.worstStepOffset, result.liveBytesAfterFirstHour, result.liveBytesAtEnd,

@@ -98,14 +98,17 @@ struct WeightedKey {
 
 // The keys each place listens to, weighted so that every dialog, overlay
 // and game is opened often and left again.
-constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 22}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
+// The menu comes back with the program just left marked: the blank moves
+// on more often than Enter starts it again.
+constexpr WeightedKey menuKeys[] = {{"Enter", 25}, {"Space", 30}, {"Tab", 5}, {"Down", 5}, {"s", 3}, {"Esc", 2}};
 constexpr WeightedKey clockKeys[] = {
     {"F1", 4}, {"F2", 5}, {"F3", 4},  {"F4", 8}, {"F5", 8}, {"F6", 8},    {"F8", 6},     {"F10", 6},
     {"s", 3},  {"+", 4},  {"-", 4},   {"Enter", 8}, {"Esc", 3}, {"Up", 6}, {"Down", 6}, {"Space", 3},
     {"e", 2},  {"n", 2},  {"i", 2},   {"z", 1}, {"U", 1}, {"ü", 1}, {"ö", 1}};
-// With the keys of Finde den Tag! (f8, its settings f5 f6 f7, the arrows).
+// With the keys of Finde den Tag! (f8, its settings f5 f6 f7, the arrows)
+// and the week's first day (f9).
 constexpr WeightedKey calendarKeys[] = {{"F1", 5},   {"F2", 8},    {"F4", 10},   {"F5", 10}, {"F6", 10},
-                                        {"F7", 2},   {"F8", 3},    {"+", 5},     {"-", 5},   {"Up", 8},
+                                        {"F7", 2},   {"F8", 3},    {"F9", 2},    {"+", 5},   {"-", 5},   {"Up", 8},
                                         {"Down", 8}, {"Left", 4},  {"Right", 4}, {"PgUp", 6}, {"PgDn", 6},
                                         {"Enter", 8}, {"Esc", 3}};
 constexpr WeightedKey setTheClockKeys[] = {
@@ -370,7 +373,11 @@ public:
     void waitForEvents(double deadlineSeconds, KeySink& sink) override;
     void frameChanged(const Display&) override {}
     void queueSound(const SoundEntry& entry) override;
-    void stopSound() override { ++stops_; }
+    // A stop forgets the queue: the next sound starts from now.
+    void stopSound() override {
+        ++stops_;
+        lastSoundStart_ = 0.0;
+    }
 
     struct Visit {
         explicit Visit(Place place) : session(*activeSession) {
@@ -602,11 +609,12 @@ void Session::checkState() {
                speaker.noteLength());
 
     if (menu_.selectedProgram < 1 || menu_.selectedProgram > 3) broken("menu selection %d", menu_.selectedProgram);
-    if (menu_.soundOff != 0 && menu_.soundOff != 1) broken("menu sound setting %d", menu_.soundOff);
 
     const CalendarState& calendar = calendarState();
     if (calendar.stepDirection != StepDirection::forward && calendar.stepDirection != StepDirection::backward)
         broken("calendar step direction %d", static_cast<int>(calendar.stepDirection));
+    if (calendar.firstWeekday != FirstWeekday::montag && calendar.firstWeekday != FirstWeekday::sonntag)
+        broken("calendar week from weekday %d", static_cast<int>(calendar.firstWeekday));
     if (!calendar.date.empty()) {
         const std::string& date = calendar.date;
         bool shaped = date.size() == 10 && date[2] == '-' && date[5] == '-';
@@ -681,9 +689,9 @@ void Session::checkPicture() {
     }
 }
 
-void clockEntry(Device& device, int& soundOff, Sprechweise& sprechweise) {
+void clockEntry(Device& device, Sprechweise& sprechweise) {
     Session::Visit visit(Place::clock);
-    runClock(device, soundOff, clockGames, sprechweise);
+    runClock(device, clockGames, sprechweise);
 }
 void calendarEntry(Device& device) {
     Session::Visit visit(Place::calendar);

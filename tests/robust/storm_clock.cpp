@@ -39,7 +39,6 @@ void checkClock(ClockMemory& memory, double seconds) {
     if (c.pendulumPosition < 1 || c.pendulumPosition > 4) fail("pendulum position %d", c.pendulumPosition);
     if ((c.activePage != 0 && c.activePage != 1) || (c.sparePage != 0 && c.sparePage != 1))
         fail("clock pages %d (active) and %d (spare)", c.activePage, c.sparePage);
-    if (c.soundOff != 0 && c.soundOff != 1) fail("clock sound setting %d", c.soundOff);
     const int hour = *running.hour;
     const int minute = *running.minute;
     if (minute < 0 || minute > 59) fail("the clock shows minute %d", minute);

@@ -133,14 +133,14 @@ test("the menu answers keys on the canvas, runs a program and comes back with so
               "the audio context asleep after a second of silence", 4000);
 
   // Enter starts the conversion tables, in the text mode, until Esc; the
-  // menu is then built afresh: the cross on the clock, the cuckoo calling.
+  // menu is then built afresh: the cross on the tables left, the cuckoo calling.
   const playedBefore = await page.evaluate(() => Module.quendolinHost.played.length);
   await page.keyboard.press("Enter");
   await until(async () => textModeText(await readScreen(page), 2, 1, 40, 0xaa0000).includes("Mesurio"),
               "the conversion tables' heading");
   await page.keyboard.press("Escape");
   await until(() => menuShown(page), "the menu again");
-  await until(async () => (await selectedProgram(page)) === 1, "the cross back on the clock");
+  await until(async () => (await selectedProgram(page)) === 3, "the cross back on the tables");
   const cuckoo = await until(async () => {
     const played = await page.evaluate((n) => Module.quendolinHost.played.slice(n), playedBefore);
     return played.some((tone) => tone.hz === 880) && played;
@@ -640,8 +640,7 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
   await page.keyboard.press("Escape");
   await until(() => page.evaluate(() => window.screenInView === "mainMenu"), "the menu");
 
-  // Mesurio's tables are in English.
-  await page.keyboard.press(" ");
+  // Mesurio's tables are in English; the cross stayed on the calendar.
   await page.keyboard.press(" ");
   await page.keyboard.press("Enter");
   await until(() => page.evaluate(() => window.screenInView === "conversionMenu"), "Mesurio");
@@ -797,9 +796,17 @@ test("a record of an earlier version is brought up to date in the page, one of a
     await until(async () => (await framesShown(page)) >= 1, "the first frame");
     return page;
   };
+  // The menu reads the cuckoo's sound from the record as it starts: a file
+  // planted after that is found by the next load.
+  const plantAndReload = async (page, bytes) => {
+    const planted = await plantRecord(page, bytes);
+    await page.reload();
+    await until(async () => (await framesShown(page)) >= 1, "the first frame again");
+    return planted;
+  };
 
   const earlier = await openCopy();
-  assert.equal(version(await plantRecord(earlier, fixture)), 1);
+  assert.equal(version(await plantAndReload(earlier, fixture)), 1);
   await openClock(earlier);
   // Of the fixture's two answers, the one after the hour was wrong: the weakest kind.
   assert.match(await progressLine(earlier), /^\S.* 0 %$/);
@@ -810,7 +817,7 @@ test("a record of an earlier version is brought up to date in the page, one of a
   const newer = await openCopy();
   const planted = Buffer.from(fixture);
   planted.writeUInt32BE(99, 60);
-  const before = await plantRecord(newer, planted);
+  const before = await plantAndReload(newer, planted);
   await openClock(newer);
   assert.equal(await progressLine(newer), noRecord);
   const latest = Math.max(...[...(await readFile(join(repository, "src", "record", "schema.sql"), "utf8"))

@@ -179,9 +179,11 @@ test("in a platform the games report to its gradebook, the session ends with the
   assert.equal(initialized[0].result, "true");
 
   await openProgram(first, 1, "clockScreen");
-  // Alltag, the learner's setting for the suspend data.
+  // Alltag and a silent cuckoo, the learner's settings for the suspend data.
   await first.press("F9");
   await until(async () => (await first.lines()).some((line) => line.includes("(Alltag)")), "the Sprechweise");
+  await first.press("s");
+  await until(async () => JSON.parse((await first.data()).suspend_data || "{}").s?.sound === "silent", "the sound kept");
 
   await playSetTheClock(first);
   let data = await first.data();
@@ -234,6 +236,7 @@ test("in a platform the games report to its gradebook, the session ends with the
   assert.ok(data.suspend_data.length <= 4096);
   t.diagnostic(`suspend data: ${data.suspend_data.length} characters`);
   assert.equal(suspended.s.sprechweise, "alltag");
+  assert.equal(suspended.s.sound, "silent");
   const boxes = await localRecord(first, "boxes", ["set-the-clock"]);
   assert.ok(boxes.length > 0);
   assert.deepEqual(Object.entries(suspended.g["set-the-clock"].b).map(([kind, [box, due]]) => [kind, String(box), String(due)]).sort(),
@@ -273,6 +276,9 @@ test("in a platform the games report to its gradebook, the session ends with the
   });
   await openProgram(second, 1, "clockScreen");
   await until(async () => (await second.lines()).some((line) => line.includes("(Alltag)")), "the Sprechweise again");
+  // The cuckoo came back silent: s now lets it call again.
+  await second.press("s");
+  await until(async () => JSON.parse((await second.data()).suspend_data).s.sound === "calling", "the sound read back");
   // One more practised answer counts on from the kept boxes.
   await second.press("F8");
   await second.shown("gameSettings");
@@ -309,6 +315,10 @@ test("in a platform every program opened completes the lesson, the suite started
   await suite.shown("mainMenu");
   await openProgram(suite, 2, "calendar");
   assert.equal((await suite.data()).core.lesson_status, "incomplete");
+  // The week from Sonntag: a setting the suspend data keeps with the others.
+  await suite.press("F9");
+  await until(async () => JSON.parse((await suite.data()).suspend_data || "{}").s?.["first-weekday"] === "sonntag",
+              "the first weekday in the suspend data");
   await suite.press("Escape");
   await suite.shown("mainMenu");
 

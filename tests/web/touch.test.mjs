@@ -69,7 +69,7 @@ const rect = (page, selector) => page.locator(selector).boundingBox();
 const menuKeys = ["→", "Enter", "s", "Esc"];
 const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "+", "−", "s", "Enter", "Esc"];
 const panelKeys = ["↓", "f7", "f8", "f9", "Enter", "Esc"];
-const calendarKeys = ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "+", "−", "Esc"];
+const calendarKeys = ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "−", "Esc"];
 const mesurioKeys = ["↑", "↓", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"];
 const mesurioLegend = [["f1", "f2", "f7", "f10", "PgUp", "PgDn"], { textMode: true, paper: 0xaa0000 }];
 
@@ -199,8 +199,8 @@ for (const device of Object.keys(devices)) {
     await tap(page, "Esc");
     await offered(page, menuKeys);
 
-    // Mesurio: a table paged down, then out to the menu.
-    await tap(page, "→");
+    // Mesurio, one on from the calendar the cross stayed on: a table paged
+    // down, then out to the menu.
     await tap(page, "→");
     await tap(page, "Enter");
     await offered(page, mesurioKeys);
