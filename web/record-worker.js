@@ -34,7 +34,8 @@ const statements = {
           " asked_minute, time_kind, answer, right, wrong_count, wrong_input, seconds)" +
           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)",
   game: "INSERT INTO games (at, game, mode, level, clock_hours, sprechweise, practice, right_count," +
-        " wrong_count, percent, grade, completed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+        " wrong_count, percent, grade, completed, letter_percent)" +
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
   setting: "INSERT INTO settings (key, value) VALUES (?1, ?2)" +
            " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
   box: "INSERT INTO practice_boxes (game, time_kind, box, due_after) VALUES (?1, ?2, ?3, ?4)" +

@@ -7,6 +7,7 @@
 
 #include "calendar/month_sheet.h"
 #include "calendar/title_and_help.h"
+#include "device/cp437.h"
 #include "device/device.h"
 
 namespace quendolin {
@@ -67,9 +68,9 @@ void openDateBar(Display& display) {
     display.setViewport(105, 27, 195, 42, std::nullopt, std::nullopt, true);
     display.clearScreen();
     display.locate(3, 10);
-    display.printText(" \x19 ", false);
+    display.printText(" ↓ "_cp, false);
     display.locate(3, 26);
-    display.printText(" \x18 ", false);
+    display.printText(" ↑ "_cp, false);
 }
 
 // The order of the fields stands in the field for a moment; a key cuts it short.

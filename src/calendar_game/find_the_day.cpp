@@ -11,6 +11,7 @@
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
 #include "clock/clock.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
@@ -29,7 +30,7 @@ struct QuestionPattern {
 };
 constexpr std::array<QuestionPattern, 5> questionPatterns = {{
     {"Wir treffen uns ", DateLead::am, "."},
-    {"Sie kommt ", DateLead::am, " zur\x81" "ck."},
+    {"Sie kommt ", DateLead::am, " zurück."_cp},
     {"Heute ist ", DateLead::der, "."},
     {"Wir haben heute ", DateLead::den, "."},
     {"Der Brief ist ", DateLead::vom, "."},
@@ -94,13 +95,13 @@ struct SettingLine {
     std::array<std::string_view, 2> choices;
 };
 constexpr std::array<SettingLine, 3> settingLines = {{
-    {10, " f7  ", scan::f7, {"Lesen", "H\x94ren"}},
+    {10, " f7  ", scan::f7, {"Lesen", "Hören"_cp}},
     {11, " f5  ", scan::f5, {"Monat gegeben", "Monat finden"}},
     {12, " f6  ", scan::f6, {"Tag finden", "Wochentag finden"}},
 }};
 constexpr int settingsColumn = 21;
 constexpr int settingsLegendRow = 14;
-constexpr std::string_view settingsLegend = " Enter = Start          ESC = zur\x81" "ck";
+constexpr std::string_view settingsLegend = " Enter = Start          ESC = zurück"_cp;
 constexpr std::string_view choiceGap = " / ";
 
 std::array<int, 3> chosenSettings(const FindTheDaySettings& settings) {
@@ -189,14 +190,14 @@ void writeHeading(Display& display, int number) {
 // What stands on the second band: the question, or in a heard game a hint
 // until a wrong answer writes it out.
 std::string shownQuestion(const DayQuestion& q, RoundKind kind, DateGiven given, bool reveal) {
-    if (given == DateGiven::heard && !reveal) return "H\x94r zu!   f7 = noch einmal";
+    if (given == DateGiven::heard && !reveal) return "Hör zu!   f7 = noch einmal"_cp;
     return writtenQuestion(q, kind);
 }
 
-constexpr std::string_view dayLegend = " \x1B \x1A \x18 \x19 Tag     Enter Antwort     f7 Vorlesen     ESC Ende";
+constexpr std::string_view dayLegend = " ← → ↑ ↓ Tag     Enter Antwort     f7 Vorlesen     ESC Ende"_cp;
 constexpr std::string_view dayAndMonthLegend =
-    " \x1B \x1A \x18 \x19 Tag   PgUp PgDn Monat   Enter Antwort   f7 Vorlesen   ESC Ende";
-constexpr std::string_view weekdayLegend = " \x1B \x1A Wochentag     Enter Antwort     f7 Vorlesen     ESC Ende";
+    " ← → ↑ ↓ Tag   PgUp PgDn Monat   Enter Antwort   f7 Vorlesen   ESC Ende"_cp;
+constexpr std::string_view weekdayLegend = " ← → Wochentag     Enter Antwort     f7 Vorlesen     ESC Ende"_cp;
 
 // The arrows and PgUp PgDn, side by side, are each its own key; from
 // "Enter" on the legend reads as any other.
@@ -205,10 +206,10 @@ void addGameLegendAreas(Keyboard& keyboard, std::string_view legend) {
         std::string_view name;
         std::uint8_t scanCode;
     };
-    constexpr std::array<MoveKey, 6> moveKeys = {{{"\x1B", scan::left},
-                                                  {"\x1A", scan::right},
-                                                  {"\x18", scan::up},
-                                                  {"\x19", scan::down},
+    constexpr std::array<MoveKey, 6> moveKeys = {{{"←"_cp, scan::left},
+                                                  {"→"_cp, scan::right},
+                                                  {"↑"_cp, scan::up},
+                                                  {"↓"_cp, scan::down},
                                                   {"PgUp", scan::pageUp},
                                                   {"PgDn", scan::pageDown}}};
     const std::size_t rest = legend.find("Enter");

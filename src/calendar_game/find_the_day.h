@@ -15,7 +15,7 @@ namespace quendolin {
 struct Device;
 class RandomGenerator;
 
-enum class DateGiven { read, heard };         // "Lesen" / "H\x94ren"
+enum class DateGiven { read, heard };         // "Lesen" / "Hören"
 enum class MonthGiven { given, toFind };      // the sheet of the asked month, or of the game's start
 enum class RoundKind { findDay, findWeekday };
 
@@ -35,7 +35,7 @@ struct DayQuestion {
 // A day of `year` in one of the sentences, or a date of 1950-2050 for the
 // weekday round; the same draws whatever was answered before.
 DayQuestion drawQuestion(RandomGenerator& random, RoundKind kind, int year);
-// "Wir treffen uns am dreiundzwanzigsten M\x84rz." (said, and written in a read game);
+// "Wir treffen uns am dreiundzwanzigsten März." (said, and written in a read game);
 // for the weekday round "Welcher Wochentag ist der dritte Oktober neunzehnhundertneunzig?".
 std::string spokenQuestion(const DayQuestion& question, RoundKind kind);
 // The weekday round on screen: "Welcher Wochentag ist der 3. Oktober 1990?".

@@ -46,7 +46,7 @@ struct ClockState {
     TimeGiven timeGiven = TimeGiven::read;  // "Stell die Uhr!" only
     // While the clock screen is built out of sight the cuckoo waits for it.
     bool cuckooWaits = false;
-    bool practiseWeaknesses = false;        // the games' "\x9A" "ben: Schw\x84" "chen"
+    bool practiseWeaknesses = false;        // the games' "Üben: Schwächen"
     // How the colloquial sentence is said everywhere the clock says it (f9).
     Sprechweise sprechweise = Sprechweise::lehrbuch;
 };

@@ -12,6 +12,7 @@
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
 #include "clock/hand_drag.h"
+#include "device/cp437.h"
 #include "device/device.h"
 
 namespace quendolin {
@@ -391,8 +392,8 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     display.clearScreen();
     // Arrows on both sides
     display.setColor(15);
-    printAt(display, 2, 58, " \x19 ");
-    printAt(display, 2, 70, " \x18 ");
+    printAt(display, 2, 58, " ↓ "_cp);
+    printAt(display, 2, 70, " ↑ "_cp);
     device.screenShown(ScreenKind::timeBox);
     // The arrows are the keys they point as, Down on the left lowering and
     // Up on the right raising; the field itself is Enter.

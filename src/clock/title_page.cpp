@@ -7,6 +7,7 @@
 
 #include "clock/clock.h"
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 
@@ -46,17 +47,17 @@ constexpr std::array<LegendRow, 14> legendRows = {{
     {4, "f9 = Sprechweise"},
     {5, "f1 = Hilfe"},
     {6, "f2 = Zeit stellen"},
-    {7, "f3 = Zur\x81" "ckstellen"},
+    {7, "f3 = Zurückstellen"_cp},
     {8, "f4 = Stunden"},
     {9, "f5 = Minuten"},
     {10, "f6 = Minuten +/- 5"},
     {11, "f8 = Stell die Uhr!"},
-    {12, "f10 = Wie sp\x84t?"},
-    {13, "{ESC} = Aufh\x94ren"},
+    {12, "f10 = Wie spät?"_cp},
+    {13, "{ESC} = Aufhören"_cp},
     {14, "f7 = Vorlesen      "},
-    {15, " +  = vorw\x84rts"},
-    {16, " -  = r\x81" "ckw\x84rts"},
-    {17, "\x1B\xD9 Enter = Kuckuck"},
+    {15, " +  = vorwärts"_cp},
+    {16, " -  = rückwärts"_cp},
+    {17, "←┘ Enter = Kuckuck"_cp},
 }};
 
 void writeCredits(Display& display, int column, const std::array<std::string_view, 3>& lines) {

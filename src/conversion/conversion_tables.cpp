@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "device/cp437.h"
 #include "german/number_words.h"
 
 namespace quendolin {
@@ -109,7 +110,7 @@ std::string spokenRow(int conversion, int base, int dmRate) {
     const ExactMap map = isMoneyConversion(conversion) ? moneyMap(conversion, dmRate) : table.map;
     std::string verb = isExactlyOne(baseText) ? " ist " : " sind ";
     // A rounded equivalent is not said as if it were exact.
-    if (!isExact(map, base, table.places)) verb += "ungef\x84hr ";
+    if (!isExact(map, base, table.places)) verb += "ungefähr "_cp;
     if (isMoneyConversion(conversion)) {
         const SpokenCurrency& baseMoney = fromAmerican ? dollars : marks;
         const SpokenCurrency& otherMoney = fromAmerican ? marks : dollars;

@@ -68,8 +68,8 @@ RowTexts computeRow(int conversion, int base, int dmRate);
 
 // The formula line of a conversion, naming the factor its table uses.
 std::string formulaLine(int conversion);
-// The row as a German sentence, its base value first and "ungef\x84hr" where
-// the other side is rounded: "f\x81nfzig Pfund sind ungef\x84hr zweiundzwanzig
+// The row as a German sentence, its base value first and "ungefähr" where
+// the other side is rounded: "fünfzig Pfund sind ungefähr zweiundzwanzig
 // Komma sieben Kilogramm".
 std::string spokenRow(int conversion, int base, int dmRate);
 

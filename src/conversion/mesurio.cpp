@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "conversion/mesurio_screen.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "german/number_words.h"
 #include "device/legend.h"
@@ -33,7 +34,7 @@ struct KeyLine {
 };
 
 constexpr KeyLine keyBlockLines[] = {
-    {18, 3, "\x18   PgUp"}, {19, 3, "\x19   PgDn"}, {21, 2, "f1   Help"},
+    {18, 3, "↑   PgUp"_cp}, {19, 3, "↓   PgDn"_cp}, {21, 2, "f1   Help"},
     {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
 };
 
@@ -288,10 +289,10 @@ std::string mesurio::frameRow(char left, char fill, int width, char right) {
 }
 
 void mesurio::drawTableBox(Display& display) {
-    writeAt(display, 2, 16, tableBoxRow('\xC9', '\xCD', '\xCB', '\xBB'), red, lightGrey);
-    const std::string inner = tableBoxRow('\xBA', ' ', '\xBA', '\xBA');
+    writeAt(display, 2, 16, tableBoxRow(cp437Char(U'╔'), cp437Char(U'═'), cp437Char(U'╦'), cp437Char(U'╗')), red, lightGrey);
+    const std::string inner = tableBoxRow(cp437Char(U'║'), ' ', cp437Char(U'║'), cp437Char(U'║'));
     for (int row = 3; row <= 22; ++row) writeAt(display, row, 16, inner, red, lightGrey);
-    writeAt(display, 23, 16, tableBoxRow('\xC8', '\xCD', '\xCA', '\xBC'), red, lightGrey);
+    writeAt(display, 23, 16, tableBoxRow(cp437Char(U'╚'), cp437Char(U'═'), cp437Char(U'╩'), cp437Char(U'╝')), red, lightGrey);
 }
 
 void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate,
@@ -354,9 +355,9 @@ void enterDmRate(Device& device, int& dmRate) {
     Display& display = device.display;
     display.copyPage(0, 1);
     display.setPages(1, 1);
-    writeAt(display, 15, 15, frameRow('\xC9', '\xCD', 9, '\xBB'), red, black);
-    writeAt(display, 16, 15, "\xBA\x19       \x18\xBA", red, black);
-    writeAt(display, 17, 15, frameRow('\xC8', '\xCD', 9, '\xBC'), red, black);
+    writeAt(display, 15, 15, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 9, cp437Char(U'╗')), red, black);
+    writeAt(display, 16, 15, "║↓       ↑║"_cp, red, black);
+    writeAt(display, 17, 15, frameRow(cp437Char(U'╚'), cp437Char(U'═'), 9, cp437Char(U'╝')), red, black);
     device.screenShown(ScreenKind::rateDialog);
     // The arrows as they point, the down arrow on the left lowering and the
     // up arrow on the right raising as in every box of the suite; the rate

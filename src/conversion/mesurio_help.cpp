@@ -7,6 +7,7 @@
 
 #include "conversion/mesurio.h"
 #include "conversion/mesurio_screen.h"
+#include "device/cp437.h"
 #include "device/device.h"
 
 namespace quendolin {
@@ -76,10 +77,10 @@ constexpr HelpSegment usagePage[] = {
 };
 
 void drawHelpBox(Display& display) {
-    writeAt(display, 3, 1, frameRow('\xC9', '\xCD', 38, '\xBB'), red, black);
-    const std::string inner = frameRow('\xBA', ' ', 38, '\xBA');
+    writeAt(display, 3, 1, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 38, cp437Char(U'╗')), red, black);
+    const std::string inner = frameRow(cp437Char(U'║'), ' ', 38, cp437Char(U'║'));
     for (int row = 4; row <= 18; ++row) writeAt(display, row, 1, inner, red, black);
-    writeAt(display, 19, 1, frameRow('\xC8', '\xCD', 38, '\xBC'), red, black);
+    writeAt(display, 19, 1, frameRow(cp437Char(U'╚'), cp437Char(U'═'), 38, cp437Char(U'╝')), red, black);
     writeAt(display, 1, 15, "Using Mesurio", white, black);
 }
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <optional>
 
+#include "cp437.h"
+
 namespace quendolin {
 
 namespace {
@@ -22,9 +24,9 @@ constexpr std::array keyNames = {
     KeyName{"f8", KeyPress::extended(scan::f8)},   KeyName{"f9", KeyPress::extended(scan::f9)},
     KeyName{"{ESC}", KeyPress::character(chars::escape)}, KeyName{"(ESC)", KeyPress::character(chars::escape)},
     KeyName{"ESC", KeyPress::character(chars::escape)},   KeyName{"Esc", KeyPress::character(chars::escape)},
-    KeyName{"\x1B\xD9", KeyPress::character(chars::enter)}, KeyName{"Enter", KeyPress::character(chars::enter)},
+    KeyName{"←┘"_cp, KeyPress::character(chars::enter)}, KeyName{"Enter", KeyPress::character(chars::enter)},
     KeyName{"+", KeyPress::character('+')},        KeyName{"-", KeyPress::character('-')},
-    KeyName{"\x18", KeyPress::extended(scan::up)},  KeyName{"\x19", KeyPress::extended(scan::down)},
+    KeyName{"↑"_cp, KeyPress::extended(scan::up)},  KeyName{"↓"_cp, KeyPress::extended(scan::down)},
     KeyName{"PgUp", KeyPress::extended(scan::pageUp)}, KeyName{"PgDn", KeyPress::extended(scan::pageDown)},
 };
 

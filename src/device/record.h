@@ -44,9 +44,11 @@ struct FinishedGame {
     std::string practice = "random";
     int rightCount = 0;
     int wrongCount = 0;
-    int percent = 0;
+    int percent = 0;         // the share of right answers, as the report card shows it
     int grade = 5;
     bool completed = false;  // every question asked, not left early
+    // The quiz's share of right letters or words among all it judged.
+    std::optional<int> letterPercent;
 };
 
 // A Leitner box of one kind of time: the box (1 comes back soonest) and the

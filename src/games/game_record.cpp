@@ -144,7 +144,7 @@ void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQ
 }
 
 void recordFinishedGame(Device& device, const ClockState& clock, std::string_view game, std::string_view mode,
-                        int cardRight, int cardWrong, int cardPercent, bool completed) {
+                        int cardRight, int cardWrong, std::optional<int> letterPercent, bool completed) {
     if (!device.record.kept() || cardRight + cardWrong == 0) return;
     FinishedGame finished;
     finished.game = game;
@@ -154,7 +154,8 @@ void recordFinishedGame(Device& device, const ClockState& clock, std::string_vie
     finished.sprechweise = sprechweiseWord(clock.sprechweise);
     finished.rightCount = cardRight;
     finished.wrongCount = cardWrong;
-    finished.percent = cardPercentFor(cardRight, cardWrong, cardPercent);
+    finished.percent = answerSharePercent(cardRight, cardWrong);
+    finished.letterPercent = letterPercent;
     finished.grade = verdictFor(finished.percent, cardRight + cardWrong).grade;
     finished.completed = completed;
     finished.practice = clock.practiseWeaknesses ? "weak" : "random";

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "clock/clock.h"
+#include "device/record.h"
 #include "games/games.h"
 
 namespace quendolin {
@@ -50,6 +52,18 @@ inline constexpr std::array<TimeKindName, timeKindCount> timeKindNames = {{
 TimeKind timeKindOf(int hour, int minute, ClockType clockType);
 std::string_view timeKindRecordName(TimeKind kind);
 
+// The one scoring rule of every game, for the report card and every figure
+// after it: the share of right answers in whole percent, rounded with a half
+// upwards (2 of 3 is 67); 0 for no answers. An answer is right when it was
+// finished without a wrong key, word or setting.
+inline constexpr int answerSharePercent(int rightCount, int wrongCount) {
+    const int answerTotal = rightCount + wrongCount;
+    return answerTotal <= 0 ? 0 : (200 * rightCount + answerTotal) / (2 * answerTotal);
+}
+// A game's result as its report card showed it, from its counts (a record
+// kept before this rule may hold another percentage).
+inline int gamePercent(const FinishedGame& game) { return answerSharePercent(game.rightCount, game.wrongCount); }
+
 // The record's words for a game and its mode.
 inline constexpr std::string_view setTheClockName = "set-the-clock";
 inline constexpr std::string_view quizName = "quiz";
@@ -80,9 +94,10 @@ struct JudgedQuestion {
     double seconds;
 };
 void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQuestion& question);
-// A game that showed its report card, with the card's own figures; the
-// learner's last choices are kept as settings with it.
+// A game that showed its report card, with the card's own figures (and the
+// quiz's share of right letters or words); the learner's last choices are
+// kept as settings with it.
 void recordFinishedGame(Device& device, const ClockState& clock, std::string_view game, std::string_view mode,
-                        int cardRight, int cardWrong, int cardPercent, bool completed);
+                        int cardRight, int cardWrong, std::optional<int> letterPercent, bool completed);
 
 }  // namespace quendolin

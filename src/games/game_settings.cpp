@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
@@ -47,7 +48,7 @@ struct PanelText {
     std::string_view text;
 };
 
-constexpr std::string_view enterSign = "\x1B\xD9";
+constexpr std::string_view enterSign = "←┘"_cp;
 
 constexpr std::array<PanelText, 12> setClockTexts = {{
     {5, 2, "Stell die Uhr! "},
@@ -77,7 +78,7 @@ constexpr std::array<PanelText, 15> quizTexts = {{
     {16, 5, "24-Stunden-Uhr"},
     {18, 2, "Antwort?"},
     {19, 5, "Schreiben"},
-    {20, 5, "W\x84hlen   "},
+    {20, 5, "Wählen   "_cp},
     {21, 52, enterSign},
     {21, 54, " Enter = Deine Wahl"},
 }};
@@ -187,7 +188,7 @@ void writeTimeGiven(Display& display, TimeGiven given) {
     display.setColor(textColour);
     printAt(display, timeGivenRow, 2, "f7");
     printAt(display, timeGivenRow, 6, "Lesen");
-    printAt(display, timeGivenRow, 13, "H\x94ren");
+    printAt(display, timeGivenRow, 13, "Hören"_cp);
     for (std::size_t option = 0; option < timeGivenBoxLefts.size(); ++option) {
         const int left = timeGivenBoxLefts[option];
         const bool chosen = (option == 0) == (given == TimeGiven::read);
@@ -203,8 +204,8 @@ void writeTimeGiven(Display& display, TimeGiven given) {
 // under the Enter line; the games' own lines take its place.
 constexpr int practiceRow = 22;
 constexpr int practiceColumn = 54;
-constexpr std::string_view practiceRandom = "f8 = \x9A" "ben: Zufall   ";
-constexpr std::string_view practiceWeak = "f8 = \x9A" "ben: Schw\x84" "chen";
+constexpr std::string_view practiceRandom = "f8 = Üben: Zufall   "_cp;
+constexpr std::string_view practiceWeak = "f8 = Üben: Schwächen"_cp;
 
 // The progress screen's key, over the Enter line.
 constexpr int progressRow = 20;
@@ -224,8 +225,8 @@ void erasePractice(Display& display) {
 // The legend's entries answer taps; the panel hands on the pointer for its options.
 void addPanelHitAreas(Keyboard& keyboard, bool timeGivenKey) {
     addLegend(keyboard, 21, 52, std::string(enterSign) + " Enter = Deine Wahl");
-    // The whole line of the two boxes, "f7" to "H\x94ren", is f7's entry.
-    if (timeGivenKey) addLegend(keyboard, timeGivenRow, 2, "f7 = Lesen H\x94ren");
+    // The whole line of the two boxes, "f7" to "Hören", is f7's entry.
+    if (timeGivenKey) addLegend(keyboard, timeGivenRow, 2, "f7 = Lesen Hören"_cp);
     addLegend(keyboard, practiceRow, practiceColumn, practiceWeak);
     addLegend(keyboard, progressRow, practiceColumn, progressKey);
     keyboard.addHitArea({1, 51, 164, 20 * cellHeight - 1, HitArea::drag()});

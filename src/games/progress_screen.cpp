@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_record.h"
 
@@ -44,7 +45,7 @@ std::string_view germanKind(const std::string& name) {
 std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::string_view game) {
     std::vector<int> percents;
     for (const FinishedGame& g : games) {
-        if (g.game == game) percents.push_back(g.percent);
+        if (g.game == game) percents.push_back(gamePercent(g));
     }
     if (percents.size() > progressGamesShown) percents.erase(percents.begin(), percents.end() - progressGamesShown);
     return percents;
@@ -95,7 +96,7 @@ void drawKinds(Display& display, const std::vector<KindShare>& kinds) {
 
 void drawWeeks(Display& display, const std::vector<WeekTime>& weeks) {
     display.setColor(textColour);
-    printAt(display, weekRow, kindColumn, "\x9A" "bungszeit pro Woche:");
+    printAt(display, weekRow, kindColumn, "Übungszeit pro Woche:"_cp);
     const std::size_t first = weeks.size() > weeksShown ? weeks.size() - weeksShown : 0;
     int row = weekRow + 2;
     for (std::size_t i = first; i < weeks.size(); ++i) {
@@ -112,7 +113,7 @@ void drawProgress(Device& device) {
     display.drawBox(0, 0, 639, 349, frameColour);
     display.setColor(textColour);
     printAt(display, 1, 2, "Fortschritt");
-    printAt(display, 25, 2, "ESC = zur\x81" "ck");
+    printAt(display, 25, 2, "ESC = zurück"_cp);
     if (!device.record.kept()) {
         printAt(display, 3, 2, "Ohne Aufzeichnung gibt es keinen Fortschritt.");
         return;
@@ -153,6 +154,7 @@ struct SavedPages {
 };
 
 }  // namespace
+
 
 BarPlace progressBar(int chart, int index, int percent) {
     const int baseline = chartBaselines[static_cast<std::size_t>(chart)];

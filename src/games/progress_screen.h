@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/record.h"
+#include "games/game_record.h"
 
 namespace quendolin {
 
@@ -19,7 +20,7 @@ struct KindShare {
     std::string kind;  // the record's name
     int asked = 0;
     int right = 0;
-    int percent() const { return asked == 0 ? 0 : 100 * right / asked; }
+    int percent() const { return answerSharePercent(right, asked - right); }
 };
 struct WeekTime {
     int isoYear;

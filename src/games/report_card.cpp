@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
+#include "games/game_record.h"
 #include "games/progress_screen.h"
 
 namespace quendolin {
@@ -32,17 +34,18 @@ constexpr std::array<VerdictText, 5> verdictTexts = {{
     {"Sehr gut!", "Very good!"},
     {"Gut!", "Good!"},
     {"Das wird schon!", "You're getting there!"},
-    {"\x9A" "bung macht den Meister!", "Practice makes perfect!"},
+    {"Übung macht den Meister!"_cp, "Practice makes perfect!"},
 }};
 constexpr std::string_view tryAgainGerman = "Versuch's noch    einmal!";
 constexpr std::string_view tryAgainEnglish = "Try again!";
 
-// Fewer than ten answers bar the best verdict; the card says so, in two
-// lines left of the bird, in place of "Versuch's noch    einmal!".
+// Fewer than ten answers bar the best verdict; the card says so left of
+// the bird, in place of "Versuch's noch    einmal!": "Nur 6 Antworten:
+// Spiel weiter!", broken after the colon.
 std::string fewAnswersGerman(int answerTotal) {
-    return answerTotal == 1 ? std::string("Nur 1 Antwort") : "Nur " + std::to_string(answerTotal) + " Antworten";
+    return answerTotal == 1 ? std::string("Nur 1 Antwort:") : "Nur " + std::to_string(answerTotal) + " Antworten:";
 }
-constexpr std::string_view playOnGerman = "spiel weiter!";
+constexpr std::string_view playOnGerman = "Spiel weiter!";
 std::string fewAnswersEnglish(int answerTotal) {
     return answerTotal == 1 ? std::string("Only 1 answer: play on!")
                             : "Only " + std::to_string(answerTotal) + " answers: play on!";
@@ -140,9 +143,9 @@ void waitForClosingKey(Device& device, Verdict verdict) {
 void writeVerdict(Display& display, Verdict verdict) {
     printAt(display, 9, 40, verdictTexts[static_cast<std::size_t>(verdict.grade - 1)].german);
     if (verdict.fewAnswers) {
-        // One column ahead of the verdict, so that "Antworten" ends before the bird.
-        printAt(display, 10, 39, fewAnswersGerman(verdict.answerTotal));
-        printAt(display, 11, 39, playOnGerman);
+        // Two columns ahead of the verdict, so that "Antworten:" ends before the bird.
+        printAt(display, 10, 38, fewAnswersGerman(verdict.answerTotal));
+        printAt(display, 11, 38, playOnGerman);
     } else if (verdict.grade == lowestGrade) {
         printAt(display, 10, 40, tryAgainGerman);
     }
@@ -166,10 +169,10 @@ Verdict verdictFor(int cardPercent, int answerTotal) {
 }
 
 int cardPercentFor(int cardRight, int cardWrong, int cardPercent) {
-    const int answerTotal = cardRight + cardWrong;
-    if (cardPercent != 0 || answerTotal == 0) return cardPercent;
-    return 100 * cardRight / answerTotal;
+    return cardPercent != 0 ? cardPercent : answerSharePercent(cardRight, cardWrong);
 }
+
+void clearPhrasesBesideCard(Display& display) { display.fillBox(425, 90, 639, 245, 0); }
 
 void showEnglishGrades(Device& device, Verdict verdict) {
     Display& display = device.display;

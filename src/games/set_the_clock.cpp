@@ -8,6 +8,7 @@
 
 #include "clock/clock_drawing.h"
 #include "clock/hand_drag.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
@@ -35,11 +36,11 @@ constexpr std::array<PanelText, 11> panelTexts = {{
     {9, 2, "f4 = Stunden"},
     {10, 2, "f5 = Minuten"},
     {11, 2, "f6 = Minuten +/- 5"},
-    {13, 2, " +  = vorw\x84rts"},
-    {14, 2, " -  = r\x81" "ckw\x84rts"},
-    {16, 2, "{ESC} = Aufh\x94ren"},
+    {13, 2, " +  = vorwärts"_cp},
+    {14, 2, " -  = rückwärts"_cp},
+    {16, 2, "{ESC} = Aufhören"_cp},
     {17, 2, "f7 = Vorlesen"},
-    {21, 52, "\x1B\xD9"},
+    {21, 52, "←┘"_cp},
     {21, 54, " Enter = Antwort"},
     {20, 9, "Richtig    Falsch"},
 }};
@@ -314,8 +315,9 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }
     }
-    recordFinishedGame(device, clock, setTheClockName, timeGivenName(clock), game.rightCount, game.wrongCount, 0,
-                       game.questionNumber > questionsPerGame);
+    recordFinishedGame(device, clock, setTheClockName, timeGivenName(clock), game.rightCount, game.wrongCount,
+                       std::nullopt, game.questionNumber > questionsPerGame);
+    clearPhrasesBesideCard(device.display);
     // The card works the percentage out from the counts.
     int percent = 0;
     showReportCard(device, clock, game.rightCount, game.wrongCount, percent);

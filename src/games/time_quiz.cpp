@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
@@ -24,6 +25,12 @@ using clockdraw::printAt;
 constexpr int textColour = 15;
 constexpr int cursorColour = 11;
 constexpr int unavailableColour = 7;
+constexpr int hintColour = 14;
+constexpr int alsoRightColour = 10;
+// The pause after a question, which a key ends early; longer while a line
+// says that another form was right too, so that it can be read.
+constexpr double pauseSeconds = 1.0;
+constexpr double alsoRightPauseSeconds = 3.0;
 
 // The German letters typed with Alt or Ctrl, in code page 437.
 struct KeyLetter {
@@ -31,48 +38,14 @@ struct KeyLetter {
     std::uint8_t letter;
 };
 constexpr std::array<KeyLetter, 7> keyLetters = {{
-    {KeyPress::extended(scan::altU), 0x81},  // ü
-    {KeyPress::extended(scan::altO), 0x94},  // ö
-    {KeyPress::extended(scan::altA), 0x84},  // ä
-    {KeyPress::extended(scan::altS), 0xE1},  // ß
-    {KeyPress::character(21), 0x9A},         // Ctrl+U: Ü
-    {KeyPress::character(1), 0x8E},          // Ctrl+A: Ä
-    {KeyPress::character(15), 0x99},         // Ctrl+O: Ö
+    {KeyPress::extended(scan::altU), cp437Code(U'ü')},
+    {KeyPress::extended(scan::altO), cp437Code(U'ö')},
+    {KeyPress::extended(scan::altA), cp437Code(U'ä')},
+    {KeyPress::extended(scan::altS), cp437Code(U'ß')},
+    {KeyPress::character(21), cp437Code(U'Ü')},         // Ctrl+U: Ü
+    {KeyPress::character(1), cp437Code(U'Ä')},          // Ctrl+A: Ä
+    {KeyPress::character(15), cp437Code(U'Ö')},         // Ctrl+O: Ö
 }};
-
-bool isLetterS(KeyPress key) { return key.isCharacter('s') || key.isCharacter('S'); }
-
-constexpr int firstAnswerColumn = 56;
-constexpr std::array<TextPlace, slotCount + 1> fixedFields = {{
-    {0, 0},
-    {8, 56},   // "Es ist"
-    {8, 63},   // official hour
-    {10, 56},  // "Uhr"
-    {10, 60},  // official minute
-    {14, 56},
-    {14, 0},   // after slot 5
-    {16, 56},
-    {16, 0},   // after slot 7
-    {16, 0},   // after slot 8
-}};
-
-// The row and first column of a typed line, and where its typing begins:
-// line 1 starts after the given "Es ist ".
-struct TypedLine {
-    std::string target;
-    int row;
-    std::size_t firstPosition;
-};
-
-TypedLine typedLine(const AnswerSlots& slots, int line) {
-    const auto first = static_cast<std::size_t>(2 * line - 1);
-    const std::string& word = slots.word[first];
-    const std::string& second = slots.word[first + 1];
-    const bool alone = (line == 2 && !slots.hasMinuteWord()) || (line == 4 && slots.phraseKind == PhraseKind::quarter);
-    std::string target = alone ? word : word + " " + second;
-    if (line == 4 && slots.phraseKind == PhraseKind::aroundHalf) target += " " + slots.word[9];
-    return {target, slots.field[first].row, line == 1 ? slots.word[1].size() + 2 : 1};
-}
 
 KeyPress nextTypedKey(Device& device) {
     for (;;) {
@@ -93,40 +66,39 @@ void toggleHelp(Device& device, ClockState& clock, QuizState& quiz) {
     writeHelpState(device.display, quiz.helpOn);
 }
 
-void writeRunningPercent(Display& display, const QuizState& quiz, std::string_view ending) {
+// The score box: the answers finished so far, right and wrong, as the
+// report card counts them.
+void writeScoreBox(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    display.locate(21, 17);
-    display.printNumber(quiz.scorePercent, NumberEnding::none);
-    display.printText(ending, false);
+    printAt(display, 20, 9, "Richtig    Falsch");
+    display.locate(21, 10);
+    display.printNumber(quiz.cleanQuestions, NumberEnding::none);
+    display.locate(21, 21);
+    display.printNumber(quiz.flawedQuestions, NumberEnding::none);
 }
 
 void writeAnswerLines(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  w\x84hlen   ");
+    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  wählen   "_cp);
     if (quiz.answerMode == AnswerMode::typing) {
         writeHelpState(display, quiz.helpOn);
         // Keyboards without the German letters type them with Alt.
-        printAt(display, 22, 7, "Alt+A/O/U/S: \x84 \x94 \x81 \xE1");
+        printAt(display, 22, 7, "Alt+A/O/U/S: ä ö ü ß"_cp);
     } else {
         display.setColor(unavailableColour);
         printAt(display, 21, 52, "f10 = Hilfe:    aus");
         display.setColor(textColour);
     }
-    printAt(display, 22, 52, "ESC = Aufh\x94ren");
+    printAt(display, 22, 52, "ESC = Aufhören"_cp);
+    writeScoreBox(display, quiz);
 }
 
-// Placeholders where the learner answers; "Es ist" is given.
+// "Es ist" is given; placeholders where the learner answers.
 void writeAnswerFields(Display& display, const QuizState& quiz) {
-    const AnswerSlots& slots = quiz.slots;
     display.setColor(textColour);
-    printAt(display, slots.field[1].row, slots.field[1].column, slots.word[1]);
-    for (int slot = 2; slot <= slotCount; ++slot) {
-        const bool asked = !slots.word[static_cast<std::size_t>(slot)].empty() &&
-                           (slot != 4 || slots.hasMinuteWord());
-        if (!asked) continue;
-        const auto index = static_cast<std::size_t>(slot);
-        printAt(display, slots.field[index].row, slots.field[index].column,
-                std::string(slots.word[index].size(), quiz.placeholder()));
+    printAt(display, officialPlace.firstRow, answerColumn, "Es ist");
+    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
+        writeAnswerSentence(display, quiz, sentence);
     }
 }
 
@@ -144,14 +116,15 @@ void showQuestionOnFace(Device& device, ClockState& clock, int hour, int minute)
     drawClockHands(device, clock, hour, minute);
 }
 
-// "oder" between the answer lines, and the legend frame empty or holding the
-// word list.
+// "oder" between the answer lines, the legend frame empty or holding the
+// word list, and no line left from the question before.
 void prepareAnswerArea(Device& device, ClockState& clock, QuizState& quiz) {
     Display& display = device.display;
     writeOder(display, clock.sprechweise);
     display.setColor(textColour);
     display.fillBox(1, legendFrameTop + 1, 164, 239, 0);
     if (quiz.helpOn) showWordList(device, clock, quiz);
+    writeQuizLine(display, {}, textColour);
 }
 
 void writeShownDigits(Display& display, int shownHour, int minute) {
@@ -164,18 +137,6 @@ AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {
                                                  : chooseAnswerWords(device, clock, quiz);
 }
 
-// The answer's words as they are said: both sentences, each with its period.
-std::string spokenAnswer(const AnswerSlots& slots) {
-    const auto& w = slots.word;
-    std::string official = w[1] + " " + w[2] + " " + w[3];
-    if (slots.hasMinuteWord()) official += " " + w[4];
-    std::string colloquial = w[5] + " " + w[6];
-    for (std::size_t slot = 7; slot <= slotCount; ++slot) {
-        if (!w[slot].empty()) colloquial += " " + w[slot];
-    }
-    return official + ". " + colloquial + ".";
-}
-
 // Only a question answered without a wrong key earns the cuckoo, and then
 // the learner hears what was written.
 void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
@@ -183,9 +144,17 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
         ++quiz.flawedQuestions;
     } else {
         ++quiz.cleanQuestions;
-        cuckooCall(device, clock, device.sound.soundOff(), 1);
-        device.speaker.speak(spokenAnswer(quiz.slots));
     }
+    writeScoreBox(device.display, quiz);
+    device.display.copyPage(clock.activePage, clock.sparePage);
+    if (!quiz.questionHadError) {
+        cuckooCall(device, clock, device.sound.soundOff(), 1);
+        device.speaker.speak(writtenAnswer(quiz.answer));
+    }
+}
+
+bool eitherSentenceAlsoRight(const QuizState& quiz) {
+    return !alsoRightLine(quiz.answer, 0).empty() || !alsoRightLine(quiz.answer, 1).empty();
 }
 
 QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int& minute) {
@@ -203,9 +172,9 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     }
     const int shownHour = hour;
     writeDayPart(device, clock, hour, minute);
-    if (clock.clockType == ClockType::twelveHour && hour > 12) hour -= 12;
-    showQuestionOnFace(device, clock, hour, minute);
-    quiz.slots = buildAnswerWords(clock, hour, minute);
+    int handsHour = hourOnGameClock(clock.clockType, hour);
+    showQuestionOnFace(device, clock, handsHour, minute);
+    quiz.answer = buildAnswerWords(clock, shownHour, minute);
     prepareAnswerArea(device, clock, quiz);
     writeShownDigits(device.display, shownHour, minute);
     writeAnswerFields(device.display, quiz);
@@ -213,50 +182,70 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     const int wrongBefore = quiz.tryCount - quiz.goodCount;
     if (answerQuestion(device, clock, quiz) == AnswerEnd::quit) return QuestionEnd::quit;
     recordJudgedQuestion(device, clock,
-                         {quizName, answerModeName(quiz), shownHour, minute, spokenAnswer(quiz.slots),
+                         {quizName, answerModeName(quiz), shownHour, minute, writtenAnswer(quiz.answer),
                           !quiz.questionHadError, quiz.tryCount - quiz.goodCount - wrongBefore, quiz.wrongInput,
                           device.host.monotonicSeconds() - askedAt});
     rewardAnswer(device, clock, quiz);
     // A key ends the pause early and stays for the next question.
-    device.keyboard.waitForKey(1);
+    device.keyboard.waitForKey(eitherSentenceAlsoRight(quiz) ? alsoRightPauseSeconds : pauseSeconds);
     return QuestionEnd::answered;
 }
 
 }  // namespace
 
-AnswerSlots buildAnswerWords(const ClockState& clock, int hour, int minute) {
-    assert(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && "time out of range");
-    const auto word = [&clock](int n) { return clock.numberWords[static_cast<std::size_t>(n)]; };
-    AnswerSlots slots;
-    slots.minute = minute;
-    auto& w = slots.word;
-    w[1] = "Es ist";
-    w[2] = hour == 1 ? std::string("ein") : word(hour);
-    w[3] = "Uhr";
-    w[4] = word(minute);
-
-    // The colloquial words fill slots 5 and 6 from the first line and 7 on
-    // from the second, one slot a word.
-    const ColloquialWords colloquial = colloquialWords(hour, minute, clock.sprechweise);
-    assert(colloquial.first.size() == 2 && colloquial.second.size() <= 3 && "no room for the words");
-    for (std::size_t i = 0; i < colloquial.first.size(); ++i) w[5 + i] = colloquial.first[i];
-    for (std::size_t i = 0; i < colloquial.second.size(); ++i) w[7 + i] = colloquial.second[i];
-    constexpr std::array<PhraseKind, 4> kindBySecondLine = {PhraseKind::oneLine, PhraseKind::quarter,
-                                                            PhraseKind::pastOrTo, PhraseKind::aroundHalf};
-    slots.phraseKind = kindBySecondLine[colloquial.second.size()];
-
-    slots.field = fixedFields;
-    slots.field[6].column = firstAnswerColumn + 1 + static_cast<int>(w[5].size());
-    slots.field[8].column = firstAnswerColumn + 1 + static_cast<int>(w[7].size());
-    slots.field[9].column = slots.field[8].column + 1 + static_cast<int>(w[8].size());
-    return slots;
-}
+int QuizState::letterPercent() const { return answerSharePercent(goodCount, tryCount - goodCount); }
 
 void countJudgement(QuizState& quiz, bool right) {
     if (right) ++quiz.goodCount;
     ++quiz.tryCount;
-    quiz.scorePercent = 100 * quiz.goodCount / quiz.tryCount;
     if (!right) quiz.questionHadError = true;
+}
+
+void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudge::Judgement judgement) {
+    writeQuizLine(device.display, hintLine(judge, judgement), hintColour);
+    device.speaker.beep();
+}
+
+void showAlsoRight(Display& display, const QuizAnswer& answer, std::size_t sentence) {
+    const std::string line = alsoRightLine(answer, sentence);
+    if (!line.empty()) writeQuizLine(display, line, alsoRightColour);
+}
+
+void writeQuizLine(Display& display, std::string_view line, int colour) {
+    constexpr int width = 78;
+    std::string text(line.substr(0, width));
+    text.resize(width, ' ');
+    display.setColor(colour);
+    printAt(display, quizLineRow, 2, text);
+    display.setColor(textColour);
+}
+
+void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t sentence) {
+    const SentenceJudge& judge = quiz.answer.sentences[sentence];
+    const SentencePlace& place = sentencePlaces[sentence];
+    // Both rows are emptied: another form may be shorter or split otherwise.
+    for (const auto& [row, column] :
+         {std::pair{place.firstRow, place.firstColumn}, std::pair{place.secondRow, answerColumn}}) {
+        display.fillBox((column - 1) * cellWidth, (row - 1) * cellHeight, 631, row * cellHeight - 1, 0);
+    }
+    const std::vector<std::string>& words = judge.lead().words;
+    const std::vector<TextPlace> places = wordPlaces(place, words);
+    const bool typing = quiz.answerMode != AnswerMode::choosing;
+    // Only the sentence being answered shows the cursor: the official one first.
+    const bool done = judge.finished() || (sentence > 0 && !quiz.answer.sentences[sentence - 1].finished());
+    std::size_t letter = 0;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        std::string text;
+        for (std::size_t j = 0; j < words[k].size(); ++j, ++letter) {
+            const bool asked = !done && (typing ? letter == judge.lettersWritten() : k == judge.wordsWritten());
+            char shown = letter < judge.lettersWritten() ? words[k][j] : quiz.placeholder();
+            // The first s of an "ss" typed for ß waits at the cursor for the second.
+            if (asked && typing && judge.waitingForSecondS()) shown = 's';
+            display.setColor(asked ? cursorColour : textColour);
+            printAt(display, places[k].row, places[k].column + static_cast<int>(j), std::string(1, shown));
+        }
+    }
+    display.setColor(textColour);
 }
 
 std::optional<std::uint8_t> typedCharacter(KeyPress key) {
@@ -275,60 +264,38 @@ bool isAnswerKey(KeyPress key) {
            std::any_of(keyLetters.begin(), keyLetters.end(), [c](const KeyLetter& k) { return k.letter == c; });
 }
 
-bool typedKeyMatches(KeyPress key, std::uint8_t expected) {
-    const std::optional<std::uint8_t> typed = typedCharacter(key);
-    if (!typed) return false;
-    if (*typed == expected) return true;
-    // Only the Latin capitals have their lower case 32 codes on; above 'Z'
-    // that distance joins unrelated letters (a and ü, t and ö).
-    return expected >= 'A' && expected <= 'Z' && *typed == expected + ('a' - 'A');
-}
-
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     Display& display = device.display;
     quiz.listCursor = noListEntry;
-    for (int line = 1; line <= quiz.slots.lineCount(); ++line) {
-        const TypedLine typed = typedLine(quiz.slots, line);
-        for (std::size_t position = typed.firstPosition; position <= typed.target.size(); ++position) {
-            const auto expected = static_cast<std::uint8_t>(typed.target[position - 1]);
-            if (expected == ' ') continue;  // blanks are never typed
-            const int column = firstAnswerColumn + static_cast<int>(position) - 1;
-            // The first s of an "ss" typed for ß waits at the cursor for the second.
-            bool firstS = false;
-            for (;;) {
-                display.setColor(cursorColour);
-                printAt(display, typed.row, column, std::string(1, firstS ? 's' : quiz.placeholder()));
-                display.setColor(textColour);
-                const KeyPress key = nextTypedKey(device);
-                if (key.isCharacter(chars::escape)) return AnswerEnd::quit;
-                if (key.isExtended(scan::f10)) {
-                    toggleHelp(device, clock, quiz);
-                    continue;
-                }
-                if (key.isExtended(scan::f7)) {
-                    device.speaker.speak(quizQuestion);
-                    continue;
-                }
-                if (!isAnswerKey(key)) continue;
-                if (expected == sharpS && !firstS && isLetterS(key)) {
-                    firstS = true;
-                    continue;
-                }
-                const bool right = firstS ? isLetterS(key) : typedKeyMatches(key, expected);
-                firstS = false;
-                countJudgement(quiz, right);
-                if (right) {
-                    writeRunningPercent(display, quiz, "%");
-                    display.setColor(textColour);
-                    printAt(display, typed.row, column, std::string(1, static_cast<char>(expected)));
-                    display.copyPage(clock.activePage, clock.sparePage);
-                    break;
-                }
-                writeRunningPercent(display, quiz, "%  ");
-                if (const auto wrong = typedCharacter(key)) quiz.wrongInput += static_cast<char>(*wrong);
-                device.speaker.beep();
+    quiz.wrongEntry = noListEntry;
+    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
+        SentenceJudge& judge = quiz.answer.sentences[sentence];
+        while (!judge.finished()) {
+            writeAnswerSentence(display, quiz, sentence);
+            display.copyPage(clock.activePage, clock.sparePage);
+            const KeyPress key = nextTypedKey(device);
+            if (key.isCharacter(chars::escape)) return AnswerEnd::quit;
+            if (key.isExtended(scan::f10)) {
+                toggleHelp(device, clock, quiz);
+                continue;
             }
+            if (key.isExtended(scan::f7)) {
+                device.speaker.speak(quizQuestion);
+                continue;
+            }
+            if (!isAnswerKey(key)) continue;
+            const std::uint8_t letter = *typedCharacter(key);
+            const SentenceJudge::Judgement judgement = judge.judgeLetter(letter);
+            if (judgement == SentenceJudge::Judgement::waiting) continue;
+            const bool right = judgement == SentenceJudge::Judgement::right;
+            countJudgement(quiz, right);
+            if (right) continue;
+            quiz.wrongInput += static_cast<char>(letter);
+            showWrongJudgement(device, judge, judgement);
         }
+        writeAnswerSentence(display, quiz, sentence);
+        showAlsoRight(display, quiz.answer, sentence);
+        display.copyPage(clock.activePage, clock.sparePage);
     }
     return AnswerEnd::done;
 }
@@ -349,7 +316,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
         writeAnswerLines(device.display, quiz);
         device.screenShown(quiz.answerMode == AnswerMode::typing ? ScreenKind::quizTyping : ScreenKind::quizChoosing);
         addLegend(device.keyboard, 21, 52, "f10 = Hilfe: aus");
-        addLegend(device.keyboard, 22, 52, "ESC = Aufh\x94ren");
+        addLegend(device.keyboard, 22, 52, "ESC = Aufhören"_cp);
         if (quiz.answerMode == AnswerMode::choosing) addWordListHitArea(device.keyboard);
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         int minute = 0;
@@ -358,11 +325,15 @@ void runTimeQuiz(Device& device, ClockState& clock) {
             if (playQuestion(device, clock, quiz, minute) == QuestionEnd::quit) break;
         }
         recordFinishedGame(device, clock, quizName, answerModeName(quiz), quiz.cleanQuestions, quiz.flawedQuestions,
-                           quiz.scorePercent, question > questionsPerGame);
+                           quiz.tryCount > 0 ? std::optional<int>(quiz.letterPercent()) : std::nullopt,
+                           question > questionsPerGame);
+        writeQuizLine(device.display, {}, textColour);
     }
-    // Counts are of questions completed without and with a wrong key, so few
-    // answers means few questions.
-    showReportCard(device, clock, quiz.cleanQuestions, quiz.flawedQuestions, quiz.scorePercent);
+    clearPhrasesBesideCard(device.display);
+    // The card counts the answers finished without and with a wrong letter
+    // or word and works out their share, as the score box counted them.
+    int percent = 0;
+    showReportCard(device, clock, quiz.cleanQuestions, quiz.flawedQuestions, percent);
 }
 
 }  // namespace quendolin

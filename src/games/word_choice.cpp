@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The quiz's word list: six fixed words and the question's number words in
-// random order, shown as help while typing and chosen from in the other mode.
+// The quiz's word list: six fixed words of time phrases and every other word
+// an accepted answer needs, in random order, shown as help while typing and
+// chosen from in the other mode.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "clock/clock_drawing.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_parts.h"
 
@@ -19,86 +23,81 @@ namespace {
 using clockdraw::printAt;
 
 constexpr int textColour = 15;
-constexpr int cursorColour = 11;
 constexpr int highlightColour = 14;
 constexpr int underlineColour = 12;
-constexpr char underline = '\xDF';
+constexpr int wrongColour = 12;
+constexpr char underline = cp437Char(U'▀');
 constexpr int lowestUnderlinedRow = 16;  // the row under the last entry is off the frame
-// The list offers one form of words whose form follows their use:
-// "Minuten" stands for "Minute" too, "eins" for "ein" and "eine".
-struct ListedForm {
-    std::string_view entry;
+
+// The six words of time phrases, each in its place, whatever the question.
+struct FixedWord {
+    TextPlace place;
     std::string_view word;
 };
-constexpr std::array<ListedForm, 3> listedForms = {{{"Minuten", "Minute"}, {"eins", "ein"}, {"eins", "eine"}}};
-
-struct ListPlace {
-    int row;
-    int column;
-    std::string_view fixedWord;  // empty: a number word of the question
-};
-
-constexpr std::array<ListPlace, lastListEntry + 1> listPlaces = {{
-    {0, 0, ""},
-    {0, 0, ""},
-    {5, 3, "Uhr"},
-    {5, 13, "Minuten"},
-    {7, 3, "halb"},
-    {7, 13, "Viertel"},
-    {9, 3, "vor"},
-    {9, 13, "nach"},
-    {11, 3, ""},
-    {13, 3, ""},
-    {15, 3, ""},
-    {17, 3, ""},
+constexpr std::array<FixedWord, 6> fixedWords = {{
+    {{5, 3}, "Uhr"},
+    {{5, 13}, "Minuten"},
+    {{7, 3}, "halb"},
+    {{7, 13}, "Viertel"},
+    {{9, 3}, "vor"},
+    {{9, 13}, "nach"},
 }};
-constexpr int firstNumberEntry = 8;
-constexpr int candidateCount = 4;
+// The question's own words fill these rows from the first column, one blank
+// apart, each in the first row with room for it.
+constexpr std::array<int, 4> questionWordRows = {11, 13, 15, 17};
+constexpr int listFirstColumn = 3;
+constexpr int listLastColumn = 20;
 
-const ListPlace& placeOf(int entry) { return listPlaces[static_cast<std::size_t>(entry)]; }
-
-// The fixed word of an entry: the south and east say the quarters in lower
-// case, "viertel zehn".
-std::string_view fixedWordOf(const ClockState& clock, int entry) {
-    const std::string_view fixed = placeOf(entry).fixedWord;
-    if (fixed == "Viertel" && clock.sprechweise == Sprechweise::suedOst) return "viertel";
-    return fixed;
+// Every word of every accepted form, the models' first, once each.
+std::vector<std::string> neededWords(const QuizAnswer& answer) {
+    std::vector<std::string> words;
+    for (const SentenceJudge& sentence : answer.sentences) {
+        for (const AcceptedSentence& form : sentence.accepted()) {
+            for (const std::string& word : form.words) {
+                if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+            }
+        }
+    }
+    return words;
 }
 
-// The first word of an everyday sentence when the fixed words do not hold
-// it: the minutes counted ("f\x81nf vor halb", "drei Minuten"), or
-// "dreiviertel". The list's "eins" stands for "eine".
-std::string countedWord(const ClockState& clock, const QuizState& quiz) {
-    const std::string& first = quiz.slots.word[5];
-    if (first == "eine") return clock.numberWords[1];
-    for (int entry = firstListEntry; entry < firstNumberEntry; ++entry) {
-        if (fixedWordOf(clock, entry) == first) return {};
+void shuffle(RandomGenerator& random, std::vector<std::string>& words) {
+    for (std::size_t i = words.size(); i > 1; --i) {
+        const auto k =
+            std::min(static_cast<std::size_t>(std::floor(random.randomUnit() * static_cast<double>(i))), i - 1);
+        std::swap(words[i - 1], words[k]);
     }
-    return first;
 }
 
-// The words of a question beyond the fixed ones: the official hour, the
-// colloquial hour unless it is the same word, the minute and the counted
-// minutes (in the textbook's form, past the half hour, the minutes still to
-// go).
-std::array<std::string, candidateCount> candidateWords(const ClockState& clock, const QuizState& quiz) {
-    const AnswerSlots& slots = quiz.slots;
-    const auto& w = slots.word;
-    std::string colloquialHour = w[6];
-    for (std::size_t slot = 7; slot <= slotCount; ++slot) {
-        if (!w[slot].empty()) colloquialHour = w[slot];
+// Each word in the first row that still has room for it; none when a word
+// finds no room.
+std::optional<std::vector<ListEntry>> packedEntries(const std::vector<std::string>& words) {
+    std::array<int, questionWordRows.size()> nextColumn{};
+    nextColumn.fill(listFirstColumn);
+    std::vector<ListEntry> entries;
+    for (const std::string& word : words) {
+        const auto width = static_cast<int>(word.size());
+        std::size_t row = 0;
+        while (row < questionWordRows.size() && nextColumn[row] + width - 1 > listLastColumn) ++row;
+        if (row == questionWordRows.size()) return std::nullopt;
+        entries.push_back({word, {questionWordRows[row], nextColumn[row]}});
+        nextColumn[row] += width + 1;
     }
-    if (slots.minute == 0) colloquialHour = w[5];
-    if (colloquialHour == w[2]) colloquialHour.clear();
-    const auto word = [&clock](int n) { return clock.numberWords[static_cast<std::size_t>(n)]; };
-    std::string counted;
-    if (clock.sprechweise == Sprechweise::lehrbuch) {
-        if (slots.minute > 30) counted = word(60 - slots.minute);
-    } else {
-        counted = countedWord(clock, quiz);
-        if (counted == word(slots.minute) || counted == w[2] || counted == colloquialHour) counted.clear();
-    }
-    return {w[2], colloquialHour, word(slots.minute), counted};
+    std::sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
+        return std::pair(a.place.row, a.place.column) < std::pair(b.place.row, b.place.column);
+    });
+    return entries;
+}
+
+// The words in their random order where they fit so; where they do not,
+// the longest first, which leaves the short ones the gaps beside them.
+std::vector<ListEntry> questionEntries(std::vector<std::string> words) {
+    if (auto entries = packedEntries(words)) return *entries;
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    auto entries = packedEntries(words);
+    assert(entries && "the word list has no room for the question's words");
+    return entries.value_or(std::vector<ListEntry>{});
 }
 
 KeyPress nextKey(Device& device) {
@@ -108,109 +107,49 @@ KeyPress nextKey(Device& device) {
     }
 }
 
-// The next entry that holds a word, from the last back to the first.
+// The next entry, from the last back to the first.
 int nextListEntry(const QuizState& quiz, int entry) {
-    do {
-        entry = entry >= lastListEntry ? firstListEntry : entry + 1;
-    } while (quiz.wordList[static_cast<std::size_t>(entry)].empty());
-    return entry;
+    return entry + 1 >= static_cast<int>(quiz.wordList.size()) ? 0 : entry + 1;
 }
 
-void writeScoreLine(Display& display, const QuizState& quiz) {
-    display.setColor(textColour);
-    printAt(display, 21, 8, "Ergebnis: ");
-    display.printNumber(quiz.scorePercent, NumberEnding::none);
-    display.printText("%  ", false);
-}
-
-// Line 1 begins after the given "Es ist"; line 2 on the full hour and the
-// quarter hours' line 4 have one word.
-int wordsOfLine(const AnswerSlots& slots, int line) {
-    if (line == 4 && slots.phraseKind == PhraseKind::quarter) return 1;
-    if (line == 4 && slots.phraseKind == PhraseKind::aroundHalf) return 3;
-    if (line == 2 && !slots.hasMinuteWord()) return 1;
-    return 2;
-}
-
-// A random order of the four candidates, empty ones included.
-void shuffleCandidates(RandomGenerator& random, const std::array<std::string, candidateCount>& candidates,
-                       QuizState& quiz) {
-    std::array<bool, candidateCount> used{};
-    for (int i = 0; i < candidateCount; ++i) {
-        std::size_t k = 0;
-        do {
-            k = static_cast<std::size_t>(std::floor(random.randomUnit() * candidateCount));
-        } while (used[k]);
-        used[k] = true;
-        quiz.wordList[static_cast<std::size_t>(firstNumberEntry + i)] = candidates[k];
-    }
-}
-
-// At most two are empty: two passes move them to the end.
-void moveEmptyEntriesLast(QuizState& quiz) {
-    auto& list = quiz.wordList;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int entry = firstNumberEntry; entry < lastListEntry; ++entry) {
-            const auto at = static_cast<std::size_t>(entry);
-            if (list[at].empty()) std::swap(list[at], list[at + 1]);
-        }
-    }
-}
-
-// The row under an entry is blanked as wide as the entry, which takes the
-// old underline away.
-void eraseUnderlines(Display& display, const QuizState& quiz) {
-    display.setColor(textColour);
-    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
-        const ListPlace& place = placeOf(entry);
-        const std::string& word = quiz.wordList[static_cast<std::size_t>(entry)];
-        if (place.row <= lowestUnderlinedRow && !word.empty()) {
-            printAt(display, place.row + 1, place.column, std::string(word.size(), ' '));
-        }
-    }
-}
+// Words and underlines are drawn afresh: the places change with the words.
+void clearList(Display& display) { display.fillBox(8, 4 * cellHeight, 163, 17 * cellHeight - 1, 0); }
 
 void writeListEntries(Display& display, const QuizState& quiz) {
-    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
-        const ListPlace& place = placeOf(entry);
-        const std::string& word = quiz.wordList[static_cast<std::size_t>(entry)];
-        if (word.empty()) continue;
+    for (int entry = 0; entry < static_cast<int>(quiz.wordList.size()); ++entry) {
+        const ListEntry& listed = quiz.wordList[static_cast<std::size_t>(entry)];
         const bool highlighted = entry == quiz.listCursor;
-        if (highlighted && place.row <= lowestUnderlinedRow) {
+        if (highlighted && listed.place.row <= lowestUnderlinedRow) {
             display.setColor(underlineColour);
-            printAt(display, place.row + 1, place.column, std::string(word.size(), underline));
+            printAt(display, listed.place.row + 1, listed.place.column, std::string(listed.word.size(), underline));
         }
-        display.setColor(highlighted ? highlightColour : textColour);
-        printAt(display, place.row, place.column, word);
+        display.setColor(entry == quiz.wrongEntry ? wrongColour : highlighted ? highlightColour : textColour);
+        printAt(display, listed.place.row, listed.place.column, listed.word);
     }
     display.setColor(textColour);
 }
 
 void startChoosing(Display& display, QuizState& quiz) {
-    quiz.listCursor = firstListEntry;
+    quiz.listCursor = 0;
+    quiz.wrongEntry = noListEntry;
     quiz.questionHadError = false;
     quiz.listBuilt = false;
     display.fillBox(1, legendFrameTop + 1, 164, 239, 0);
 }
 
-// Underscores as long as the word mark the slot being asked.
-void markAskedSlot(Display& display, const std::string& word, TextPlace field) {
-    display.setColor(cursorColour);
-    printAt(display, field.row, field.column, std::string(word.size(), '_'));
-    display.setColor(textColour);
-}
-
 enum class ChoiceKey { judge, move, speak, quit, none };
 
-// The entry whose word a point lies on; 0 between the words.
+// The entry whose word a point lies on; none between the words.
 int entryAt(const QuizState& quiz, int x, int y) {
     const int row = y / cellHeight + 1, column = x / cellWidth + 1;
-    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
-        const ListPlace& place = placeOf(entry);
-        const auto length = static_cast<int>(quiz.wordList[static_cast<std::size_t>(entry)].size());
-        if (place.row == row && column >= place.column && column < place.column + length) return entry;
+    for (int entry = 0; entry < static_cast<int>(quiz.wordList.size()); ++entry) {
+        const ListEntry& listed = quiz.wordList[static_cast<std::size_t>(entry)];
+        const auto length = static_cast<int>(listed.word.size());
+        if (listed.place.row == row && column >= listed.place.column && column < listed.place.column + length) {
+            return entry;
+        }
     }
-    return 0;
+    return noListEntry;
 }
 
 // A word tapped (pressed and let go on it) is chosen: the cursor goes to it
@@ -220,7 +159,8 @@ ChoiceKey readChoiceKey(Device& device, QuizState& quiz, int& pressedEntry) {
     if (key.isPointer()) {
         const int entry = entryAt(quiz, key.x, key.y);
         if (key.pointerAction() == PointerEvent::Action::press) pressedEntry = entry;
-        if (key.pointerAction() != PointerEvent::Action::release || entry == 0 || std::exchange(pressedEntry, 0) != entry)
+        if (key.pointerAction() != PointerEvent::Action::release || entry == noListEntry ||
+            std::exchange(pressedEntry, noListEntry) != entry)
             return ChoiceKey::none;
         quiz.listCursor = entry;
         return ChoiceKey::judge;
@@ -230,31 +170,39 @@ ChoiceKey readChoiceKey(Device& device, QuizState& quiz, int& pressedEntry) {
     return key.isCharacter(chars::enter) ? ChoiceKey::judge : ChoiceKey::move;
 }
 
-// True when the entry under the cursor was right; a wrong one beeps.
-bool judgeChoice(Device& device, QuizState& quiz, const std::string& word, TextPlace field) {
-    Display& display = device.display;
-    const bool right = choiceMatches(quiz.wordList[static_cast<std::size_t>(quiz.listCursor)], word);
+// The entry under the cursor judged; a wrong one is marked in red until the
+// cursor moves, and beeps.
+void judgeChoice(Device& device, QuizState& quiz, SentenceJudge& judge) {
+    const std::string& word = quiz.wordList[static_cast<std::size_t>(quiz.listCursor)].word;
+    const SentenceJudge::Judgement judgement = judge.judgeWord(word);
+    const bool right = judgement == SentenceJudge::Judgement::right;
     countJudgement(quiz, right);
-    writeScoreLine(display, quiz);
     if (right) {
-        display.setColor(textColour);
-        printAt(display, field.row, field.column, word);
-    } else {
-        if (!quiz.wrongInput.empty()) quiz.wrongInput += ' ';
-        quiz.wrongInput += quiz.wordList[static_cast<std::size_t>(quiz.listCursor)];
-        device.speaker.beep();
+        quiz.wrongEntry = noListEntry;
+        return;
     }
-    return right;
+    quiz.wrongEntry = quiz.listCursor;
+    if (!quiz.wrongInput.empty()) quiz.wrongInput += ' ';
+    quiz.wrongInput += word;
+    showWrongJudgement(device, judge, judgement);
 }
 
 }  // namespace
 
 void makeWordListEntries(RandomGenerator& random, const ClockState& clock, QuizState& quiz) {
-    for (int entry = firstListEntry; entry <= lastListEntry; ++entry) {
-        quiz.wordList[static_cast<std::size_t>(entry)] = fixedWordOf(clock, entry);
+    std::vector<std::string> words = neededWords(quiz.answer);
+    quiz.wordList.clear();
+    for (const FixedWord& fixed : fixedWords) {
+        std::string word(fixed.word);
+        // The south and east write the quarters small, "viertel zehn".
+        if (word == "Viertel" && clock.sprechweise == Sprechweise::suedOst) word = "viertel";
+        const auto needed = std::find(words.begin(), words.end(), word);
+        if (needed != words.end()) words.erase(needed);
+        quiz.wordList.push_back({word, fixed.place});
     }
-    shuffleCandidates(random, candidateWords(clock, quiz), quiz);
-    moveEmptyEntriesLast(quiz);
+    shuffle(random, words);
+    const std::vector<ListEntry> own = questionEntries(std::move(words));
+    quiz.wordList.insert(quiz.wordList.end(), own.begin(), own.end());
 }
 
 void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
@@ -264,15 +212,9 @@ void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
         makeWordListEntries(device.random, clock, quiz);
         quiz.listBuilt = quiz.answerMode == AnswerMode::choosing;
     }
-    eraseUnderlines(display, quiz);
+    clearList(display);
     writeListEntries(display, quiz);
     display.copyPage(clock.activePage, clock.sparePage);
-}
-
-bool choiceMatches(std::string_view entry, std::string_view word) {
-    if (entry == word) return true;
-    return std::any_of(listedForms.begin(), listedForms.end(),
-                       [&](const ListedForm& form) { return form.entry == entry && form.word == word; });
 }
 
 void addWordListHitArea(Keyboard& keyboard) {
@@ -281,26 +223,27 @@ void addWordListHitArea(Keyboard& keyboard) {
 
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     startChoosing(device.display, quiz);
-    int pressedEntry = 0;
-    const AnswerSlots& slots = quiz.slots;
-    for (int line = 1; line <= slots.lineCount(); ++line) {
-        for (int w = line == 1 ? 2 : 1; w <= wordsOfLine(slots, line); ++w) {
-            const auto slot = static_cast<std::size_t>(2 * line + w - 2);
-            const std::string& word = slots.word[slot];
-            const TextPlace field = slots.field[slot];
-            for (bool answered = false; !answered;) {
-                markAskedSlot(device.display, word, field);
-                showWordList(device, clock, quiz);
-                switch (readChoiceKey(device, quiz, pressedEntry)) {
-                case ChoiceKey::none: break;
-                case ChoiceKey::quit: return AnswerEnd::quit;
-                case ChoiceKey::move: quiz.listCursor = nextListEntry(quiz, quiz.listCursor); break;
-                case ChoiceKey::speak: device.speaker.speak(quizQuestion); break;
-                case ChoiceKey::judge: answered = judgeChoice(device, quiz, word, field); break;
-                }
+    int pressedEntry = noListEntry;
+    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
+        SentenceJudge& judge = quiz.answer.sentences[sentence];
+        while (!judge.finished()) {
+            writeAnswerSentence(device.display, quiz, sentence);
+            showWordList(device, clock, quiz);
+            switch (readChoiceKey(device, quiz, pressedEntry)) {
+            case ChoiceKey::none: break;
+            case ChoiceKey::quit: return AnswerEnd::quit;
+            case ChoiceKey::move:
+                quiz.listCursor = nextListEntry(quiz, quiz.listCursor);
+                quiz.wrongEntry = noListEntry;
+                break;
+            case ChoiceKey::speak: device.speaker.speak(quizQuestion); break;
+            case ChoiceKey::judge: judgeChoice(device, quiz, judge); break;
             }
         }
+        writeAnswerSentence(device.display, quiz, sentence);
+        showAlsoRight(device.display, quiz.answer, sentence);
     }
+    showWordList(device, clock, quiz);
     return AnswerEnd::done;
 }
 

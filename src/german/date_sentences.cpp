@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "device/cp437.h"
 #include "german/number_words.h"
 
 namespace quendolin {
@@ -12,7 +13,7 @@ namespace {
 constexpr std::array<std::string_view, 7> weekdayNames = {
     "Samstag", "Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag"};
 constexpr std::array<std::string_view, 12> monthNames = {
-    "Januar", "Februar", "M\x84rz", "April", "Mai", "Juni", "Juli",
+    "Januar", "Februar", "März"_cp, "April", "Mai", "Juni", "Juli",
     "August", "September", "Oktober", "November", "Dezember"};
 
 struct LeadForm {

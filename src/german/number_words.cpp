@@ -4,13 +4,15 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "device/cp437.h"
+
 namespace quendolin {
 
 const std::array<std::string_view, 20> unitsAndTeens = {
-    "null",        "ein",      "zwei",     "drei",     "vier",     "f\x81nf",  "sechs",
-    "sieben",      "acht",     "neun",     "zehn",     "elf",      "zw\x94lf", "dreizehn",
-    "vierzehn",    "f\x81nfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
-const std::array<std::string_view, 8> tensWords = {"zwanzig", "drei\xE1ig", "vierzig", "f\x81nfzig",
+    "null",        "ein",      "zwei",     "drei",     "vier",     "fünf"_cp,  "sechs",
+    "sieben",      "acht",     "neun",     "zehn",     "elf",      "zwölf"_cp, "dreizehn",
+    "vierzehn",    "fünfzehn"_cp, "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+const std::array<std::string_view, 8> tensWords = {"zwanzig", "dreißig"_cp, "vierzig", "fünfzig"_cp,
                                                    "sechzig", "siebzig",    "achtzig", "neunzig"};
 
 namespace {

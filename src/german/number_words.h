@@ -46,7 +46,7 @@ struct SpokenCurrency {
     std::string_view hundredth;  // "Cent", "Pfennig"
 };
 // An amount text (" 8.4", " 5.00", " .59") in whole units and hundredths:
-// "acht Mark vierzig", "f\x81nf Dollar", "neunundf\x81nfzig Cent".
+// "acht Mark vierzig", "fünf Dollar", "neunundfünfzig Cent".
 std::string moneyWords(std::string_view amountText, const SpokenCurrency& currency);
 
 }  // namespace quendolin

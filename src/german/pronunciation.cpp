@@ -31,7 +31,7 @@ struct Respelling {
 constexpr std::array<Respelling, 14> respellings = {{
     {"Wievielte", "Wie vielte"},
     {"wievielte", "wie vielte"},
-    {"echste", "\xC3\xA4" "chste"},
+    {"echste", "ächste"},
     {"achthundert", "acht-hundert"},
     {"August", "Au-gust"},
     {"Dollar", "Dollahr"},

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "german/time_sentences.h"
 
+#include <algorithm>
 #include <cassert>
 #include <span>
 
+#include "device/cp437.h"
 #include "german/number_words.h"
 
 namespace quendolin {
@@ -21,7 +23,7 @@ constexpr int minutesAt(int hour, int minute) { return 60 * hour + minute; }
 
 // Mitternacht is the moment 0:00 alone; 17 Uhr is still afternoon. The clock
 // help's tenth page lists the same division.
-// Midnight is "zw\x94lf Uhr nachts".
+// Midnight is "zwölf Uhr nachts".
 constexpr std::array<DayPart, 7> dayParts = {{
     {minutesAt(0, 0), minutesAt(0, 0), "Mitternacht", "nachts"},
     {minutesAt(0, 1), minutesAt(5, 59), "Nacht      ", "nachts"},
@@ -63,8 +65,8 @@ int nextDialHour(int h12) { return h12 == 12 ? 1 : h12 + 1; }
 std::string hourBeforeUhr(int hour) { return hour == 1 ? std::string("ein") : word(hour); }
 
 // What a colloquial sentence says of the hour, after its first word or
-// words: "f\x81nf nach neun", "f\x81nf vor zehn", "f\x81nf vor halb zehn",
-// "f\x81nf nach halb zehn", or a part of the coming hour ("halb zehn",
+// words: "fünf nach neun", "fünf vor zehn", "fünf vor halb zehn",
+// "fünf nach halb zehn", or a part of the coming hour ("halb zehn",
 // "viertel zehn", "dreiviertel zehn"), or the hour itself ("neun Uhr").
 enum class Relation { onTheHour, past, to, beforeHalf, afterHalf, partOfNext };
 
@@ -84,34 +86,34 @@ constexpr std::array<Mark, 4> lehrbuchMarks = {{
 
 constexpr std::array<Mark, 12> alltagMarks = {{
     {0, "", Relation::onTheHour},
-    {5, "f\x81nf", Relation::past},
+    {5, "fünf"_cp, Relation::past},
     {10, "zehn", Relation::past},
     {15, "Viertel", Relation::past},
     {20, "zwanzig", Relation::past},
-    {25, "f\x81nf", Relation::beforeHalf},
+    {25, "fünf"_cp, Relation::beforeHalf},
     {30, "halb", Relation::partOfNext},
-    {35, "f\x81nf", Relation::afterHalf},
+    {35, "fünf"_cp, Relation::afterHalf},
     {40, "zwanzig", Relation::to},
     {45, "Viertel", Relation::to},
     {50, "zehn", Relation::to},
-    {55, "f\x81nf", Relation::to},
+    {55, "fünf"_cp, Relation::to},
 }};
 
 // The quarters count towards the coming hour, as the half hour does, and
 // 20 and 40 are said from the half hour.
 constexpr std::array<Mark, 12> suedOstMarks = {{
     {0, "", Relation::onTheHour},
-    {5, "f\x81nf", Relation::past},
+    {5, "fünf"_cp, Relation::past},
     {10, "zehn", Relation::past},
     {15, "viertel", Relation::partOfNext},
     {20, "zehn", Relation::beforeHalf},
-    {25, "f\x81nf", Relation::beforeHalf},
+    {25, "fünf"_cp, Relation::beforeHalf},
     {30, "halb", Relation::partOfNext},
-    {35, "f\x81nf", Relation::afterHalf},
+    {35, "fünf"_cp, Relation::afterHalf},
     {40, "zehn", Relation::afterHalf},
     {45, "dreiviertel", Relation::partOfNext},
     {50, "zehn", Relation::to},
-    {55, "f\x81nf", Relation::to},
+    {55, "fünf"_cp, Relation::to},
 }};
 
 std::span<const Mark> marksOf(Sprechweise sprechweise) {
@@ -156,7 +158,7 @@ std::vector<std::string> anchorWords(Relation relation, int h12) {
     return {"Uhr"};
 }
 
-// A named minute keeps its preposition on the first line ("f\x81nf vor" /
+// A named minute keeps its preposition on the first line ("fünf vor" /
 // "halb zehn"); counted minutes fill it with the count ("drei Minuten" /
 // "vor halb zehn").
 ColloquialWords colloquialWordsOnDial(int h12, int minute, Sprechweise sprechweise) {
@@ -203,7 +205,7 @@ std::string_view dayPartAdverb(int hour, int minute) { return dayPartAt(hour, mi
 std::string_view sprechweiseName(Sprechweise sprechweise) {
     switch (sprechweise) {
     case Sprechweise::alltag: return "Alltag";
-    case Sprechweise::suedOst: return "S\x81" "d/Ost";
+    case Sprechweise::suedOst: return "Süd/Ost"_cp;
     case Sprechweise::lehrbuch: break;
     }
     return "Lehrbuch";
@@ -252,6 +254,92 @@ std::string spokenTimePhrases(int hour, int minute, Sprechweise sprechweise) {
     std::string official = sentences.official;
     official.pop_back();  // the period gives way to ", oder:"
     return official + ", oder: " + sentences.colloquial.substr(given.size());
+}
+
+namespace {
+
+// The number a count of minutes stands for: 2-59, or none for another word.
+std::optional<int> countOf(const std::string& w) {
+    const auto& words = clockNumberWords();
+    for (int n = 2; n < static_cast<int>(words.size()); ++n) {
+        if (words[static_cast<std::size_t>(n)] == w) return n;
+    }
+    return std::nullopt;
+}
+
+bool countOfFive(const std::string& w) {
+    const std::optional<int> count = countOf(w);
+    return count && *count % 5 == 0;
+}
+
+// The same sentence with "Minuten" after its count said or left out, where
+// the count is a multiple of five; none for another sentence.
+std::optional<AcceptedSentence> minutenVariant(const AcceptedSentence& sentence) {
+    const auto& w = sentence.words;
+    if (w.size() < 3 || !countOfFive(w[0])) return std::nullopt;
+    AcceptedSentence variant{w, sentence.sprechweisen, SentenceVariant::minutenLeftOut, 0};
+    if (w[1] == "Minuten") {
+        variant.words.erase(variant.words.begin() + 1);
+    } else if (w[1] == "nach" || w[1] == "vor") {
+        variant.words.insert(variant.words.begin() + 1, "Minuten");
+        variant.variant = SentenceVariant::minutenAdded;
+    } else {
+        return std::nullopt;
+    }
+    return variant;
+}
+
+// A sentence said in several Sprechweisen is kept once, naming them all.
+void addSentence(std::vector<AcceptedSentence>& sentences, AcceptedSentence sentence) {
+    for (AcceptedSentence& kept : sentences) {
+        if (kept.words != sentence.words) continue;
+        if (kept.variant == sentence.variant) {
+            for (Sprechweise s : sentence.sprechweisen) {
+                if (std::find(kept.sprechweisen.begin(), kept.sprechweisen.end(), s) == kept.sprechweisen.end()) {
+                    kept.sprechweisen.push_back(s);
+                }
+            }
+        }
+        return;
+    }
+    sentences.push_back(std::move(sentence));
+}
+
+std::vector<std::string> officialWords(int hour, int minute) {
+    std::vector<std::string> words = {hourBeforeUhr(hour), "Uhr"};
+    if (minute != 0) words.push_back(word(minute));
+    return words;
+}
+
+}  // namespace
+
+AcceptedSentences acceptedTimeSentences(int hour, int minute, Sprechweise chosen, HourCount hours) {
+    assert(hour >= 0 && hour <= 24 && minute >= 0 && minute <= 59 && "time out of range");
+    AcceptedSentences accepted;
+    std::vector<int> officialHours = {hour};
+    if (hours == HourCount::twelveHours) officialHours = {hour > 12 ? hour - 12 : hour, hour, dialHour(hour)};
+    for (int said : officialHours) addSentence(accepted.official, {officialWords(said, minute), {}, {}, said});
+
+    std::vector<Sprechweise> order = {chosen};
+    for (Sprechweise s : allSprechweisen) {
+        if (s != chosen) order.push_back(s);
+    }
+    for (Sprechweise s : order) {
+        const ColloquialWords said = colloquialWords(hour, minute, s);
+        std::vector<std::string> words = said.first;
+        words.insert(words.end(), said.second.begin(), said.second.end());
+        addSentence(accepted.colloquial, {std::move(words), {s}, SentenceVariant::asSaid, 0});
+    }
+    const std::size_t asSaid = accepted.colloquial.size();
+    for (std::size_t i = 0; i < asSaid; ++i) {
+        if (auto variant = minutenVariant(accepted.colloquial[i])) {
+            addSentence(accepted.colloquial, std::move(*variant));
+        }
+    }
+    if (minute == 0 && dialHour(hour) == 1) {
+        addSentence(accepted.colloquial, {{word(1)}, {}, SentenceVariant::uhrLeftOut, 0});
+    }
+    return accepted;
 }
 
 namespace {

@@ -82,6 +82,14 @@ JsonValues& JsonValues::optionalText(std::string_view value) {
     return text(value);
 }
 
+JsonValues& JsonValues::optionalNumber(std::optional<int> value) {
+    if (!value) {
+        add("null");
+        return *this;
+    }
+    return number(static_cast<long long>(*value));
+}
+
 JsonValues& JsonValues::number(long long value) {
     add(std::to_string(value));
     return *this;
@@ -154,7 +162,7 @@ std::string gameValues(const FinishedGame& g) {
     values.number(static_cast<long long>(g.clockHours)).optionalText(g.sprechweise).text(g.practice);
     values.number(static_cast<long long>(g.rightCount)).number(static_cast<long long>(g.wrongCount));
     values.number(static_cast<long long>(g.percent)).number(static_cast<long long>(g.grade));
-    values.number(g.completed ? 1LL : 0LL);
+    values.number(g.completed ? 1LL : 0LL).optionalNumber(g.letterPercent);
     return values.array();
 }
 

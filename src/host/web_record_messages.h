@@ -21,6 +21,8 @@ public:
     JsonValues& optionalText(std::string_view value);
     JsonValues& number(long long value);
     JsonValues& number(double value);
+    // null where there is none.
+    JsonValues& optionalNumber(std::optional<int> value);
     // Another array as one value.
     JsonValues& nested(const JsonValues& values);
     std::string array() const { return "[" + joined_ + "]"; }

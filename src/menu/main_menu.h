@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "device/cp437.h"
 #include "device/display.h"
 #include "device/keyboard.h"
 #include "german/time_sentences.h"
@@ -38,7 +39,7 @@ struct MainMenu {
 };
 
 // The key hints on the menu's bottom line, and where each entry stands.
-inline constexpr std::string_view menuHintLine = "\x1A = weiter   Enter = Start   s = Ton   Esc = Ende";
+inline constexpr std::string_view menuHintLine = "→ = weiter   Enter = Start   s = Ton   Esc = Ende"_cp;
 inline constexpr int menuHintRow = 25;
 inline constexpr int menuHintColumn = 16;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "device/cp437.h"
 #include "device/device.h"
 #include "menu/main_menu.h"
 
@@ -206,7 +207,7 @@ void drawSuiteName(Display& d) {
     d.locate(21, 34);
     d.printText("Quendolin", false);
     d.locate(22, 34);
-    d.printText("\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", false);  // an underline of single lines
+    d.printText("─────────"_cp, false);  // an underline of single lines
     d.setColor(15, 0);
     d.locate(23, 32);
     d.printText("(version 1.0)", true);

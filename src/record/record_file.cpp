@@ -291,12 +291,13 @@ void RecordFile::gameFinished(const FinishedGame& g) {
     write([g](sqlite3* db) {
         Statement insert(db,
                          "INSERT INTO games (at, game, mode, level, clock_hours, sprechweise, practice, right_count,"
-                         " wrong_count, percent, grade, completed)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+                         " wrong_count, percent, grade, completed, letter_percent)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
         if (!insert.ok()) return sqlite3_errcode(db);
         insert.bind(1, recordTimeText(g.at)).bind(2, g.game).bind(3, g.mode).bind(4, g.level).bind(5, g.clockHours);
         insert.bindOptional(6, g.sprechweise).bind(7, g.practice).bind(8, g.rightCount).bind(9, g.wrongCount);
         insert.bind(10, g.percent).bind(11, g.grade).bind(12, g.completed ? 1 : 0);
+        if (g.letterPercent) insert.bind(13, *g.letterPercent);  // else NULL
         return insert.run();
     });
 }

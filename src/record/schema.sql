@@ -54,3 +54,20 @@ CREATE TABLE practice_boxes (
     PRIMARY KEY (game, time_kind)
 );
 CREATE INDEX answers_by_game ON answers (game, id);
+
+-- version 3
+-- A game's percent is the share of its answers right (finished without a
+-- wrong key, word or setting), rounded, as its report card shows it; the
+-- quiz kept its share of right keys or words there before, which moves to a
+-- column named for it. The grade follows the percent as on the card.
+ALTER TABLE games ADD COLUMN letter_percent INTEGER;  -- the quiz: right keys or words of all judged
+UPDATE games SET letter_percent = percent WHERE game = 'quiz';
+UPDATE games SET percent = (200 * right_count + right_count + wrong_count) / (2 * (right_count + wrong_count))
+    WHERE right_count + wrong_count > 0;
+UPDATE games SET grade = CASE
+    WHEN percent = 100 AND right_count + wrong_count >= 10 THEN 1
+    WHEN percent >= 90 THEN 2
+    WHEN percent >= 80 THEN 3
+    WHEN percent >= 70 THEN 4
+    ELSE 5 END
+    WHERE right_count + wrong_count > 0;

@@ -99,8 +99,8 @@ std::string progressPdf(const ProgressReport& report) {
         Pages pages{cr.get()};
         text(cr.get(), "Fortschritt", margin, pages.y + 10, 20, true);
         pages.y += 44;
-        pages.y = drawChart(cr.get(), "Stell die Uhr! \xE2\x80\x93 die letzten Spiele", report.progress.setTheClockPercents, pages.y);
-        pages.y = drawChart(cr.get(), "Tickolino (Quiz) \xE2\x80\x93 die letzten Spiele", report.progress.quizPercents, pages.y);
+        pages.y = drawChart(cr.get(), "Stell die Uhr! – die letzten Spiele", report.progress.setTheClockPercents, pages.y);
+        pages.y = drawChart(cr.get(), "Tickolino (Quiz) – die letzten Spiele", report.progress.quizPercents, pages.y);
 
         text(cr.get(), "Von schwach bis stark", margin, pages.y, 12, true);
         pages.y += 18;
@@ -126,7 +126,7 @@ std::string progressPdf(const ProgressReport& report) {
                                std::to_string(game.clockHours) + " Std.)",
                  margin + 95, pages.y, 9);
             text(cr.get(), std::to_string(game.rightCount) + " richtig, " + std::to_string(game.wrongCount) +
-                               " falsch: " + std::to_string(game.percent) + " %",
+                               " falsch: " + std::to_string(gamePercent(game)) + " %",
                  margin + 330, pages.y, 9);
             pages.y += lineHeight;
         }

@@ -16,6 +16,7 @@
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
 #include "conversion/conversion_tables.h"
+#include "device/cp437.h"
 #include "device/random.h"
 #include "games/games.h"
 #include "german/date_sentences.h"
@@ -95,7 +96,7 @@ constexpr std::array<LevelName, 6> levelNames = {{
     {"Stunden", "whole hours"},
     {"Halbe Stunden", "half hours"},
     {"Viertel Stunden", "quarter hours"},
-    {"Alle f\x81nf Minuten", "every five minutes"},
+    {"Alle fünf Minuten"_cp, "every five minutes"},
     {"Alle Minuten", "every minute"},
 }};
 // The minutes a level asks, as the games draw them; level 0 keeps one minute.
@@ -113,7 +114,7 @@ struct MeasureCategory {
     int metricLowest, metricHighest;
 };
 constexpr std::array<MeasureCategory, 4> measureCategories = {{
-    {1, {"Fahrenheit", "Celsius", "\xF8" "F", "\xF8" "C"}, -4, 104, -20, 40},
+    {1, {"Fahrenheit", "Celsius", "°F"_cp, "°C"_cp}, -4, 104, -20, 40},
     {2, {"miles", "Kilometer", "mi", "km"}, 1, 100, 1, 160},
     {4, {"pounds", "Kilogramm", "lb", "kg"}, 1, 220, 1, 100},
     {5, {"US gallons", "Liter", "gal", "l"}, 1, 25, 1, 100},
@@ -443,8 +444,8 @@ std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise) {
     const std::string clockName = clockType == ClockType::twelveHour ? "12-Stunden Uhr (12-hour clock, with the time of day)"
                                                                      : "24-Stunden Uhr (24-hour clock)";
     std::string line = "Stufe " + std::to_string(level) + ": " + std::string(name.german) + " (" +
-                       std::string(name.english) + ")  \xFA  " + clockName;
-    if (sprechweise != Sprechweise::lehrbuch) line += "  \xFA  " + std::string(sprechweiseName(sprechweise));
+                       std::string(name.english) + ")  ·  "_cp + clockName;
+    if (sprechweise != Sprechweise::lehrbuch) line += "  ·  "_cp + std::string(sprechweiseName(sprechweise));
     return line;
 }
 

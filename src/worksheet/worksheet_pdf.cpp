@@ -44,7 +44,7 @@ constexpr double digitsColumnWidth = 64.0;
 constexpr double columnGap = 14.0;
 
 constexpr std::string_view fontFamily = "DejaVu Sans";
-constexpr std::string_view separator = "  \xFA  ";
+constexpr std::string_view separator = "  ·  "_cp;
 
 using Cairo = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -57,7 +57,7 @@ struct Titles {
 Titles titlesOf(WorksheetKind kind) {
     switch (kind) {
     case WorksheetKind::readClock:
-        return {"Wie sp\x84t ist es?", "What time is it? Write each time in words, the official way and then the everyday way."};
+        return {"Wie spät ist es?"_cp, "What time is it? Write each time in words, the official way and then the everyday way."};
     case WorksheetKind::drawHands:
         return {"Zeichne die Zeiger!", "Draw the hands: a short hour hand and a long minute hand reaching the minute marks."};
     case WorksheetKind::writeTime:
@@ -67,13 +67,13 @@ Titles titlesOf(WorksheetKind kind) {
     case WorksheetKind::dates:
         return {"Der Wievielte ist heute?", "What is the date? Write each date (day.month.year) as a German sentence, weekday first."};
     case WorksheetKind::measures:
-        return {"Ma\xE1" "e und Gewichte", "Fill in the tables with the formulas under them, rounded as they say."};
+        return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
         return {"Am Wievielten?", "Write each date in words, the ordinal with its ending: am (on), vom ... bis zum (from ... to), den (a letter)."};
     }
     return {};
 }
-constexpr Titles keyTitles = {"L\x94sungen", "Answer key"};
+constexpr Titles keyTitles = {"Lösungen"_cp, "Answer key"};
 
 double bodyBottom(Paper paper) { return pageSize(paper).height - margin - footerHeight; }
 double bodyWidth(Paper paper) { return pageSize(paper).width - 2 * margin; }
@@ -698,7 +698,7 @@ void drawKey(cairo_t* cr, const WorksheetSet& set) {
             drawKeyEntry(cr, entries[at], places[at].x, places[at].y, columnWidth);
         }
         drawFooter(cr, paper,
-                   "Quendolin" + std::string(separator) + seedText + std::string(separator) + "L\x94sungen, " +
+                   "Quendolin" + std::string(separator) + seedText + std::string(separator) + "Lösungen, "_cp +
                        pageOf(page + 1, pages));
         cairo_show_page(cr);
     }

@@ -27,5 +27,22 @@ TEST(Cp437, Utf8ComesBackToTheSameText) {
     EXPECT_EQ(back, all);
 }
 
+TEST(Cp437, TextsWrittenInUtf8AreHeldInTheFontsCodes) {
+    EXPECT_EQ(std::string_view("Drück auf eine Taste, bitte!"_cp), "Dr\x81" "ck auf eine Taste, bitte!");
+    EXPECT_EQ(std::string_view("äöüÄÖÜß ½ °F"_cp), "\x84\x94\x81\x8E\x99\x9A\xE1 \xAB \xF8" "F");
+    // The legends' arrows and the frames' lines are characters of the font too.
+    EXPECT_EQ(std::string_view("← → ↑ ↓ ←┘ ╔═╗ │"_cp), "\x1B \x1A \x18 \x19 \x1B\xD9 \xC9\xCD\xBB \xB3");
+    EXPECT_EQ(sizeof("fünf"_cp), 5u);  // one byte a letter and the closing zero, as a literal
+    EXPECT_EQ(cp437Char(U'╚'), '\xC8');
+    EXPECT_EQ(cp437Code(U'ß'), 0xE1);
+}
+
+TEST(Cp437, EveryGlyphOfTheFontComesBackFromItsCharacter) {
+    for (int code = 0x80; code < 0x100; ++code) {
+        const auto character = cp437ToUnicode(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(unicodeToCp437(character), static_cast<std::uint8_t>(code)) << code;
+    }
+}
+
 }  // namespace
 }  // namespace quendolin::testing

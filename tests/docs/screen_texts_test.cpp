@@ -54,8 +54,11 @@ TEST(ScreenTexts, ClockLegendAndHelpPages) {
         {"help3", 9, 23, "f2 -  quickly sets the clock to any time"},
         {"help4", 8, 23, "f8 -  to start the game 'Stell die Uhr!'"},
         // Each game described as it judges.
-        {"help5", 8, 23, "In 'Stell die Uhr!', {Enter} checks the time you"},
-        {"help5", 9, 23, "set: the cuckoo calls if it is right; if not,"},
+        {"help5", 7, 23, "In 'Stell die Uhr!', {Enter} checks the time you"},
+        {"help5", 8, 23, "set: the cuckoo calls if it is right; if not,"},
+        // The games' one scoring rule.
+        {"help5", 14, 23, "games an answer with no mistake is right; the"},
+        {"help5", 15, 23, "card gives the share of right ones, 2 of 3: 67 %."},
         {"help6", 16, 4, "Official (24-hour):"},
         {"help6", 18, 4, "Colloquial (12-hour):"},
         {"help7", 15, 7, "Uhr     (o'clock)"},
@@ -107,8 +110,8 @@ TEST(ScreenTexts, ReportCardVerdict) {
         {"card", 9, 20, "Richtig:  1"},
         {"card", 9, 40, "Sehr gut!"},
         {"card", 13, 20, "Ergebnis:  100 %"},
-        {"card", 10, 39, "Nur 1 Antwort"},
-        {"card", 11, 39, "spiel weiter!"},
+        {"card", 10, 38, "Nur 1 Antwort:"},
+        {"card", 11, 38, "Spiel weiter!"},
     });
 }
 
@@ -132,12 +135,11 @@ TEST(ScreenTexts, MendedTextsStandWhereTheOldOnesStood) {
         {"help4", 7, 23, "f7 -  says the time aloud (Vorlesen = read out)"},
         {"help4", 11, 23, "f10 - to start the game 'Wie sp\x84t ist es?'"},
         {"help4", 12, 23, "      (Wie sp\x84t ist es? - What time is it?)"},
-        {"help5", 10, 23, "the hands show the right time. In its panel f7"},
-        {"help5", 11, 23, "picks Lesen (read) or H\x94ren (hear) the time."},
-        {"help5", 12, 23, "In 'Wie sp\x84t ist es?' each letter or word is"},
-        {"help5", 13, 23, "judged as you give it: wrong ones beep; if there"},
-        {"help5", 14, 23, "are none, the cuckoo calls. Type \x84 \x94 \x81 \xE1 with"},
-        {"help5", 15, 23, "Alt+A, Alt+O, Alt+U, Alt+S (or ss for \xE1)."},
+        {"help5", 9, 23, "the hands show the right time. In its panel f7"},
+        {"help5", 10, 23, "picks Lesen (read) or H\x94ren (hear) the time."},
+        {"help5", 11, 23, "In 'Wie sp\x84t ist es?' every right German form"},
+        {"help5", 12, 23, "counts, letter by letter; wrong ones beep. Type"},
+        {"help5", 13, 23, "\x84 \x94 \x81 \xE1 with Alt+A/O/U/S (or ss for \xE1). In both"},
         // Model sentences in words, as the learner writes them.
         {"help8", 13, 7, "    23.57 - Es ist dreiundzwanzig Uhr"},
         {"help8", 14, 7, "            siebenundf\x81nfzig."},

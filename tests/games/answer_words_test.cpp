@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The quiz's expected answers, the minutes of each level and the word list.
+// The quiz's model answers and where they stand, the minutes of each level
+// and the word list.
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,114 +14,66 @@
 namespace quendolin::testing {
 namespace {
 
-// The official words after "Es ist" and the colloquial line as one text.
-std::string officialWords(const AnswerSlots& slots) {
-    return slots.hasMinuteWord() ? slots.word[2] + " Uhr " + slots.word[4] : slots.word[2] + " Uhr";
-}
-std::string colloquialWords(const AnswerSlots& slots) {
+std::string joined(const std::vector<std::string>& words) {
     std::string text;
-    for (int slot = 5; slot <= slotCount; ++slot) {
-        const std::string& word = slots.word[static_cast<std::size_t>(slot)];
-        if (word.empty()) continue;
-        if (!text.empty()) text += ' ';
-        text += word;
-    }
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
     return text;
 }
 
 using AnswerWordsTest = GamesFixture;
 
-TEST_F(AnswerWordsTest, OfficialAndColloquialWordsForEveryKindOfTime) {
+// The model answers, the ones shown after a mistake: the clock's sentences,
+// with the 12-hour clock's afternoon hour less twelve.
+TEST_F(AnswerWordsTest, ModelsAreTheClocksOwnSentences) {
     struct Case {
-        int hour;  // as the quiz hands it over: reduced on the 12-hour clock
+        ClockType clockType;
+        Sprechweise sprechweise;
+        int hour;  // as the digits show it
         int minute;
         std::string official;
         std::string colloquial;
-        PhraseKind kind;
     };
-    const std::array<Case, 19> cases = {{
-        {15, 20, "f\x81nfzehn Uhr zwanzig", "zwanzig Minuten nach drei", PhraseKind::pastOrTo},
-        {3, 20, "drei Uhr zwanzig", "zwanzig Minuten nach drei", PhraseKind::pastOrTo},  // 15:20, 12-hour
-        {0, 15, "null Uhr f\x81nfzehn", "Viertel nach zw\x94lf", PhraseKind::quarter},
-        {13, 15, "dreizehn Uhr f\x81nfzehn", "Viertel nach eins", PhraseKind::quarter},
-        {0, 45, "null Uhr f\x81nfundvierzig", "Viertel vor eins", PhraseKind::quarter},
-        {12, 45, "zw\x94lf Uhr f\x81nfundvierzig", "Viertel vor eins", PhraseKind::quarter},
-        {11, 30, "elf Uhr drei\xE1ig", "halb zw\x94lf", PhraseKind::oneLine},
-        {12, 30, "zw\x94lf Uhr drei\xE1ig", "halb eins", PhraseKind::oneLine},
-        {1, 0, "ein Uhr", "ein Uhr", PhraseKind::oneLine},
-        {13, 0, "dreizehn Uhr", "ein Uhr", PhraseKind::oneLine},
-        {0, 0, "null Uhr", "zw\x94lf Uhr", PhraseKind::oneLine},
-        {12, 0, "zw\x94lf Uhr", "zw\x94lf Uhr", PhraseKind::oneLine},
-        {6, 59, "sechs Uhr neunundf\x81nfzig", "eine Minute vor sieben", PhraseKind::pastOrTo},
-        {1, 1, "ein Uhr eins", "eine Minute nach eins", PhraseKind::pastOrTo},
-        {0, 10, "null Uhr zehn", "zehn Minuten nach zw\x94lf", PhraseKind::pastOrTo},
-        {23, 40, "dreiundzwanzig Uhr vierzig", "zwanzig Minuten vor zw\x94lf", PhraseKind::pastOrTo},
-        {13, 5, "dreizehn Uhr f\x81nf", "f\x81nf Minuten nach eins", PhraseKind::pastOrTo},
-        {11, 31, "elf Uhr einunddrei\xE1ig", "neunundzwanzig Minuten vor zw\x94lf", PhraseKind::pastOrTo},
-        {12, 35, "zw\x94lf Uhr f\x81nfunddrei\xE1ig", "f\x81nfundzwanzig Minuten vor eins", PhraseKind::pastOrTo},
+    const ClockType twelve = ClockType::twelveHour, twentyFour = ClockType::twentyFourHour;
+    const Sprechweise lehrbuch = Sprechweise::lehrbuch, alltag = Sprechweise::alltag, suedOst = Sprechweise::suedOst;
+    const std::array<Case, 16> cases = {{
+        {twentyFour, lehrbuch, 15, 20, "f\x81nfzehn Uhr zwanzig", "zwanzig Minuten nach drei"},
+        {twelve, lehrbuch, 15, 20, "drei Uhr zwanzig", "zwanzig Minuten nach drei"},
+        {twelve, lehrbuch, 20, 30, "acht Uhr drei\xE1ig", "halb neun"},
+        {twelve, lehrbuch, 0, 15, "null Uhr f\x81nfzehn", "Viertel nach zw\x94lf"},
+        {twentyFour, lehrbuch, 0, 45, "null Uhr f\x81nfundvierzig", "Viertel vor eins"},
+        {twentyFour, lehrbuch, 12, 30, "zw\x94lf Uhr drei\xE1ig", "halb eins"},
+        {twentyFour, lehrbuch, 1, 0, "ein Uhr", "ein Uhr"},
+        {twentyFour, lehrbuch, 13, 0, "dreizehn Uhr", "ein Uhr"},
+        {twentyFour, lehrbuch, 0, 0, "null Uhr", "zw\x94lf Uhr"},
+        {twentyFour, lehrbuch, 6, 59, "sechs Uhr neunundf\x81nfzig", "eine Minute vor sieben"},
+        {twentyFour, lehrbuch, 1, 1, "ein Uhr eins", "eine Minute nach eins"},
+        {twentyFour, lehrbuch, 23, 40, "dreiundzwanzig Uhr vierzig", "zwanzig Minuten vor zw\x94lf"},
+        {twentyFour, alltag, 9, 25, "neun Uhr f\x81nfundzwanzig", "f\x81nf vor halb zehn"},
+        {twentyFour, alltag, 0, 31, "null Uhr einunddrei\xE1ig", "eine Minute nach halb eins"},
+        {twentyFour, suedOst, 9, 15, "neun Uhr f\x81nfzehn", "viertel zehn"},
+        {twelve, suedOst, 12, 45, "zw\x94lf Uhr f\x81nfundvierzig", "dreiviertel eins"},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-        const AnswerSlots slots = buildAnswerWords(clock, c.hour, c.minute);
-        EXPECT_EQ(slots.word[1], "Es ist");
-        EXPECT_EQ(slots.word[3], "Uhr");
-        EXPECT_EQ(officialWords(slots), c.official);
-        EXPECT_EQ(colloquialWords(slots), c.colloquial);
-        EXPECT_EQ(slots.phraseKind, c.kind);
-        EXPECT_EQ(slots.lineCount(), c.kind == PhraseKind::oneLine ? 3 : 4);
+        clock.clockType = c.clockType;
+        clock.sprechweise = c.sprechweise;
+        const QuizAnswer answer = buildAnswerWords(clock, c.hour, c.minute);
+        EXPECT_EQ(joined(answer.sentences[0].model().words), c.official);
+        EXPECT_EQ(joined(answer.sentences[1].model().words), c.colloquial);
     }
     EXPECT_EQ(clock.numberWords[1], "eins") << "the short form never goes into the table";
 }
 
-// In everyday German the colloquial lines take the shapes of the everyday forms.
-TEST_F(AnswerWordsTest, EverydayFormsFillTheSlotsLineByLine) {
-    struct Case {
-        Sprechweise sprechweise;
-        int hour;
-        int minute;
-        std::array<std::string, 5> words;  // slots 5-9
-        PhraseKind kind;
-    };
-    const std::array<Case, 8> cases = {{
-        {Sprechweise::alltag, 9, 25, {"f\x81nf", "vor", "halb", "zehn", ""}, PhraseKind::pastOrTo},
-        {Sprechweise::alltag, 21, 20, {"zwanzig", "nach", "neun", "", ""}, PhraseKind::quarter},
-        {Sprechweise::alltag, 9, 27, {"drei", "Minuten", "vor", "halb", "zehn"}, PhraseKind::aroundHalf},
-        {Sprechweise::alltag, 0, 31, {"eine", "Minute", "nach", "halb", "eins"}, PhraseKind::aroundHalf},
-        {Sprechweise::alltag, 9, 42, {"achtzehn", "Minuten", "vor", "zehn", ""}, PhraseKind::pastOrTo},
-        {Sprechweise::suedOst, 9, 15, {"viertel", "zehn", "", "", ""}, PhraseKind::oneLine},
-        {Sprechweise::suedOst, 12, 45, {"dreiviertel", "eins", "", "", ""}, PhraseKind::oneLine},
-        {Sprechweise::suedOst, 13, 0, {"ein", "Uhr", "", "", ""}, PhraseKind::oneLine},
-    }};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-        clock.sprechweise = c.sprechweise;
-        const AnswerSlots slots = buildAnswerWords(clock, c.hour, c.minute);
-        for (std::size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(slots.word[5 + i], c.words[i]) << "slot " << 5 + i;
-        EXPECT_EQ(slots.phraseKind, c.kind);
-    }
-    // "vor halb zehn" on row 16, a blank between the words.
-    clock.sprechweise = Sprechweise::alltag;
-    const AnswerSlots around = buildAnswerWords(clock, 9, 27);
-    EXPECT_EQ(around.field[7], (TextPlace{16, 56}));
-    EXPECT_EQ(around.field[8], (TextPlace{16, 60}));
-    EXPECT_EQ(around.field[9], (TextPlace{16, 65}));
-}
-
-TEST_F(AnswerWordsTest, SecondWordsOfTheColloquialLinesFollowTheFirstWithOneBlank) {
-    // The four lines stand where the clock screen writes its sentences.
-    const AnswerSlots past = buildAnswerWords(clock, 15, 20);  // zwanzig Minuten / nach drei
-    const std::array<int, 4> rows = {8, 10, 14, 16};
-    for (int line = 1; line <= 4; ++line) {
-        SCOPED_TRACE(line);
-        const auto first = static_cast<std::size_t>(2 * line - 1);
-        const TextPlace start = past.field[first];
-        EXPECT_EQ(start, (TextPlace{rows[first / 2], 56}));
-        EXPECT_EQ(past.field[first + 1],
-                  (TextPlace{start.row, start.column + static_cast<int>(past.word[first].size()) + 1}));
-    }
-    EXPECT_EQ(past.field[6], (TextPlace{14, 64})) << "after \"zwanzig\"";
-    EXPECT_EQ(buildAnswerWords(clock, 12, 30).field[6], (TextPlace{14, 61})) << "after \"halb\"";
-    EXPECT_EQ(buildAnswerWords(clock, 9, 15).field[6], (TextPlace{14, 64})) << "after \"Viertel\"";
+// The official sentence after the given "Es ist" on row 8, on to row 10; the
+// colloquial one two words on row 14, the rest on row 16, one blank apart.
+TEST(AnswerPlaces, WordsStandWhereTheClockWritesItsSentences) {
+    EXPECT_EQ(wordPlaces(officialPlace, {"f\x81nfzehn", "Uhr", "zwanzig"}),
+              (std::vector<TextPlace>{{8, 63}, {10, 56}, {10, 60}}));
+    EXPECT_EQ(wordPlaces(colloquialPlace, {"zwanzig", "Minuten", "nach", "drei"}),
+              (std::vector<TextPlace>{{14, 56}, {14, 64}, {16, 56}, {16, 61}}));
+    EXPECT_EQ(wordPlaces(colloquialPlace, {"drei", "Minuten", "vor", "halb", "zehn"}),
+              (std::vector<TextPlace>{{14, 56}, {14, 61}, {16, 56}, {16, 60}, {16, 65}}));
+    EXPECT_EQ(wordPlaces(colloquialPlace, {"eins"}), (std::vector<TextPlace>{{14, 56}}));
 }
 
 TEST(LevelMinutes, EachLevelDrawsOnlyItsMinutesWithAtMostOneDraw) {
@@ -156,105 +110,93 @@ TEST(LevelMinutes, EachLevelDrawsOnlyItsMinutesWithAtMostOneDraw) {
     }
 }
 
-// The number words of entries 8-11, in list order.
-std::vector<std::string> numberEntries(const QuizState& quiz) {
-    return {quiz.wordList.begin() + 8, quiz.wordList.end()};
+std::vector<std::string> listWords(const QuizState& quiz) {
+    std::vector<std::string> words;
+    for (const ListEntry& entry : quiz.wordList) words.push_back(entry.word);
+    return words;
 }
 
-TEST_F(AnswerWordsTest, WordListHoldsTheQuestionsNumberWordsInRandomOrderEmptiesLast) {
-    struct Case {
-        int hour;
-        int minute;
-        std::vector<std::string> words;  // sorted; "" for an empty place
-    };
-    const std::array<Case, 4> cases = {{
-        {9, 45, {"f\x81nfundvierzig", "f\x81nfzehn", "neun", "zehn"}},
-        {21, 15, {"", "einundzwanzig", "f\x81nfzehn", "neun"}},
-        {3, 0, {"", "", "drei", "null"}},  // both hour words are "drei"
-        {0, 30, {"drei\xE1ig", "eins", "null", ""}},
-    }};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-        std::vector<std::string> want = c.words;
-        std::sort(want.begin(), want.end());
-        std::set<std::vector<std::string>> orders;
-        RandomGenerator random;
-        for (int showing = 0; showing < 30; ++showing) {
-            QuizState quiz;
-            quiz.slots = buildAnswerWords(clock, c.hour, c.minute);
-            makeWordListEntries(random, clock, quiz);
-            const std::vector<std::string> entries = numberEntries(quiz);
-            std::vector<std::string> sorted = entries;
-            std::sort(sorted.begin(), sorted.end());
-            EXPECT_EQ(sorted, want);
-            const auto firstEmpty = std::find(entries.begin(), entries.end(), std::string());
-            EXPECT_TRUE(std::all_of(firstEmpty, entries.end(), [](const std::string& w) { return w.empty(); }))
-                << "an empty place before a word";
-            // Every word the learner must choose has an entry that fits it.
-            for (int slot = 2; slot <= slotCount; ++slot) {
-                const std::string& word = quiz.slots.word[static_cast<std::size_t>(slot)];
-                if (word.empty() || (slot == 4 && !quiz.slots.hasMinuteWord())) continue;
-                EXPECT_TRUE(std::any_of(quiz.wordList.begin() + firstListEntry, quiz.wordList.end(),
-                                        [&](const std::string& entry) { return choiceMatches(entry, word); }))
-                    << word;
-            }
-            orders.insert(entries);
-        }
-        EXPECT_GT(orders.size(), 1u) << "the words are shuffled";
-    }
-}
-
-TEST(WordChoice, OnlyTheWordOrOneOfItsFormsIsRight) {
-    struct Case {
-        std::string entry;
-        std::string word;
-        bool right;
-    };
-    const std::array<Case, 14> cases = {{
-        {"Uhr", "Uhr", true},
-        {"zehn", "zehn", true},
-        // The list's forms of words that change with their use.
-        {"Minuten", "Minute", true},
-        {"eins", "ein", true},
-        {"eins", "eine", true},
-        // Other words that merely begin alike.
-        {"f\x81nfzehn", "f\x81nfundvierzig", false},
-        {"vier", "vierzig", false},
-        {"vier", "vierzehn", false},
-        {"eins", "einundzwanzig", false},
-        {"neun", "neunzehn", false},
-        {"Minuten", "Minute Uhr", false},
-        {"zwei", "zw\x94lf", false},
-        {"Viertel", "vier", false},
-        {"vor", "vierzig", false},
-    }};
-    for (const Case& c : cases) EXPECT_EQ(choiceMatches(c.entry, c.word), c.right) << c.entry << " for " << c.word;
-}
-
-// Whatever the time and the Sprechweise, every word the learner must choose is in the list.
-TEST_F(AnswerWordsTest, EveryAskedWordCanBeChosenFromTheList) {
+// Whatever the time, the clock and the Sprechweise, the list holds every
+// word of every accepted answer, no word twice, each inside the frame on
+// the left and clear of the others.
+TEST_F(AnswerWordsTest, TheListHoldsEveryWordOfEveryAcceptedAnswerOnce) {
     RandomGenerator random;
+    std::size_t longest = 0;
     for (Sprechweise sprechweise : allSprechweisen) {
         clock.sprechweise = sprechweise;
         for (ClockType type : {ClockType::twelveHour, ClockType::twentyFourHour}) {
             clock.clockType = type;
-            const int lastHour = type == ClockType::twelveHour ? 12 : 23;
-            for (int hour = 0; hour <= lastHour; ++hour) {
+            for (int hour = 0; hour < 24; ++hour) {
                 for (int minute = 0; minute < 60; ++minute) {
+                    SCOPED_TRACE(std::string(sprechweiseName(sprechweise)) + " " + std::to_string(int(type)) + " " +
+                                 std::to_string(hour) + ":" + std::to_string(minute));
                     QuizState quiz;
-                    quiz.slots = buildAnswerWords(clock, hour, minute);
+                    quiz.answer = buildAnswerWords(clock, hour, minute);
                     makeWordListEntries(random, clock, quiz);
-                    for (int slot = 2; slot <= slotCount; ++slot) {
-                        const std::string& word = quiz.slots.word[static_cast<std::size_t>(slot)];
-                        if (word.empty() || (slot == 4 && !quiz.slots.hasMinuteWord())) continue;
-                        const bool offered =
-                            std::any_of(quiz.wordList.begin() + firstListEntry, quiz.wordList.end(),
-                                        [&](const std::string& entry) { return choiceMatches(entry, word); });
-                        EXPECT_TRUE(offered) << sprechweiseName(sprechweise) << " " << hour << ":" << minute
-                                             << " slot " << slot << " " << word;
+                    const std::vector<std::string> words = listWords(quiz);
+                    longest = std::max(longest, words.size());
+                    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "a word twice";
+                    for (const SentenceJudge& sentence : quiz.answer.sentences) {
+                        for (const AcceptedSentence& form : sentence.accepted()) {
+                            for (const std::string& word : form.words) {
+                                EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+                            }
+                        }
+                    }
+                    std::map<int, int> columnsTaken;  // row: the first free column
+                    for (const ListEntry& entry : quiz.wordList) {
+                        EXPECT_GE(entry.place.row, 5);
+                        EXPECT_LE(entry.place.row, 17);
+                        EXPECT_EQ(entry.place.row % 2, 1) << "the rows between hold the underline";
+                        EXPECT_GE(entry.place.column, columnsTaken[entry.place.row]) << entry.word;
+                        EXPECT_GE(entry.place.column, 2);
+                        EXPECT_LE(entry.place.column + static_cast<int>(entry.word.size()) - 1, 20) << entry.word;
+                        columnsTaken[entry.place.row] = entry.place.column + static_cast<int>(entry.word.size()) + 1;
                     }
                 }
             }
+        }
+    }
+    EXPECT_GE(longest, 12u) << "times with many forms are met";
+}
+
+// The six words of time phrases keep their places; the question's own words
+// follow them in random order.
+TEST_F(AnswerWordsTest, TheSixFixedWordsKeepTheirPlacesAndTheOthersAreShuffled) {
+    struct Case {
+        Sprechweise sprechweise;
+        int hour;
+        int minute;
+        std::set<std::string> own;
+    };
+    const std::array<Case, 4> cases = {{
+        {Sprechweise::lehrbuch, 9, 45, {"neun", "f\x81nfundvierzig", "zehn", "dreiviertel"}},
+        {Sprechweise::suedOst, 21, 15, {"einundzwanzig", "f\x81nfzehn", "neun", "zehn", "Viertel"}},
+        {Sprechweise::lehrbuch, 3, 0, {"drei"}},
+        {Sprechweise::alltag, 6, 59, {"sechs", "neunundf\x81nfzig", "eine", "Minute", "sieben"}},
+    }};
+    RandomGenerator random;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        clock.sprechweise = c.sprechweise;
+        clock.clockType = ClockType::twentyFourHour;
+        std::set<std::vector<std::string>> orders;
+        for (int showing = 0; showing < 30; ++showing) {
+            QuizState quiz;
+            quiz.answer = buildAnswerWords(clock, c.hour, c.minute);
+            makeWordListEntries(random, clock, quiz);
+            ASSERT_GE(quiz.wordList.size(), 6u);
+            const std::string quarter = c.sprechweise == Sprechweise::suedOst ? "viertel" : "Viertel";
+            EXPECT_EQ(std::vector<ListEntry>(quiz.wordList.begin(), quiz.wordList.begin() + 6),
+                      (std::vector<ListEntry>{{"Uhr", {5, 3}}, {"Minuten", {5, 13}}, {"halb", {7, 3}},
+                                              {quarter, {7, 13}}, {"vor", {9, 3}}, {"nach", {9, 13}}}));
+            const std::vector<std::string> words = listWords(quiz);
+            const std::vector<std::string> own(words.begin() + 6, words.end());
+            EXPECT_EQ(std::set<std::string>(own.begin(), own.end()), c.own);
+            orders.insert(own);
+        }
+        if (c.own.size() > 1) {
+            EXPECT_GT(orders.size(), 1u) << "the words are shuffled";
         }
     }
 }

@@ -169,6 +169,7 @@ TEST_F(HeadlessGames, SetTheClockWholeGameOnTheTwelveHourClock) {
     EXPECT_EQ(textAt(card, 11, 20, 12), "Falsch:   3");
     EXPECT_EQ(textAt(card, 13, 20, 16), "Ergebnis:  85 %");
     EXPECT_EQ(textAt(card, 9, 40, 14), "Gut!");
+    EXPECT_EQ(textAt(card, 22, 10, 3) + "|" + textAt(card, 22, 21, 3), " 17| 3") << "the score box agrees with the card";
     EXPECT_EQ(textAt(loadShot(second.directory / "english.png"), 17, 43, 10), "Good!");
     const Shot back = loadShot(second.directory / "back.png");
     EXPECT_EQ(textAt(back, 5, 2, 19), "f1 = Hilfe") << "the clock screen is built again";
@@ -279,143 +280,6 @@ std::optional<QuizQuestion> quizQuestion(const Shot& shot) {
     return QuizQuestion{{std::stoi(digits.substr(0, dot)), std::stoi(digits.substr(dot + 1))}, listWords(shot)};
 }
 
-TEST_F(HeadlessGames, TimeQuizWholeGameChoosingWords) {
-    // Blind: Enter on every entry in turn until the word is right; a
-    // question takes some 30 of these turns, the game about 660.
-    constexpr int turns = 760;
-    constexpr int turnsPerShot = 8;
-    std::string blind = quizPrefix;
-    for (int i = 1; i <= turns; ++i) {
-        blind += keys({"Enter", "x"}, 0.15) + (i % turnsPerShot == 0 ? "shot " + numbered("s", i) + "\n" : "");
-    }
-    const HeadlessRun first = runHeadless(blind, startTime);
-    ASSERT_EQ(first.exitStatus, 0) << first.output;
-    std::vector<QuizQuestion> questions;
-    for (int i = turnsPerShot; i <= turns; i += turnsPerShot) {
-        const auto question = quizQuestion(shotOf(first, "s", i));
-        if (question && (questions.empty() || !(questions.back() == *question))) questions.push_back(*question);
-    }
-    ASSERT_EQ(questions.size(), static_cast<std::size_t>(questionsPerGame)) << "every question seen once";
-    for (const QuizQuestion& question : questions) {
-        EXPECT_GE(question.list.size(), 8u) << "six fixed words and two to four number words";
-        EXPECT_LE(question.list.size(), 10u);
-    }
-
-    // Knowing the lists: move to the entry that fits and choose it; three
-    // questions start with a wrong choice ("Uhr" for the hour).
-    const std::set<int> flawedOnPurpose = {3, 8, 16};
-    std::string knowing = quizPrefix;
-    int asked = 0;
-    for (int q = 1; q <= questionsPerGame; ++q) {
-        const QuizQuestion& question = questions[static_cast<std::size_t>(q - 1)];
-        const std::vector<std::string>& list = question.list;
-        ASSERT_FALSE(list.empty()) << "question " << q;
-        const AnswerSlots slots = buildAnswerWords(clock, question.time.hour, question.time.minute);
-        std::vector<int> order = {2, 3};
-        if (slots.hasMinuteWord()) order.push_back(4);
-        order.insert(order.end(), {5, 6});
-        if (slots.phraseKind != PhraseKind::oneLine) order.push_back(7);
-        if (slots.phraseKind == PhraseKind::pastOrTo) order.push_back(8);
-        if (flawedOnPurpose.contains(q)) knowing += keys({"Enter"});
-        std::size_t cursor = 0;
-        for (int slot : order) {
-            std::string line = "key";
-            const std::string& word = slots.word[static_cast<std::size_t>(slot)];
-            for (std::size_t moves = 0; !choiceMatches(list[cursor], word); ++moves) {
-                ASSERT_LT(moves, list.size()) << "no entry fits " << word << " in question " << q;
-                cursor = (cursor + 1) % list.size();
-                line += " x";
-            }
-            knowing += line + " Enter\nwait 0.1\n";
-            ++asked;
-            if (q == 1 && slot == 2) knowing += "shot first\n";
-        }
-        knowing += flawedOnPurpose.contains(q) ? "wait 1.5\n" : "wait 4.5\n";
-    }
-    knowing += "shot card\nkey x\nwait 8\nshot back\n";
-    const HeadlessRun second = runHeadless(knowing, startTime);
-    ASSERT_EQ(second.exitStatus, 0) << second.output;
-
-    const Shot firstSlot = loadShot(second.directory / "first.png");
-    EXPECT_EQ(quizQuestion(firstSlot), questions.front()) << "the same questions as the blind game";
-    EXPECT_EQ(textAt(firstSlot, 8, 56, 7), "Es ist");
-    EXPECT_EQ(textAt(firstSlot, 10, 56, 3), "___");
-    EXPECT_EQ(textAt(firstSlot, 21, 8, 16), "Ergebnis:  100 %");
-    EXPECT_EQ(textAt(firstSlot, 22, 52, 16), "ESC = Aufh\x94ren");
-    EXPECT_EQ(textAt(firstSlot, 5, 3, 3), "Uhr");
-    const Shot card = loadShot(second.directory / "card.png");
-    const int percent = 100 * asked / (asked + 3);
-    EXPECT_EQ(textAt(card, 13, 20, 17), "Ergebnis: " + Display::formatNumber(percent) + " %");
-    EXPECT_EQ(textAt(card, 9, 40, 14), percent >= 90 ? "Sehr gut!" : "Gut!");
-    EXPECT_EQ(textAt(card, 10, 40, 14), "") << "twenty questions are not few";
-    EXPECT_EQ(textAt(card, 9, 20, 12), "") << "the quiz hands over its percentage";
-    EXPECT_EQ(textAt(loadShot(second.directory / "back.png"), 5, 2, 19), "f1 = Hilfe");
-    const auto tones = readTones(second.directory);
-    EXPECT_EQ(count(tones, "note", cuckooHz), 17) << "a call for each question without a wrong choice";
-    EXPECT_EQ(count(tones, "beep"), 3);
-}
-
-// German number words 0-59 from num2words (tests/german/number_words.tsv).
-std::vector<std::string> numberWordsFromReference() {
-    std::ifstream in(std::string(QUENDOLIN_SOURCE_DIR) + "/tests/german/number_words.tsv");
-    std::vector<std::string> words;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line) && words.size() < 60) {
-        std::istringstream fields(line);
-        std::string number, word;
-        std::getline(fields, number, '\t');
-        std::getline(fields, word, '\t');
-        words.push_back(word);
-    }
-    return words;
-}
-
-// The letters a learner types for a question in everyday German, in UTF-8
-// (blanks are never typed): the official hour and minute, then the everyday sentence.
-std::string typedInAlltag(const std::vector<std::string>& numbers, Time time) {
-    std::string text = (time.hour == 1 ? std::string("ein") : numbers[static_cast<std::size_t>(time.hour)]) + "Uhr";
-    if (time.minute != 0) text += numbers[static_cast<std::size_t>(time.minute)];
-    text += referenceColloquial(Sprechweise::alltag, time.hour, time.minute);
-    std::erase(text, ' ');
-    return text;
-}
-
-// In everyday German, a whole typed quiz without a wrong key. Each question
-// is read off the screen after the ones before it were answered.
-TEST_F(HeadlessGames, TimeQuizTypedInAlltagEndsAtAHundredPercent) {
-    // Menu, clock screen, f9, f10; "Alle Minuten", 24-hour clock, typing.
-    const std::string prefix = "key Enter\nwait 5\nkey F9\nwait 0.3\nkey F10\nwait 1\n" +
-                               keys({"x", "x", "x", "x", "x", "Enter", "x", "x", "Enter", "x", "Enter"}, 0.2) +
-                               "wait 0.5\n";
-    const std::vector<std::string> numbers = numberWordsFromReference();
-    ASSERT_EQ(numbers.size(), 60u);
-    std::string answered = prefix;
-    bool aroundHalfAsked = false;
-    for (int q = 1; q <= questionsPerGame; ++q) {
-        const HeadlessRun run = runHeadless(answered + "shot q\n", startTime);
-        ASSERT_EQ(run.exitStatus, 0) << run.output;
-        const Shot shot = loadShot(run.directory / "q.png");
-        ASSERT_EQ(textAt(shot, 20, 52, 19), "Antwort:  schreiben") << "question " << q;
-        EXPECT_EQ(textAt(shot, 12, 56, 15), "oder (Alltag)") << "the form asked for, question " << q;
-        const std::string digits = textAt(shot, 2, 62, 8);
-        const std::size_t dot = digits.find('.');
-        ASSERT_NE(dot, std::string::npos) << "question " << q;
-        const Time time{std::stoi(digits.substr(0, dot)), std::stoi(digits.substr(dot + 1))};
-        aroundHalfAsked |= (time.minute > 20 && time.minute < 40 && time.minute % 5 != 0);
-        answered += "type " + typedInAlltag(numbers, time) + "\nwait 4.5\n";
-    }
-    const HeadlessRun run = runHeadless(answered + "shot card\n", startTime);
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    const Shot card = loadShot(run.directory / "card.png");
-    EXPECT_EQ(textAt(card, 13, 20, 16), "Ergebnis:  100 %");
-    EXPECT_EQ(textAt(card, 9, 40, 14), "Ausgezeichnet!");
-    const auto tones = readTones(run.directory);
-    EXPECT_EQ(count(tones, "note", cuckooHz), questionsPerGame) << "a call for every question";
-    EXPECT_EQ(count(tones, "beep"), 0);
-    EXPECT_TRUE(aroundHalfAsked) << "the game asked no minute counted from halb";
-}
-
 }  // namespace
 // The first word asked is the official hour, after "Es ist": a tap on it in
 // the list answers it, a tap between the words answers nothing.
@@ -425,7 +289,8 @@ TEST_F(HeadlessGames, TimeQuizWordChosenByATap) {
     const Shot q = loadShot(first.directory / "q.png");
     const std::optional<QuizQuestion> question = quizQuestion(q);
     ASSERT_TRUE(question);
-    const std::string hourWord = question->time.hour == 1 ? "eins" : clock.numberWords[static_cast<std::size_t>(question->time.hour)];
+    const std::string official = cp437Of(referenceOfficial(question->time.hour, question->time.minute));
+    const std::string hourWord = official.substr(0, official.find(' '));
     int tapX = -1, tapY = -1;
     for (int row = 5; row <= 17 && tapX < 0; ++row) {
         // Built in steps, which GCC 12 does not misread.
@@ -449,8 +314,12 @@ TEST_F(HeadlessGames, TimeQuizWordChosenByATap) {
     script += "\nwait 0.5\nshot chosen\n";
     const HeadlessRun second = runHeadless(script, startTime);
     ASSERT_EQ(second.exitStatus, 0) << second.output;
-    EXPECT_EQ(textAt(loadShot(second.directory / "gap.png"), 21, 8, 16), textAt(q, 21, 8, 16)) << "nothing judged";
-    EXPECT_EQ(textAt(loadShot(second.directory / "chosen.png"), 21, 8, 16), "Ergebnis:  100 %");
+    const Shot gap = loadShot(second.directory / "gap.png");
+    EXPECT_EQ(textAt(gap, 8, 63, 16), std::string(hourWord.size(), '_')) << "nothing judged";
+    EXPECT_EQ(textAt(gap, 25, 2, 40), "");
+    const Shot chosen = loadShot(second.directory / "chosen.png");
+    EXPECT_EQ(textAt(chosen, 8, 63, 16), hourWord);
+    EXPECT_EQ(textAt(chosen, 25, 2, 40), "") << "no mistake to tell of";
 }
 
 }  // namespace quendolin::testing

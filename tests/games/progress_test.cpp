@@ -54,25 +54,36 @@ TEST(Progress, IsoWeeksFollowTheirThursday) {
 
 TEST(Progress, FiguresKeepTheLastTwentyGamesTheWeeksAndTheWeakestKindFirst) {
     std::vector<FinishedGame> games;
-    for (int i = 0; i < 25; ++i) games.push_back(gameOf("quiz", i * 4));
+    // Games of 24 answers, i right, kept with the share of right letters
+    // where the card now shows the share of right answers.
+    for (int i = 0; i < 25; ++i) {
+        FinishedGame game = gameOf("quiz", 97);
+        game.rightCount = i;
+        game.wrongCount = 24 - i;
+        games.push_back(game);
+    }
     games.push_back(gameOf("set-the-clock", 55));
     const std::vector<RecordedAnswer> answers = {
         answerOf({2026, 12, 14, 9, 0, 0}, "half-hour", true, 30), answerOf({2026, 12, 20, 9, 0, 0}, "half-hour", true, 60),
         answerOf({2026, 12, 21, 9, 0, 0}, "quarter-to", false, 90), answerOf({2026, 12, 21, 9, 1, 0}, "quarter-to", true, 30),
+        answerOf({2026, 12, 21, 9, 2, 0}, "minutes-after", true, 5), answerOf({2026, 12, 21, 9, 3, 0}, "minutes-after", true, 5),
+        answerOf({2026, 12, 21, 9, 4, 0}, "minutes-after", false, 5),
     };
     const Progress progress = progressOf(answers, games);
     ASSERT_EQ(progress.quizPercents.size(), 20U);
-    EXPECT_EQ(progress.quizPercents.front(), 20);
-    EXPECT_EQ(progress.quizPercents.back(), 96);
+    EXPECT_EQ(progress.quizPercents.front(), 21) << "5 of 24, rounded";
+    EXPECT_EQ(progress.quizPercents.back(), 100);
     EXPECT_EQ(progress.setTheClockPercents, std::vector<int>{55});
     ASSERT_EQ(progress.weeks.size(), 2U);
     EXPECT_EQ(progress.weeks[0].isoWeek, 51);
     EXPECT_DOUBLE_EQ(progress.weeks[0].seconds, 90);
     EXPECT_EQ(progress.weeks[1].isoWeek, 52);
-    ASSERT_EQ(progress.kinds.size(), 2U);
+    ASSERT_EQ(progress.kinds.size(), 3U);
     EXPECT_EQ(progress.kinds[0].kind, "quarter-to");
     EXPECT_EQ(progress.kinds[0].percent(), 50);
-    EXPECT_EQ(progress.kinds[1].percent(), 100);
+    EXPECT_EQ(progress.kinds[1].kind, "minutes-after");
+    EXPECT_EQ(progress.kinds[1].percent(), 67) << "2 of 3, rounded";
+    EXPECT_EQ(progress.kinds[2].percent(), 100);
 }
 
 TEST(Progress, TheScreenDrawsEachGamesBarWhereItsResultPutsItAndEscPutsThePanelBack) {

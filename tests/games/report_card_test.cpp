@@ -5,6 +5,7 @@
 #include <string>
 
 #include "games/game_parts.h"
+#include "games/game_record.h"
 #include "games/games_fixture.h"
 
 namespace quendolin::testing {
@@ -24,17 +25,18 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
     const std::array<Case, 10> cases = {{
         {20, 0, 0, 100, "Ausgezeichnet!", "", {"Excellent!"}, "Try again!"},
         // Few answers: the card says why it does not give the best verdict.
-        {9, 0, 0, 100, "Sehr gut!", "Nur 9 Antworten|spiel weiter!", {"Very good!", "Only 9 answers: play on!"},
+        {9, 0, 0, 100, "Sehr gut!", "Nur 9 Antworten:|Spiel weiter!", {"Very good!", "Only 9 answers: play on!"},
          "Only 9 answers: play on!"},
-        {1, 0, 0, 100, "Sehr gut!", "Nur 1 Antwort|spiel weiter!", {"Very good!", "Only 1 answer: play on!"},
+        {1, 0, 0, 100, "Sehr gut!", "Nur 1 Antwort:|Spiel weiter!", {"Very good!", "Only 1 answer: play on!"},
          "Only 1 answer: play on!"},
         {17, 3, 0, 85, "Gut!", "", {"Good!"}, "Try again!"},
         {14, 6, 0, 70, "Das wird schon!", "", {"You're getting there!"}, "Try again!"},
-        {2, 1, 0, 66, "\x9A" "bung macht den Meister!", "Nur 3 Antworten|spiel weiter!",
+        // Rounded, not cut: 2 of 3 is 67 %.
+        {2, 1, 0, 67, "\x9A" "bung macht den Meister!", "Nur 3 Antworten:|Spiel weiter!",
          {"Practice makes perfect!", "Only 3 answers: play on!"}, "Only 3 answers: play on!"},
-        {0, 5, 0, 0, "\x9A" "bung macht den Meister!", "Nur 5 Antworten|spiel weiter!",
+        {0, 5, 0, 0, "\x9A" "bung macht den Meister!", "Nur 5 Antworten:|Spiel weiter!",
          {"Practice makes perfect!", "Only 5 answers: play on!"}, "Only 5 answers: play on!"},
-        {3, 9, 0, 25, "\x9A" "bung macht den Meister!", " Versuch's noch", {"Practice makes perfect!", "Try again!"},
+        {3, 9, 0, 25, "\x9A" "bung macht den Meister!", "  Versuch's noch", {"Practice makes perfect!", "Try again!"},
          "Try again!"},
         {12, 3, 89, 89, "Gut!", "", {"Good!"}, "Try again!"},  // a handed percentage is graded as it is
         {10, 0, 100, 100, "Ausgezeichnet!", "", {"Excellent!"}, "Try again!"},
@@ -47,12 +49,12 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
         showReportCard(bench.device, bench.clock, c.right, c.wrong, percent);
         EXPECT_EQ(percent, c.percent);
         EXPECT_EQ(bench.text(9, 40, 26), c.verdict);
-        // The bird stands from column 54 on in rows 10 and 11.
-        std::string under = bench.text(10, 39, 15);
-        const std::string second = bench.text(11, 39, 15);
+        // The bird stands from column 55 on in rows 10 and 11.
+        std::string under = bench.text(10, 38, 16);
+        const std::string second = bench.text(11, 38, 16);
         if (!second.empty()) under += "|" + second;
         EXPECT_EQ(under, c.underVerdict);
-        EXPECT_EQ(bench.text(10, 58, 7), c.underVerdict == " Versuch's noch" ? "einmal!" : "");
+        EXPECT_EQ(bench.text(10, 58, 7), c.underVerdict == "  Versuch's noch" ? "einmal!" : "");
         EXPECT_EQ(bench.text(13, 20, 17), "Ergebnis: " + Display::formatNumber(c.percent) + " %");
         if (c.percentIn == 0) {
             EXPECT_EQ(bench.text(9, 20, 12), "Richtig: " + Display::formatNumber(c.right));
@@ -73,6 +75,18 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
         }
         EXPECT_EQ(lit, c.litEnglish);
     }
+}
+
+// The one rule of every game and every figure: the share of right answers,
+// rounded to the nearest whole percent, a half upwards.
+TEST(ReportCard, TheShareOfRightAnswersIsRoundedNotCut) {
+    const struct {
+        int right;
+        int wrong;
+        int percent;
+    } cases[] = {{2, 1, 67}, {1, 2, 33}, {1, 7, 13}, {17, 3, 85}, {19, 1, 95}, {1, 1, 50},
+                 {2, 0, 100}, {0, 20, 0}, {1, 199, 1}, {0, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(answerSharePercent(c.right, c.wrong), c.percent) << c.right << "/" << c.wrong;
 }
 
 TEST(ReportCard, BirdStandsOnItsPerch) {

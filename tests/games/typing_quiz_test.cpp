@@ -6,6 +6,7 @@
 #include "clock/clock_program.h"
 #include "games/game_parts.h"
 #include "games/games_fixture.h"
+#include "support/time_forms.h"
 
 namespace quendolin::testing {
 namespace {
@@ -22,13 +23,13 @@ public:
     }
 
     const Display* display = nullptr;
-    ClockState words;  // for the expected answers
     int questions = 0;
     int flawed = 0;
-    int letters = 0;
     bool listShownInSecondQuestion = false;
     std::string cardPercent;
     std::string cardVerdict;
+    std::string cardCounts;
+    std::string boxCounts;
     bool leaving = false;
 
 private:
@@ -51,23 +52,24 @@ private:
             const std::size_t dot = digits.find('.');
             const int hour = std::stoi(digits.substr(0, dot));
             const int minute = std::stoi(digits.substr(dot + 1));
-            const AnswerSlots slots = buildAnswerWords(words, hour > 12 ? hour - 12 : hour, minute);  // 12-hour clock
             if (questions == 1) pressExtendedAt(monotonicSeconds() + 0.01, scan::f10);  // help on
             if (questions == 2) listShownInSecondQuestion = read(5, 3, 3) == "Uhr";
             if (questions % 7 == 3) {
                 type("Q");  // one wrong key
                 ++flawed;
             }
-            std::string answer = slots.word[2] + slots.word[3];
-            if (slots.hasMinuteWord()) answer += slots.word[4];
-            for (int slot = 5; slot <= slotCount; ++slot) answer += slots.word[static_cast<std::size_t>(slot)];
+            // The 12-hour clock's official hour, and the textbook's sentence.
+            std::string answer = cp437Of(referenceOfficial(hour > 12 ? hour - 12 : hour, minute) +
+                                         referenceColloquial(Sprechweise::lehrbuch, hour, minute));
+            std::erase(answer, ' ');
             type(answer);
-            letters += static_cast<int>(answer.size());
         }
         if (!newQuestion) planned_ = false;
         if (read(13, 20, 9) == "Ergebnis:" && cardPercent.empty()) {
             cardPercent = read(13, 30, 6);
             cardVerdict = read(9, 40, 14);
+            cardCounts = read(9, 20, 12) + "|" + read(11, 20, 12);
+            boxCounts = read(21, 10, 3) + "|" + read(21, 21, 3);
             type("x");
             leaving = true;
         }
@@ -84,7 +86,6 @@ TEST(TypingQuiz, WholeQuizTypedFromTheClockScreenOnTheTwelveHourClock) {
     LearnerHost host;
     Device device(host);
     device.display.setGraphicsMode();
-    buildNumberWords(host.words);
     // f10, then level "Viertelstunden", the 12-hour clock and typing.
     double at = 1.0;
     host.pressExtendedAt(at, scan::f10);
@@ -105,9 +106,11 @@ TEST(TypingQuiz, WholeQuizTypedFromTheClockScreenOnTheTwelveHourClock) {
     }
     EXPECT_EQ(calls, 17) << "a call for each question typed without a wrong key";
     EXPECT_EQ(beeps, 3);
-    EXPECT_EQ(host.cardPercent, Display::formatNumber(100 * host.letters / (host.letters + 3)) + " %")
-        << "the share of right keys";
-    EXPECT_EQ(host.cardVerdict, "Sehr gut!");
+    // 17 answers right of 20, however few wrong keys the other three had.
+    EXPECT_EQ(host.cardPercent, " 85 %") << "the share of right answers";
+    EXPECT_EQ(host.cardVerdict, "Gut!");
+    EXPECT_EQ(host.cardCounts, "Richtig:  17|Falsch:   3");
+    EXPECT_EQ(host.boxCounts, " 17| 3") << "the score box under the card";
 }
 
 }  // namespace

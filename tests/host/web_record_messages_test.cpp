@@ -107,7 +107,11 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
     game.percent = 90;
     game.grade = 2;
     game.completed = true;
-    EXPECT_EQ(gameValues(game), R"(["2026-01-02 23:59:58","set-the-clock","heard",5,24,"nach halb","random",9,1,90,2,1])");
+    EXPECT_EQ(gameValues(game), R"(["2026-01-02 23:59:58","set-the-clock","heard",5,24,"nach halb","random",9,1,90,2,1,null])");
+    FinishedGame quiz = game;
+    quiz.game = "quiz";
+    quiz.letterPercent = 97;
+    EXPECT_TRUE(gameValues(quiz).ends_with(",9,1,90,2,1,97]")) << "the share of right letters, last";
     const auto gameRows = splitReply(replyOf({"2026-01-02 23:59:58", "set-the-clock", "heard", "5", "24", "nach halb",
                                               "random", "9", "1", "90", "2", "1"}),
                                      gameColumns);

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "record/record_file.h"
@@ -112,7 +113,20 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
         EXPECT_EQ(answers[0].timeKind, "quarter-to");
         EXPECT_EQ(answers[1].wrongInput, "xq");
         EXPECT_EQ(answers[1].practice, "random");
-        ASSERT_EQ(opening.file->games().size(), 1U);
+        // The quiz's share of right keys moves to a column of its own; a game's
+        // percent and grade become its report card's: the share of right
+        // answers, rounded.
+        const auto games = opening.file->games();
+        ASSERT_EQ(games.size(), version == 1 ? 1U : 2U);
+        EXPECT_EQ(std::make_tuple(games[0].rightCount, games[0].wrongCount, games[0].percent, games[0].grade),
+                  std::make_tuple(1, 1, 50, 5));
+        EXPECT_EQ(count(opening.file->handle(), "SELECT letter_percent FROM games WHERE game = 'quiz'"), 96);
+        if (version == 2) {
+            EXPECT_EQ(games[1].percent, 67) << "2 of 3, rounded";
+            EXPECT_EQ(
+                count(opening.file->handle(), "SELECT letter_percent IS NULL FROM games WHERE game = 'set-the-clock'"),
+                1);
+        }
         EXPECT_EQ(opening.file->setting("quiz.level"), "4");
         // Newer tables work on the migrated file.
         opening.file->keepPracticeBox("quiz", {"quarter-to", 3, 40});

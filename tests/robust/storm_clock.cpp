@@ -82,21 +82,22 @@ void checkGames(ClockMemory& memory, bool& gameStarted) {
         if (mode < -1 || mode > 1) fail("quiz answer mode %d", mode);
         if (q.goodCount < 0 || q.tryCount < q.goodCount || q.tryCount > 32767)
             fail("quiz counts %d right of %d", q.goodCount, q.tryCount);
-        const int percent = q.tryCount > 0 ? 100 * q.goodCount / q.tryCount : 0;
-        if (q.scorePercent < 0 || q.scorePercent > 100 || (q.tryCount > 0 && q.scorePercent != percent))
-            fail("quiz score %d %% for %d right of %d", q.scorePercent, q.goodCount, q.tryCount);
         if (q.cleanQuestions < 0 || q.flawedQuestions < 0 || q.cleanQuestions + q.flawedQuestions > questionsPerGame)
             fail("quiz questions %d clean and %d flawed", q.cleanQuestions, q.flawedQuestions);
-        if (q.listCursor != noListEntry && (q.listCursor < firstListEntry || q.listCursor > lastListEntry))
-            fail("quiz word list cursor %d", q.listCursor);
-        if (q.slots.minute < 0 || q.slots.minute > 59) fail("quiz minute %d", q.slots.minute);
-        for (int slot = 1; slot <= slotCount; ++slot) {
-            const TextPlace field = q.slots.field[static_cast<std::size_t>(slot)];
-            const auto length = static_cast<int>(q.slots.word[static_cast<std::size_t>(slot)].size());
-            if (length == 0) continue;
-            if (field.row < 1 || field.row > textRows || field.column < 1 ||
-                field.column + length - 1 > graphicsColumns)
-                fail("quiz slot %d at row %d, column %d", slot, field.row, field.column);
+        const int entries = static_cast<int>(q.wordList.size());
+        if (q.listCursor != noListEntry && (q.listCursor < 0 || q.listCursor >= entries))
+            fail("quiz word list cursor %d of %d", q.listCursor, entries);
+        if (q.answer.minute < 0 || q.answer.minute > 59 || q.answer.hour < 0 || q.answer.hour > 23)
+            fail("quiz asks %d.%02d", q.answer.hour, q.answer.minute);
+        for (std::size_t sentence = 0; sentence < q.answer.sentences.size(); ++sentence) {
+            const SentenceJudge& judge = q.answer.sentences[sentence];
+            const auto& words = judge.lead().words;
+            const std::vector<TextPlace> places = wordPlaces(sentencePlaces[sentence], words);
+            for (std::size_t k = 0; k < words.size(); ++k) {
+                const int last = places[k].column + static_cast<int>(words[k].size()) - 1;
+                if (places[k].row < 1 || places[k].row > textRows || places[k].column < 1 || last > graphicsColumns)
+                    fail("quiz word %zu at row %d, column %d", k, places[k].row, places[k].column);
+            }
         }
     }
 }

@@ -9,10 +9,15 @@
 #pragma once
 
 #include <array>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "device/cp437.h"
 #include "german/time_sentences.h"
 
 namespace quendolin::testing {
@@ -128,6 +133,39 @@ inline std::string referenceColloquial(Sprechweise sprechweise, int hour, int mi
                                      : sprechweise == Sprechweise::alltag ? forms.alltag
                                                                           : forms.suedOst;
     return filledIn(pattern, dialHourWords(hour));
+}
+
+// A UTF-8 text in code page 437, as the suite holds it ('?' for a character it lacks).
+inline std::string cp437Of(std::string_view utf8) {
+    const std::optional<std::u32string> decoded = decodeUtf8(utf8);
+    std::string text;
+    for (char32_t c : decoded.value_or(std::u32string())) text += static_cast<char>(unicodeToCp437(c).value_or('?'));
+    return text;
+}
+
+// German number words 0-59 from num2words (tests/german/number_words.tsv), UTF-8.
+inline std::vector<std::string> numberWordsFromReference() {
+    std::ifstream in(std::string(QUENDOLIN_SOURCE_DIR) + "/tests/german/number_words.tsv");
+    std::vector<std::string> words;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && words.size() < 60) {
+        std::istringstream fields(line);
+        std::string number, word;
+        std::getline(fields, number, '\t');
+        std::getline(fields, word, '\t');
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The official sentence's words after "Es ist" for an hour as it is said
+// (0-23): "ein Uhr" for one, the minute after "Uhr" unless it is 0.
+inline std::string referenceOfficial(int hour, int minute) {
+    static const std::vector<std::string> numbers = numberWordsFromReference();
+    std::string text = (hour == 1 ? std::string("ein") : numbers.at(static_cast<std::size_t>(hour))) + " Uhr";
+    if (minute != 0) text += " " + numbers.at(static_cast<std::size_t>(minute));
+    return text;
 }
 
 }  // namespace quendolin::testing

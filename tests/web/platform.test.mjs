@@ -228,7 +228,8 @@ test("in a platform the games report to its gradebook, the session ends with the
   // The local record and the platform agree about every game.
   const games = await localRecord(first, "games");
   assert.deepEqual(games.map((game) => [game[1], game[9], game[11]]), [["set-the-clock", "100", "1"], ["quiz", games[1][9], "1"]]);
-  assert.ok(Number(games[1][9]) < 100, `the quiz's card, ${games[1][9]} %`);
+  // Five answers began with a wrong key: 15 right of 20, as the card shows it.
+  assert.deepEqual([games[1][7], games[1][8], games[1][9]], ["15", "5", "75"], "the quiz's card");
   assert.equal(String(Math.max(...games.filter((g) => g[11] === "1").map((g) => Number(g[9])))), data.core.score.raw);
 
   // The suspend data: the setting, and the boxes this browser's record keeps.

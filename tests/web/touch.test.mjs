@@ -157,8 +157,8 @@ for (const device of Object.keys(devices)) {
     const digits = await until(async () => /^ (\d+)\.00 *$/.exec(await textAt(page, 2, 62, 7)), "the time as digits");
     const hour = Number(digits[1]) % 12 === 0 && Number(digits[1]) > 0 ? 12 : Number(digits[1]) % 12;
     await typeOnDevice(page, fullHourAnswer(hour));
-    // Every letter right: the running score stands at 100 %.
-    await until(async () => (await textAt(page, 21, 17, 6)) === " 100 %", "a full score for the typed answer");
+    // Every letter right: the score box counts one right answer.
+    await until(async () => (await textAt(page, 21, 10, 2)) === " 1", "a right answer in the score box");
     await stays("the quiz");
     await tap(page, "Esc");
     await offered(page, ["f1", "Enter"]);
