@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Prints this machine's figures for the suite:
 #  - wall time of a headless run that stays 600 virtual seconds in the main menu
+#  - how soon the voice's first samples come, for the first utterance and later ones
 #  - CPU share of one core that the windowed suite takes while the menu sits
 #    idle for 20 s under a virtual X server
 # Every idle figure beside its yardstick (window, page, headless, first
@@ -27,6 +28,9 @@ for run in 1 2 3 4 5; do
     end=$(date +%s.%N)
     echo "$end - $start" | bc -l
 done | median | xargs printf 'headless, 600 s in the main menu: %.3f s wall (median of 5; goal < 0.3 s)\n'
+
+# The voice: how soon an utterance's first samples come (its own process).
+cmake --build "$build" --target quendolin_voice_latency > /dev/null && "$build/quendolin_voice_latency" 20
 
 for extra in bench/*_idle.sh; do
     [ -e "$extra" ] && bash "$extra" "$binary"

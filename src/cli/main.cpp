@@ -179,9 +179,9 @@ int runHeadless(const Options& options) {
     }
     std::error_code error;
     std::filesystem::create_directories(*options.out, error);
-    if (error || !std::filesystem::is_directory(*options.out)) {
-        return fail("cannot make the output folder " + shown(*options.out), 1);
-    }
+    // A name taken by a file (or a link to one) makes no folder and reports no error.
+    if (!error && !std::filesystem::is_directory(*options.out)) error = std::make_error_code(std::errc::not_a_directory);
+    if (error) return fail("cannot make the output folder " + shown(*options.out) + ": " + error.message(), 1);
     try {
         HeadlessHost host(std::move(std::get<Script>(parsed)), start, *options.out, options.speechWav);
         // A run keeps a record only where it is told to, so runs stay alike.

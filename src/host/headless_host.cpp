@@ -138,6 +138,7 @@ bool HeadlessHost::runDueCommands(KeySink& sink) {
     bool delivered = false;
     while (next_ < script_.commands.size() && script_.commands[next_].atSeconds <= now_ + 1e-9) {
         const ScriptCommand& command = script_.commands[next_++];
+        lastCommandSeconds_ = now_;
         switch (command.kind) {
         case ScriptCommand::Kind::key:
             sink.keyDown(command.key);
@@ -163,11 +164,34 @@ void HeadlessHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         if (runDueCommands(sink) || now_ >= deadlineSeconds) return;
         const double nextInstant =
             next_ < script_.commands.size() ? script_.commands[next_].atSeconds : deadlineSeconds;
-        now_ = std::min(deadlineSeconds, std::max(now_, nextInstant));
+        now_ = passOverDays(std::min(deadlineSeconds, std::max(now_, nextInstant)));
     }
 }
 
-void HeadlessHost::queueSound(const SoundEntry& entry) { sounds_.push_back(entry); }
+double HeadlessHost::passOverDays(double wakeSeconds) {
+    // Only a whole day that nothing watched, heard nothing said and ended in
+    // silence is taken to repeat; the suite's readings of the time of day
+    // are the same after whole days, and a date it reads it reads anew.
+    const double day = dayPassedOverSeconds;
+    const double settled = day + settleSeconds;
+    if (next_ >= script_.commands.size() || wakeSeconds - lastCommandSeconds_ < settled ||
+        wakeSeconds - lastSpeechSeconds_ < settled || soundsEndSeconds_ > wakeSeconds + 1e-9 || saying_)
+        return wakeSeconds;
+    const double nextCommand = script_.commands[next_].atSeconds;
+    const auto days = static_cast<long>(std::floor((nextCommand - wakeSeconds) / day));
+    if (days < 1) return wakeSeconds;
+    // A day without a sound repeats without a word in the table.
+    if (!sounds_.empty() && sounds_.back().startSeconds >= wakeSeconds - day)
+        daysPassedOver_.push_back({sounds_.size(), wakeSeconds - day, wakeSeconds, days});
+    // The suite takes up its next day after the last one repeated.
+    lastCommandSeconds_ = wakeSeconds + static_cast<double>(days) * day;
+    return wakeSeconds + static_cast<double>(days) * day;
+}
+
+void HeadlessHost::queueSound(const SoundEntry& entry) {
+    sounds_.push_back(entry);
+    soundsEndSeconds_ = std::max(soundsEndSeconds_, entry.startSeconds + entry.soundSeconds + entry.silenceSeconds);
+}
 
 void HeadlessHost::stopSound() {
     // What had not begun when the suite ended was never heard.
@@ -177,6 +201,7 @@ void HeadlessHost::stopSound() {
 
 void HeadlessHost::speak(std::string_view text) {
     stopSpeech();
+    lastSpeechSeconds_ = now_;
     // Loaded here, so that a run which says nothing never loads the voice.
     SpeechSynthesizer::german();
     saying_ = Saying{now_, cp437ToUtf8(text)};
@@ -202,12 +227,17 @@ void HeadlessHost::endUtterance(std::optional<double> heardSeconds) {
     std::size_t heard = 0;
     std::vector<std::int16_t> samples;
     if (most > 0) {
-        voice.synthesize(said.utf8Text, [&](std::span<const std::int16_t> chunk) {
+        const bool whole = voice.synthesize(said.utf8Text, [&](std::span<const std::int16_t> chunk) {
             const std::size_t take = std::min(chunk.size(), most - heard);
             if (speechWav_) samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(take));
             heard += take;
             return heard < most;
         });
+        // A voice lost on the way said nothing that a run could say again.
+        if (!whole) {
+            heard = 0;
+            samples.clear();
+        }
     }
     ++utteranceCount_;
     char times[64];
@@ -229,7 +259,17 @@ void HeadlessHost::writeShot(const std::string& name) {
 
 void HeadlessHost::finish() {
     std::string table = "start\tkind\thz\tsound\tsilence\n";
-    for (const SoundEntry& e : sounds_) {
+    auto passedOver = daysPassedOver_.begin();
+    for (std::size_t row = 0; row <= sounds_.size(); ++row) {
+        for (; passedOver != daysPassedOver_.end() && passedOver->afterRow == row; ++passedOver) {
+            char line[160];
+            const std::string times = passedOver->times == 1 ? "once" : std::to_string(passedOver->times) + " times";
+            std::snprintf(line, sizeof line, "# the sounds from %.3f to %.3f repeat %s, each %.0f s after the last\n",
+                          passedOver->fromSeconds, passedOver->toSeconds, times.c_str(), dayPassedOverSeconds);
+            table += line;
+        }
+        if (row == sounds_.size()) break;
+        const SoundEntry& e = sounds_[row];
         const char* kind = e.kind == SoundKind::note ? "note" : e.kind == SoundKind::tone ? "tone" : "beep";
         char line[128];
         std::snprintf(line, sizeof line, "%.3f\t%s\t%d\t%.4f\t%.4f\n", e.startSeconds, kind, e.hz, e.soundSeconds,

@@ -50,15 +50,34 @@ public:
     void finish();
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
 
+    // Whole days a long wait passes over once the suite has run a day of it
+    // unwatched, after it settled from the last command (its answer, a
+    // cuckoo's call at the start): the suite takes up the day after them at
+    // the same time of day, and tones.tsv lists the day's sounds once with
+    // their repetitions.
+    static constexpr double dayPassedOverSeconds = 24.0 * 3600;
+    static constexpr double settleSeconds = 3600.0;
+
 private:
     // The utterance being said: its samples are made when it ends.
     struct Saying {
         double startSeconds;
         std::string utf8Text;
     };
+    // The sounds from fromSeconds to toSeconds (rows up to `afterRow`)
+    // repeat `times` times, each a day after the one before.
+    struct DaysPassedOver {
+        std::size_t afterRow;
+        double fromSeconds;
+        double toSeconds;
+        long times;
+    };
 
     RecordStore* record_ = nullptr;
     bool runDueCommands(KeySink& sink);
+    // The instant a wait ends at, `wakeSeconds`, or whole days later when a
+    // day of the suite's own repeats through them (see dayPassedOverSeconds).
+    double passOverDays(double wakeSeconds);
     // Makes what was heard of the utterance being said (all of it without a
     // limit), enters it in the speech table and writes its wave file.
     void endUtterance(std::optional<double> heardSeconds);
@@ -75,6 +94,11 @@ private:
     CivilTime readTime_{};
     double endedAt_ = -1.0;
     std::vector<SoundEntry> sounds_;
+    // When the last command ran, the last sound ends and the last utterance began.
+    double lastCommandSeconds_ = 0.0;
+    double soundsEndSeconds_ = 0.0;
+    double lastSpeechSeconds_ = -dayPassedOverSeconds;
+    std::vector<DaysPassedOver> daysPassedOver_;
     bool speechWav_ = false;
     std::optional<Saying> saying_;
     std::string speechTable_;  // the rows of speech.tsv so far

@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "host/speech_engine.h"
+#include "io/whole_file.h"
 #include "worksheet/progress_report.h"
 #include "worksheet/worksheet_pdf.h"
 
@@ -58,12 +59,16 @@ std::string fileStart(int file, std::size_t bytes, off_t at = 0) {
 // part the file does not have (a file cut short) kills the process.
 std::string unloadableBecause(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO put in a module's place would hold the open
+    // until something wrote to it.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
     struct stat status{};
     std::string why;
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why = path.string() + " is not a file";
+    if (::fstat(file, &status) != 0) {
+        why = "cannot read " + path.string() + ": " + std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        why = name + " is " + kindOfNode(status.st_mode) + ", not a regular file";
     } else {
         const auto size = static_cast<std::uint64_t>(status.st_size);
         const std::string header = fileStart(file, sizeof(ElfW(Ehdr)));

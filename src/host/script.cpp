@@ -137,6 +137,10 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
     if (text.size() > maxScriptBytes)
         return ScriptError{0, "a script holds at most " + std::to_string(maxScriptBytes / (1024 * 1024)) + " MiB (" +
                                   std::to_string(maxScriptBytes) + " bytes); this one is larger"};
+    // Editors on some systems begin a UTF-8 file with a byte-order mark; it
+    // belongs to no command.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     double at = 0.0;
     int lineNumber = 0;  // the size limit keeps it far from the end of an int
     bool ended = false;

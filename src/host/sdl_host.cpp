@@ -2,6 +2,8 @@
 #include "host/sdl_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +82,35 @@ bool soundCardPresent() {
     std::string line;
     if (!cards || !std::getline(cards, line)) return false;
     return line.find("no soundcards") == std::string::npos;
+}
+
+bool socketAt(const std::string& path) {
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Whether the sound server behind `driver` could be there. PulseAudio's
+// client library, tried where no server runs, leaves its runtime folders
+// behind (~/.config/pulse and a pulse-* folder in the temporary folder), so
+// a server's driver is tried only where its socket is, or where the user
+// named a server.
+bool soundServerPresent(const std::string& driver) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeFolder =
+        runtime != nullptr && runtime[0] == '/' ? runtime : "/run/user/" + std::to_string(::getuid());
+    if (driver == "pulseaudio") {
+        if (std::getenv("PULSE_SERVER") != nullptr) return true;
+        if (socketAt(runtimeFolder + "/pulse/native") || socketAt("/run/pulse/native")) return true;
+        // Without a runtime folder a server keeps its socket under the folders
+        // the client made before: where they are, trying adds nothing.
+        const char* home = std::getenv("HOME");
+        struct stat status{};
+        return runtime == nullptr && home != nullptr &&
+               ::stat((std::string(home) + "/.config/pulse").c_str(), &status) == 0;
+    }
+    if (driver == "pipewire")
+        return std::getenv("PIPEWIRE_REMOTE") != nullptr || socketAt(runtimeFolder + "/pipewire-0");
+    return true;
 }
 
 // Column (or row) c of the picture shows picture column (or row)
@@ -423,7 +454,8 @@ struct SdlHost::Impl {
             const std::string driver = SDL_GetAudioDriver(i);
             // The file writer and the silent driver play to nobody.
             if (chosen == nullptr &&
-                (driver == "disk" || driver == "dummy" || (noCard && (driver == "alsa" || driver == "sndio"))))
+                (driver == "disk" || driver == "dummy" || (noCard && (driver == "alsa" || driver == "sndio")) ||
+                 !soundServerPresent(driver)))
                 continue;
             if (chosen != nullptr && driver != chosen) continue;
             if (SDL_AudioInit(driver.c_str()) != 0) continue;
@@ -784,7 +816,8 @@ void SdlHost::speak(std::string_view text) {
     Impl& s = *impl_;
     if (s.audioState == AudioState::none || !s.reopenAudio() || !s.speech) return;
     // The voice loads on the first utterance, here on the thread that reads
-    // the keys: the library changes the process's locale while it loads.
+    // the keys, which lasts as long as the suite: the voice's process ends
+    // with the thread that started it.
     if (!SpeechSynthesizer::german().ready()) return;
     // Registered after the voice, so run before it is let go at the end.
     static const bool stopsAtExit = std::atexit(stopSpeechAtExit) == 0;

@@ -10,7 +10,9 @@
 namespace quendolin {
 
 struct SpeechEngine {
-    // Loads the German voice; its sample rate in hertz, or 0 when it cannot,
+    // The folder the voice's data is read from.
+    const char* (*dataFolder)();
+    // Checks the voice's data and loads the German voice; its sample rate in hertz, or 0 when it cannot,
     // with the reason in `why` (terminated, at most `whyBytes` long).
     int (*open)(char* why, std::size_t whyBytes);
     // Hands the samples of `utf8Text` to `sink` piece by piece as they are

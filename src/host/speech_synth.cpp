@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/speech_synth.h"
 
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "german/pronunciation.h"
-#include "host/speech_engine.h"
 
 namespace quendolin {
 
@@ -19,63 +17,48 @@ void sayNoVoice(const std::string& why) {
 }  // namespace
 
 SpeechSynthesizer& SpeechSynthesizer::german() {
-    // The library cannot be loaded a second time once it has been let go.
     static SpeechSynthesizer synthesizer;
     return synthesizer;
 }
 
 SpeechSynthesizer::SpeechSynthesizer() {
     std::string why;
-    const SpeechEngine* engine = speechEngine(why);
-    if (engine == nullptr) {
-        sayNoVoice(why);
-        return;
-    }
-    std::array<char, 256> reason{};
-    const int rate = engine->open(reason.data(), reason.size());
-    if (rate <= 0) {
-        reason.back() = '\0';
-        sayNoVoice(reason[0] != '\0' ? reason.data() : "eSpeak NG cannot start");
-        return;
-    }
-    engine_ = engine;
-    sampleRateHz_ = rate;
+    sampleRateHz_ = voice_.start(why);
+    if (sampleRateHz_ <= 0) sayNoVoice(why.empty() ? "eSpeak NG cannot start" : why);
 }
 
 SpeechSynthesizer::~SpeechSynthesizer() {
-    if (!ready()) return;
     // The process may be ending under a thread that is still speaking (the
     // display gone, exit called from inside the window's library): that
     // utterance stops at its next piece, and the voice is let go only once
     // no one is inside it.
     closing_ = true;
     const std::lock_guard lock(inUse_);
-    engine_->close();
-    engine_ = nullptr;
+    voice_.stop();
 }
 
-void SpeechSynthesizer::synthesize(std::string_view utf8Text, const ChunkSink& chunk) {
-    if (!ready() || utf8Text.empty() || closing_) return;
+bool SpeechSynthesizer::synthesize(std::string_view utf8Text, const ChunkSink& chunk) {
+    if (!ready() || utf8Text.empty() || closing_) return false;
     const std::lock_guard lock(inUse_);
-    if (engine_ == nullptr) return;
-    struct Delivery {
-        const ChunkSink& chunk;
-        const std::atomic<bool>& closing;
-    } delivery{chunk, closing_};
-    const auto deliver = [](const void* user, const std::int16_t* samples, std::size_t count) {
-        const auto& to = *static_cast<const Delivery*>(user);
-        return !to.closing && to.chunk(std::span<const std::int16_t>(samples, count));
-    };
+    if (!ready() || closing_) return false;
     const std::string spoken = engineSpelling(utf8Text);
-    engine_->synthesize(spoken.data(), spoken.size(), deliver, &delivery);
+    std::string why;
+    const bool said = voice_.synthesize(
+        spoken, [&](std::span<const std::int16_t> samples) { return !closing_ && chunk(samples); }, why);
+    if (!said && !closing_) {
+        lost_ = true;
+        sayNoVoice(why);
+    }
+    return said;
 }
 
 std::vector<std::int16_t> SpeechSynthesizer::synthesize(std::string_view utf8Text) {
     std::vector<std::int16_t> samples;
-    synthesize(utf8Text, [&](std::span<const std::int16_t> chunk) {
+    const bool said = synthesize(utf8Text, [&](std::span<const std::int16_t> chunk) {
         samples.insert(samples.end(), chunk.begin(), chunk.end());
         return true;
     });
+    if (!said) samples.clear();
     return samples;
 }
 

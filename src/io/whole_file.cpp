@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,24 +14,20 @@
 #include <string>
 
 #include "device/host.h"
-#include "io/file_size_limit.h"
 #include "io/quoted_text.h"
+#include "io/signal_held_back.h"
 
 namespace quendolin {
 
-namespace {
-
-// What stands at a name that the writer will not replace.
 const char* kindOfNode(mode_t mode) {
     if (S_ISLNK(mode)) return "a symbolic link";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode)) return "a character device";
     if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a folder";
     return "not a regular file";
 }
-
-}  // namespace
 
 std::string partialFileName(const std::string& targetName, long processId, unsigned serial) {
     std::string suffix = ".";
@@ -79,7 +76,7 @@ void writeWholeFile(const std::filesystem::path& target, std::string_view bytes)
         return failure(std::strerror(error));
     };
     {
-        const FileSizeSignalBlocked sizeLimitIsAnError;
+        const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
         for (std::size_t written = 0; written < bytes.size();) {
             const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
             if (count < 0 && errno == EINTR) continue;

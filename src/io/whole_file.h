@@ -2,6 +2,8 @@
 // Writing an output file so that it is either whole or not there at all.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ namespace quendolin {
 // failure, a full disk or a file size limit included, leaves nothing behind
 // and raises HostFailure with one line naming the file and the reason.
 void writeWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+// What stands at a name that is no regular file, in words: "a FIFO", "a
+// symbolic link", "a folder" ...
+const char* kindOfNode(mode_t mode);
 
 // The partial file's name for `targetName`: ".NAME.PID-SERIAL.part", NAME
 // shortened (at a character's start) so that it is no longer than the

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <utility>
 
-#include "io/file_size_limit.h"
 #include "io/quoted_text.h"
+#include "io/signal_held_back.h"
 
 namespace quendolin {
 
@@ -271,7 +271,7 @@ RecordFile::RecordFile(sqlite3* db, FileHandle file, RecordPlace place, std::fil
 
 RecordOpening RecordFile::open(const std::filesystem::path& path, RecordNotice notice, int version) {
     // Making the record writes it: past the file size limit that is a failure to tell, not the end.
-    const FileSizeSignalBlocked sizeLimitIsAnError;
+    const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
     RecordPlace place;
     if (std::string why = findRecordPlace(path, true, place); !why.empty()) return {nullptr, ignoredLine(path, why)};
     removeLeftoverPartials(place);
@@ -458,7 +458,7 @@ RecordOpening RecordFile::openToRead(const std::filesystem::path& path, RecordNo
 
 RecordFile::~RecordFile() {
     // Closing folds the WAL into the file, which may meet the file size limit too.
-    const FileSizeSignalBlocked sizeLimitIsAnError;
+    const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
     if (!readOnly_) {
         keepAtPlace();
         flushPending();
@@ -553,7 +553,7 @@ bool RecordFile::flushPending() {
 void RecordFile::stopped(int rc) {
     const int error = sqlite3_system_errno(db_);
     std::string line;
-    if (error == EFBIG || fileSizeLimitReached()) {
+    if (error == EFBIG || heldBackSignalRaised(SIGXFSZ)) {
         stopReason_ = "the file size limit was reached";
         line = "the record has reached the file size limit of this run (ulimit -f): answers are kept in memory and "
                "written to the record when there is room";
@@ -585,7 +585,7 @@ std::string RecordFile::lostLine() const {
 
 void RecordFile::write(WriteKind kind, std::function<int(sqlite3*)> change) {
     if (readOnly_) return;
-    const FileSizeSignalBlocked sizeLimitIsAnError;
+    const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
     if (!keepAtPlace()) {
         pending_.push_back({kind, std::move(change)});
         return;

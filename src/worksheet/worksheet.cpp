@@ -23,6 +23,7 @@
 #include "german/number_words.h"
 #include "io/arguments.h"
 #include "io/quoted_text.h"
+#include "io/signal_held_back.h"
 #include "io/whole_file.h"
 #include "worksheet/worksheet_pdf.h"
 
@@ -506,8 +507,10 @@ WorksheetSet makeWorksheets(const WorksheetRequest& request, std::uint32_t seed)
 
 namespace {
 
-// Standard output written whole, or a line saying why not.
+// Standard output written whole, or a line saying why not (a reader that
+// went away early, `| head`, is EPIPE rather than the end of the process).
 void writeStandardOutput(std::string_view bytes) {
+    const SignalHeldBack closedPipeIsAnError(SIGPIPE);
     for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t count = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR) continue;

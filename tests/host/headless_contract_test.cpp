@@ -97,12 +97,15 @@ TEST(HeadlessContract, SameScriptSameBytes) {
     }
 }
 
-TEST(HeadlessContract, AnOutputFolderThatCannotBeWrittenIsAClearFailure) {
+TEST(HeadlessContract, AnOutputFolderThatCannotBeMadeIsOneLineWithItsReason) {
     const std::filesystem::path blocker = std::filesystem::temp_directory_path() / "quendolin-not-a-folder";
     std::ofstream(blocker) << "x";
-    const HeadlessRun run = runHeadless("wait 1\n", "2026-12-20 10:15:00.00", "--out '" + blocker.string() + "/sub'");
-    EXPECT_EQ(run.exitStatus, 1) << run.output;
-    EXPECT_NE(run.output.find("cannot"), std::string::npos) << run.output;
+    // A file where the folder or a folder above it should be.
+    for (const std::filesystem::path& out : {blocker / "sub", blocker}) {
+        const HeadlessRun run = runHeadless("wait 1\n", "2026-12-20 10:15:00.00", "--out '" + out.string() + "'");
+        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(run.output, "quendolin: cannot make the output folder '" + out.string() + "': Not a directory\n");
+    }
     std::filesystem::remove(blocker);
 }
 

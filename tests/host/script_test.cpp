@@ -78,6 +78,17 @@ TEST(Script, PointerLinesPressMoveAndRelease) {
     EXPECT_EQ(script.commands.size(), 9u + 1 + 10 + 1 + 1);
 }
 
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+    const Script s = parsed("\xEF\xBB\xBFkey Enter\r\nwait 1\r\nshot a\r\n");
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].key.code, chars::enter);
+    EXPECT_EQ(s.commands[1].shotName, "a");
+    // Only at the start: anywhere else it is no part of a command.
+    const auto later = parseScript("wait 1\n\xEF\xBB\xBFkey Enter\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(later));
+    EXPECT_EQ(std::get<ScriptError>(later).line, 2);
+}
+
 TEST(Script, FaultsNameTheirLine) {
     struct Case {
         const char* text;

@@ -16,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -286,16 +287,36 @@ def main():
         check_timing(binary, env)
         check_clock_comes_back_to_the_time(binary, env)
 
-        # Sound on without a sound card: no library's complaints, at most
-        # the one line that says the suite runs without sound.
-        suite, window = start_with_window([binary], env, stderr=subprocess.PIPE, text=True)
+        # Sound on without a sound card or server: no library's complaints,
+        # at most the one line that says the suite runs without sound, and no
+        # sound server's client folders left in the home or the temporary folder.
+        silent = tempfile.mkdtemp(prefix="quendolin-window-silent-")
+        folders = {name: os.path.join(silent, name) for name in ("home", "tmp", "runtime")}
+        for folder in folders.values():
+            os.mkdir(folder, 0o700)
+        silent_env = dict(env, HOME=folders["home"], TMPDIR=folders["tmp"], XDG_RUNTIME_DIR=folders["runtime"],
+                          XDG_DATA_HOME=os.path.join(silent, "data"))
+        for name in ("PULSE_SERVER", "PIPEWIRE_REMOTE", "SDL_AUDIODRIVER"):
+            silent_env.pop(name, None)
+        suite, window = start_with_window([binary], silent_env, stderr=subprocess.PIPE, text=True)
         if window is None:
             fail("with sound: no window titled Quendolin appeared")
-        time.sleep(1.5)
+        # The sound device is looked for once the first picture is up.
+        first_line = []
+        reader = threading.Thread(target=lambda: first_line.append(suite.stderr.readline()), daemon=True)
+        reader.start()
+        reader.join(END_SECONDS)
         suite.send_signal(signal.SIGTERM)
         _, errors = suite.communicate(timeout=END_SECONDS)
+        reader.join(END_SECONDS)
+        errors = "".join(first_line) + errors
         if errors not in ("", "quendolin: no sound device found; the suite runs without sound\n"):
             fail("with sound: the suite wrote %r" % errors)
+        left = [os.path.join(name, entry) for name in ("home", "tmp", "runtime")
+                for entry in os.listdir(folders[name])]
+        if left:
+            fail("with sound and no sound server: the suite left %s behind" % ", ".join(sorted(left)))
+        shutil.rmtree(silent, ignore_errors=True)
 
         # No display: one line, status 1.
         result = subprocess.run([binary], env=dict(os.environ, DISPLAY=":9999"), capture_output=True, text=True,

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The window's voice under a virtual X server, with SDL's disk audio driver:
 typing ü after the voice has loaded (its library changes the locale the
-window's text input reads), and the display going away or a SIGTERM while
-the voice is being made, several times over: every end is clean, with no
-report from the sanitizers and no crash.
+window's text input reads), voice data that crashes the library (the suite
+goes on without speech and says so in one line), and the display going away
+or a SIGTERM while the voice is being made, several times over: every end is
+clean, with no report from the sanitizers and no crash.
 
 Usage: window_voice_faults_test.py QUENDOLIN_BINARY [RUNS]. Exits 77 (skipped) without Xvfb or xdotool.
 """
@@ -16,6 +17,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -152,6 +154,64 @@ def ending_while_speaking(binary, work, run, how):
         stop(server)
 
 
+def system_voice_data():
+    for folder in ("/usr/lib/x86_64-linux-gnu/espeak-ng-data", "/usr/lib/aarch64-linux-gnu/espeak-ng-data",
+                   "/usr/share/espeak-ng-data", "/usr/lib/espeak-ng-data"):
+        if os.path.exists(os.path.join(folder, "phontab")):
+            return folder
+    return None
+
+
+def damaged_voice(binary, work):
+    """Voice data the checks pass but the library crashes on (its phoneme
+    data cut short, the list of its contents gone), in the home's own
+    espeak-ng-data: f7 costs the voice, not the suite, with our one line."""
+    system = system_voice_data()
+    if system is None:
+        print("note: no espeak-ng-data found; the damaged voice is not tried")
+        return
+    home = os.path.join(work, "home")
+    data = os.path.join(home, "espeak-ng-data")
+    shutil.copytree(system, data)
+    os.remove(os.path.join(data, "phondata-manifest"))
+    os.truncate(os.path.join(data, "phondata"), 1000)
+    server, display = start_xvfb()
+    stream = os.path.join(work, "stream.raw")
+    env = dict(os.environ, DISPLAY=display, HOME=home, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=stream,
+               XDG_DATA_HOME=os.path.join(work, "data"))
+    env.pop("ESPEAK_DATA_PATH", None)
+    try:
+        suite, window = start_with_window([binary], env, stderr=subprocess.PIPE, text=True)
+        if window is None:
+            fail("damaged voice: no window appeared")
+            suite.kill()
+            return
+        lines = []
+        reader = threading.Thread(target=lambda: lines.extend(suite.stderr), daemon=True)
+        reader.start()
+        time.sleep(3.5)  # the menu's cuckoo
+        keys(env, window, "Return")
+        time.sleep(1.0)
+        keys(env, window, "F7")
+        if not until(lambda: any("no German voice" in line for line in lines) or suite.poll() is not None,
+                     END_SECONDS):
+            fail("damaged voice: f7 gave no line")
+        keys(env, window, "F7")  # the voice is gone: nothing more is said
+        leave(env, window, suite)
+        try:
+            status = suite.wait(timeout=END_SECONDS)
+        except subprocess.TimeoutExpired:
+            suite.kill()
+            status = None
+        reader.join(END_SECONDS)
+        said = own_lines("".join(lines))
+        if status != 0 or said.count("\n") != 1 or not said.startswith("quendolin: no German voice (eSpeak NG ") \
+                or not said.endswith("; the suite runs without speech\n"):
+            fail("damaged voice: status %s, %r" % (status, said[-2000:]))
+    finally:
+        stop(server)
+
+
 def main():
     binary = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 4
@@ -161,6 +221,9 @@ def main():
     work = tempfile.mkdtemp(prefix="quendolin-voice-faults-")
     try:
         typing_umlauts(binary, work)
+        damaged = os.path.join(work, "damaged")
+        os.mkdir(damaged)
+        damaged_voice(binary, damaged)
 
         def one(run):
             folder = os.path.join(work, str(run))

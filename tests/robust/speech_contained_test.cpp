@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/record_folder.h"
 
 namespace quendolin::robust {
@@ -31,41 +33,11 @@ using quendolin::testing::fileBytes;
 
 fs::path freshFolder() { return quendolin::testing::freshFolder("contained"); }
 
-struct Finished {
-    int status = -1;  // the exit status, or minus the signal that ended it
-    std::string output;
-    long peakKilobytes = 0;
-};
+using quendolin::testing::Finished;
 
-// Runs `arguments` with HOME set to `home` (and no other voice data path)
-// and the variables `settings` ("NAME=VALUE"), what it prints gathered in one
-// file.
 Finished run(const std::vector<std::string>& arguments, const fs::path& home,
-             const std::vector<std::string>& settings = {}) {
-    const fs::path printed = home.parent_path() / (home.filename().string() + ".printed");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("HOME", home.c_str(), 1);
-        ::unsetenv("ESPEAK_DATA_PATH");
-        for (const std::string& setting : settings) ::putenv(const_cast<char*>(setting.c_str()));
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    Finished finished;
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    finished.output = fileBytes(printed);
-    finished.peakKilobytes = usage.ru_maxrss;
-    fs::remove(printed);
-    return finished;
+             const std::vector<std::string>& settings = {}, unsigned hangSeconds = 0) {
+    return quendolin::testing::runProgram(arguments, home, settings, hangSeconds);
 }
 
 struct Headless {
@@ -112,6 +84,77 @@ TEST(SpeechContained, BrokenVoiceDataIsOneLineAndTheRunGoesOn) {
             EXPECT_EQ(fileBytes(h.out / "speech.tsv"), "start\tseconds\ttext\n");
             EXPECT_TRUE(fs::exists(h.out / "menu.png"));
         }
+        fs::remove_all(h.dir);
+    }
+}
+
+// The system's voice data, which a test copies and spoils.
+fs::path systemVoiceData() {
+    for (const fs::path& folder : {fs::path("/usr/lib/x86_64-linux-gnu/espeak-ng-data"),
+                                   fs::path("/usr/lib/aarch64-linux-gnu/espeak-ng-data"),
+                                   fs::path("/usr/share/espeak-ng-data"), fs::path("/usr/lib/espeak-ng-data")}) {
+        if (fs::exists(folder / "phontab")) return folder;
+    }
+    return {};
+}
+
+void cutTo(const fs::path& file, std::uintmax_t bytes) { fs::resize_file(file, bytes); }
+
+void fifoAt(const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+}
+
+TEST(SpeechContained, DamagedVoiceDataIsOurOneLineAndTheRunGoesOnMute) {
+    const fs::path system = systemVoiceData();
+    if (system.empty()) GTEST_SKIP() << "no espeak-ng-data found";
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& data);
+        const char* reason;  // a regular expression; DATA is the data folder
+    };
+    const Case cases[] = {
+        {"phontab cut short", [](const fs::path& d) { cutTo(d / "phontab", 1000); },
+         "eSpeak NG cannot read its data: 'DATA/phontab' is cut short or damaged \\(1000 bytes\\)"},
+        {"phonindex cut short", [](const fs::path& d) { cutTo(d / "phonindex", 1000); },
+         "eSpeak NG cannot read its data: 'DATA/phonindex' is cut short \\(1000 bytes\\)"},
+        {"phondata cut in half", [](const fs::path& d) { cutTo(d / "phondata", fs::file_size(d / "phondata") / 2); },
+         "eSpeak NG cannot read its data: 'DATA/phondata' is cut short \\([0-9]+ bytes\\)"},
+        {"de_dict missing", [](const fs::path& d) { fs::remove(d / "de_dict"); },
+         "eSpeak NG cannot read its data: 'DATA/de_dict' is missing"},
+        {"de_dict a FIFO", [](const fs::path& d) { fifoAt(d / "de_dict"); },
+         "eSpeak NG cannot read its data: 'DATA/de_dict' is a FIFO, not a regular file"},
+        {"the German voice's file a FIFO", [](const fs::path& d) { fifoAt(d / "lang" / "gmw" / "de"); },
+         "eSpeak NG cannot read its data: 'DATA/lang/gmw/de' is a FIFO, not a regular file"},
+        // What the checks cannot see: the library's complaints, and a crash
+        // in its own process (under the sanitizers their report is the complaint).
+        {"intonations cut short", [](const fs::path& d) { cutTo(d / "intonations", 100); },
+         "eSpeak NG finds its data in 'DATA' damaged: .+"},
+        {"phondata cut short, its list of contents gone",
+         [](const fs::path& d) {
+             fs::remove(d / "phondata-manifest");
+             cutTo(d / "phondata", 1000);
+         },
+         "eSpeak NG (stopped on its data in 'DATA' \\(Segmentation fault\\)|finds its data in 'DATA' damaged: .+)"},
+    };
+    // The clock's sentences, said twice: the second after the voice was lost.
+    const std::string script = saysTheTime + "key F7\nwait 6\nshot again\n";
+    for (const Case& c : cases) {
+        const Headless h = headless(script);
+        const fs::path data = h.home / "espeak-ng-data";
+        fs::copy(system, data, fs::copy_options::recursive);
+        c.spoil(data);
+        // A FIFO used to hold the voice in its open for ever.
+        const Finished finished = run(headlessArguments(h), h.home, {}, 120);
+        EXPECT_EQ(finished.status, 0) << c.what << ": " << finished.output;
+        const std::string reason = std::regex_replace(std::string(c.reason), std::regex("DATA"), data.string());
+        EXPECT_TRUE(std::regex_match(finished.output,
+                                     std::regex("quendolin: no German voice \\(" + reason + "\\)" + noVoiceEnd)))
+            << c.what << ": " << finished.output;
+        EXPECT_EQ(fileBytes(h.out / "speech.tsv"),
+                  "start\tseconds\ttext\n5.000\t0.000\t" + theTime + "\n11.000\t0.000\t" + theTime + "\n")
+            << c.what;
+        EXPECT_TRUE(fs::exists(h.out / "again.png")) << c.what;
         fs::remove_all(h.dir);
     }
 }
@@ -187,26 +230,34 @@ TEST(SpeechContained, AHeadlessRunWritesOnlyInItsOutputFolderAndOpensNoSocket) {
     fs::remove_all(h.dir);
 }
 
-TEST(ModulesChecked, AModuleCutShortOrOfAnotherBuildIsRefusedWithOneLine) {
+// What needs a module: F7's voice, a worksheet, a progress report.
+enum class ModuleUse { voice, worksheet, progressReport };
+
+TEST(ModulesChecked, AModuleCutShortOfAnotherBuildOrNoFileIsRefusedWithOneLine) {
     // The program finds its modules beside its own file: a copy of both.
     const fs::path build = fs::path(QUENDOLIN_BINARY).parent_path().parent_path();
+    const auto fifo = [](const fs::path& file) {
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    };
     struct Case {
         const char* what;
         const char* module;
+        ModuleUse use;
         void (*spoil)(const fs::path& file);
         const char* reason;  // a regular expression
     };
     const Case cases[] = {
-        {"the voice cut in half", "quendolin-speech.so",
+        {"the voice cut in half", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
          "quendolin-speech\\.so is cut short \\([0-9]+ bytes\\)"},
-        {"the voice cut to its last byte", "quendolin-speech.so",
+        {"the voice cut to its last byte", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); },
          "quendolin-speech\\.so is cut short \\([0-9]+ bytes\\)"},
-        {"the voice cut to a few bytes", "quendolin-speech.so",
+        {"the voice cut to a few bytes", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) { fs::resize_file(file, 10); },
          "quendolin-speech\\.so is not a library of this machine"},
-        {"the voice of another build", "quendolin-speech.so",
+        {"the voice of another build", "quendolin-speech.so", ModuleUse::voice,
          [](const fs::path& file) {
              std::string bytes = fileBytes(file);
              std::smatch stamp;
@@ -216,9 +267,21 @@ TEST(ModulesChecked, AModuleCutShortOrOfAnotherBuildIsRefusedWithOneLine) {
              std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
          },
          "quendolin-speech\\.so belongs to another build of quendolin"},
-        {"the worksheet writer cut in half", "quendolin-worksheet.so",
+        {"the voice a FIFO", "quendolin-speech.so", ModuleUse::voice, fifo,
+         "quendolin-speech\\.so is a FIFO, not a regular file"},
+        {"the voice a folder", "quendolin-speech.so", ModuleUse::voice,
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         "quendolin-speech\\.so is a folder, not a regular file"},
+        {"the worksheet writer cut in half", "quendolin-worksheet.so", ModuleUse::worksheet,
          [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
          "quendolin-worksheet\\.so is cut short \\([0-9]+ bytes\\)"},
+        {"the worksheet writer a FIFO", "quendolin-worksheet.so", ModuleUse::worksheet, fifo,
+         "quendolin-worksheet\\.so is a FIFO, not a regular file"},
+        {"the progress report's writer a FIFO", "quendolin-worksheet.so", ModuleUse::progressReport, fifo,
+         "quendolin-worksheet\\.so is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         const Headless h = headless(saysTheTime);
@@ -228,22 +291,31 @@ TEST(ModulesChecked, AModuleCutShortOrOfAnotherBuildIsRefusedWithOneLine) {
         ASSERT_TRUE(fs::exists(module)) << module;
         c.spoil(module);
         const std::string binary = (h.dir / "bin" / "quendolin").string();
-        const bool voice = std::string(c.module) == "quendolin-speech.so";
+        const fs::path pdf = h.dir / "out.pdf";
+        const fs::path record = h.dir / "record.sqlite3";
+        fs::copy_file(fs::path(QUENDOLIN_SOURCE_DIR) / "tests/record/fixtures/record-v1.sqlite3", record);
+        // A FIFO used to hold the program in its open for ever.
+        constexpr unsigned hangSeconds = 120;
         const Finished finished =
-            voice ? run(headlessArguments(h, binary), h.home)
-                  : run({binary, "--worksheet", "dates", "--seed", "1", "--out", (h.dir / "sheet.pdf").string()},
-                        h.home);
-        const std::string line = voice ? "quendolin: no German voice \\(" + std::string(c.reason) +
-                                             "\\); the suite runs without speech\n"
-                                       : "quendolin: cannot draw the worksheet without its writer \\(" +
-                                             std::string(c.reason) + "\\)\n";
+            c.use == ModuleUse::voice ? run(headlessArguments(h, binary), h.home, {}, hangSeconds)
+            : c.use == ModuleUse::worksheet
+                ? run({binary, "--worksheet", "dates", "--seed", "1", "--out", pdf.string()}, h.home, {}, hangSeconds)
+                : run({binary, "--record", record.string(), "--progress-report", "--out", pdf.string()}, h.home, {},
+                      hangSeconds);
+        const std::string line =
+            c.use == ModuleUse::voice
+                ? "quendolin: no German voice \\(" + std::string(c.reason) + "\\); the suite runs without speech\n"
+            : c.use == ModuleUse::worksheet
+                ? "quendolin: cannot draw the worksheet without its writer \\(" + std::string(c.reason) + "\\)\n"
+                : "quendolin: cannot draw the progress report without its writer \\(" + std::string(c.reason) +
+                      "\\)\n";
         EXPECT_TRUE(std::regex_match(finished.output, std::regex(line))) << c.what << ": " << finished.output;
-        if (voice) {
+        if (c.use == ModuleUse::voice) {
             EXPECT_EQ(finished.status, 0) << c.what;
             EXPECT_EQ(fileBytes(h.out / "speech.tsv"), "start\tseconds\ttext\n5.000\t0.000\t" + theTime + "\n");
         } else {
             EXPECT_EQ(finished.status, 1) << c.what;
-            EXPECT_FALSE(fs::exists(h.dir / "sheet.pdf")) << c.what;
+            EXPECT_FALSE(fs::exists(pdf)) << c.what;
         }
         fs::remove_all(h.dir);
     }

@@ -81,6 +81,25 @@ std::vector<ToneRow> readTones(const std::filesystem::path& directory) {
     std::string line;
     std::getline(in, line);  // header
     while (std::getline(in, line)) {
+        // Days a long wait passed over: the sounds of the day before, again.
+        double from = 0, to = 0, apart = 0;
+        long times = 1;
+        if (std::sscanf(line.c_str(), "# the sounds from %lf to %lf repeat %ld times, each %lf s after the last", &from,
+                        &to, &times, &apart) == 4 ||
+            std::sscanf(line.c_str(), "# the sounds from %lf to %lf repeat once, each %lf s after the last", &from, &to,
+                        &apart) == 3) {
+            std::vector<ToneRow> day;
+            for (const ToneRow& row : rows) {
+                if (row.start >= from && row.start < to) day.push_back(row);
+            }
+            for (long time = 1; time <= times; ++time) {
+                for (ToneRow row : day) {
+                    row.start += static_cast<double>(time) * apart;
+                    rows.push_back(row);
+                }
+            }
+            continue;
+        }
         std::istringstream fields(line);
         ToneRow row{};
         fields >> row.start >> row.kind >> row.hz >> row.sound >> row.silence;

@@ -49,7 +49,8 @@ struct ToneRow {
     double sound;
     double silence;
 };
-// The rows of tones.tsv under its header.
+// The rows of tones.tsv under its header, every sound played: the days a
+// long wait passed over are the day before them, repeated.
 std::vector<ToneRow> readTones(const std::filesystem::path& directory);
 
 struct SpeechRow {

@@ -3,9 +3,11 @@
 // read it back as text and as pixels.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -450,6 +452,36 @@ TEST_F(Worksheets, OnlyTheKeyNamesTheSeedWhichMakesTheSheetAgain) {
     }
 }
 
+// The program with its standard output a pipe whose reader has gone (as
+// `| head -c 1` leaves it): what it says and how it ends, minus the signal
+// that ended it.
+CommandRun runIntoClosedPipe(const std::vector<std::string>& arguments) {
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+    ::close(out[0]);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    CommandRun run;
+    std::array<char, 4096> buffer{};
+    for (ssize_t got; (got = ::read(err[0], buffer.data(), buffer.size())) > 0;)
+        run.output.append(buffer.data(), static_cast<std::size_t>(got));
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return run;
+}
+
 TEST_F(Worksheets, StandardOutputCarriesTheSheetToAPipe) {
     const std::string command = quoted(QUENDOLIN_BINARY) + " --worksheet mixed --seed 4 --out -";
     const CommandRun info = runCommand(command + " 2>/dev/null | pdfinfo -");
@@ -474,6 +506,9 @@ TEST_F(Worksheets, StandardOutputCarriesTheSheetToAPipe) {
     const CommandRun full = runCommand(command + " 2>&1 >/dev/full");
     EXPECT_EQ(full.exitStatus, 1);
     EXPECT_EQ(full.output, "quendolin: cannot write the worksheet to standard output: No space left on device\n");
+    const CommandRun closed = runIntoClosedPipe({QUENDOLIN_BINARY, "--worksheet", "mixed", "--seed", "4", "--out", "-"});
+    EXPECT_EQ(closed.exitStatus, 1) << "a negative status is the signal that ended it";
+    EXPECT_EQ(closed.output, "quendolin: cannot write the worksheet to standard output: Broken pipe\n");
 }
 
 // Every level at both clocks, 20 seeds: no time twice on a sheet (every level
