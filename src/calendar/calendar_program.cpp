@@ -67,16 +67,13 @@ void openDateBar(Display& display) {
     display.fillBox(65, 25, 230, 44, 14);
     display.setViewport(105, 27, 195, 42, std::nullopt, std::nullopt, true);
     display.clearScreen();
-    display.locate(3, 10);
-    display.printText(" ↓ "_cp, false);
-    display.locate(3, 26);
-    display.printText(" ↑ "_cp, false);
+    display.writeAt(3, 10, " ↓ "_cp);
+    display.writeAt(3, 26, " ↑ "_cp);
 }
 
 // The order of the fields stands in the field for a moment; a key cuts it short.
 void showFieldPattern(Device& device) {
-    device.display.locate(3, 15);
-    device.display.printText("TT.MM.JJJJ", false);
+    device.display.writeAt(3, 15, "TT.MM.JJJJ");
     device.screenShown(ScreenKind::dateEntry);
     // The arrows beside the field are its Down and Up keys: the down arrow
     // on the left lowers, the up arrow on the right raises.
@@ -100,8 +97,7 @@ void editField(Device& device, std::array<DateField, 3>& fields, std::size_t edi
 // Only the sign changes until the next step key; the clean copy on page 1
 // takes it too, so an overlay does not bring the old sign back.
 void showDirection(Display& display, StepDirection direction) {
-    display.locate(1, 75);
-    display.printText(std::string(1, directionSign(direction)), false);
+    display.writeAt(1, 75, std::string(1, directionSign(direction)));
     display.copyPage(0, 1);
 }
 

@@ -36,10 +36,10 @@ constexpr std::size_t headerColumnWidth = 11;
 // Under the answer: the chosen day as it stands in a sentence.
 constexpr int inUseRow = 25;
 
-constexpr int lineColour = 11;  // light cyan: every border the fills stop at
-constexpr int dayColour = 15;
-constexpr int chosenColour = 1;
-constexpr int panelColour = 14;
+constexpr Colour lineColour = Colour::lightCyan;  // every border the fills stop at
+constexpr Colour dayColour = Colour::white;
+constexpr Colour chosenColour = Colour::blue;
+constexpr Colour panelColour = Colour::yellow;
 
 // Light grey with white dots in columns 3, 5 and 7 of every eight.
 constexpr std::array<std::uint8_t, 4> backgroundTile = {0xFF, 0xFF, 0xFF, 0x15};
@@ -55,11 +55,6 @@ int dayTextColumn(int column) { return 11 * column - 1; }
 // The text column nearest to centre - length / 2, halves going to the even one.
 int centredColumn(int centre, std::size_t length) {
     return static_cast<int>(std::nearbyint(centre - static_cast<double>(length) / 2.0));
-}
-
-void writeAt(Display& display, int row, int column, std::string_view text) {
-    display.locate(row, column);
-    display.printText(text, false);
 }
 
 // A date before 1583 cannot come from the calendar's own stepping or entry;
@@ -173,8 +168,8 @@ void addSheetHitAreas(Device& device) {
 void drawCalendarLegend(Device& device, StepDirection direction) {
     Display& display = device.display;
     display.setColor(lineColour, 0);
-    writeAt(display, 1, 1, calendarLegend);
-    writeAt(display, 1, directionColumn, std::string(1, directionSign(direction)));
+    display.writeAt(1, 1, calendarLegend);
+    display.writeAt(1, directionColumn, std::string(1, directionSign(direction)));
     display.setColor(dayColour, 0);
 }
 
@@ -196,7 +191,7 @@ void drawDayCells(Display& display, int firstColumn, int length) {
 void drawWeekdayHeader(Display& display, FirstWeekday first) {
     display.drawBox(10, headerTop, 626, headerBottom, lineColour);
     display.setColor(lineColour, 0);
-    writeAt(display, 5, 3, weekdayHeaderLine(first));
+    display.writeAt(5, 3, weekdayHeaderLine(first));
     display.setColor(dayColour, 0);
 }
 
@@ -215,7 +210,7 @@ void writeDayNumbers(Display& display, int firstColumn, int length, int chosenDa
             display.setColor(lineColour, 0);
             outlineHeaderCell(display, cell.column);
         }
-        writeAt(display, dayTextRow(cell.week), dayTextColumn(cell.column), Display::formatTwoColumns(n));
+        display.writeAt(dayTextRow(cell.week), dayTextColumn(cell.column), Display::formatTwoColumns(n));
         if (chosen) {
             fillHeaderCell(display, cell.column);
             display.floodFill(88 * cell.column - 73, 42 * (cell.week - 1) + 88, chosenColour, lineColour);
@@ -230,9 +225,8 @@ void fillSheetBackground(Display& display) { display.floodFillPattern(600, 340, 
 // Leaves the text colour at light cyan: the question and the answer use it too.
 void writeMonthHeading(Display& display, const std::string& monthName, int year) {
     display.setColor(lineColour, 0);
-    writeAt(display, 3, 5, std::string(70, ' '));
-    display.locate(3, centredColumn(38, monthName.size()));
-    display.printText(monthName, false);
+    display.writeAt(3, 5, std::string(70, ' '));
+    display.writeAt(3, centredColumn(38, monthName.size()), monthName);
     display.printNumber(year, NumberEnding::none);
 }
 
@@ -240,16 +234,16 @@ void writeMonthHeading(Display& display, const std::string& monthName, int year)
 // stands on the frame's bottom edge.
 void drawQuestionPanel(Display& display) {
     display.fillBox(196, 306, 616, 349, panelColour);
-    writeAt(display, 23, 26, questionBand);
-    writeAt(display, 24, 26, std::string(questionBand.size(), ' '));
-    writeAt(display, inUseRow, 26, std::string(questionBand.size(), ' '));
+    display.writeAt(23, 26, questionBand);
+    display.writeAt(24, 26, std::string(questionBand.size(), ' '));
+    display.writeAt(inUseRow, 26, std::string(questionBand.size(), ' '));
 }
 
 void writeAnswer(Display& display, std::string_view date) {
     const std::string sentence = answerSentence(date);
-    writeAt(display, 24, centredColumn(53, sentence.size()), sentence);
+    display.writeAt(24, centredColumn(53, sentence.size()), sentence);
     const std::string inUse = dateInUseLine(date);
-    writeAt(display, inUseRow, centredColumn(53, inUse.size()), inUse);
+    display.writeAt(inUseRow, centredColumn(53, inUse.size()), inUse);
 }
 
 void buildSheet(Device& device, std::string_view date, StepDirection direction, FirstWeekday first) {

@@ -39,10 +39,10 @@ constexpr std::array<QuestionPattern, 5> questionPatterns = {{
 constexpr int firstWeekdayYear = 1950;
 constexpr int lastWeekdayYear = 2050;
 
-constexpr int textColour = 15;
-constexpr int lineColour = 11;
-constexpr int panelColour = 14;
-constexpr int dimColour = 8;
+constexpr Colour textColour = Colour::white;
+constexpr Colour lineColour = Colour::lightCyan;
+constexpr Colour panelColour = Colour::yellow;
+constexpr Colour dimColour = Colour::darkGrey;
 constexpr int bandColumn = 26;
 constexpr std::size_t bandWidth = 51;
 constexpr int legendWidth = 79;
@@ -64,17 +64,12 @@ int randomBelow(RandomGenerator& random, int count) {
     return static_cast<int>(std::floor(random.randomUnit() * count));
 }
 
-void writeAt(Display& display, int row, int column, std::string_view text) {
-    display.locate(row, column);
-    display.printText(text, false);
-}
-
 // A line of the question panel: its band blanked, the text centred in it.
-void writeBand(Display& display, int row, std::string_view text, int colour = lineColour) {
+void writeBand(Display& display, int row, std::string_view text, Colour colour = lineColour) {
     display.setColor(colour, 0);
-    writeAt(display, row, bandColumn, std::string(bandWidth, ' '));
+    display.writeAt(row, bandColumn, std::string(bandWidth, ' '));
     const std::string_view shown = text.substr(0, bandWidth);
-    writeAt(display, row, bandColumn + static_cast<int>((bandWidth - shown.size()) / 2), shown);
+    display.writeAt(row, bandColumn + static_cast<int>((bandWidth - shown.size()) / 2), shown);
     display.setColor(textColour, 0);
 }
 
@@ -82,7 +77,7 @@ void writeLegend(Display& display, std::string_view legend) {
     display.setColor(lineColour, 0);
     std::string line(legend);
     line.resize(legendWidth, ' ');
-    writeAt(display, 1, 1, line);
+    display.writeAt(1, 1, line);
     display.setColor(textColour, 0);
 }
 
@@ -113,12 +108,12 @@ std::array<int, 3> chosenSettings(const FindTheDaySettings& settings) {
 void drawSettingsPanel(Display& display, const FindTheDaySettings& settings) {
     display.fillBox(144, 110, 496, 206, panelColour);
     display.fillBox(150, 115, 490, 201, 0);
-    writeAt(display, 9, 21, "       Finde den Tag!  Einstellungen");
+    display.writeAt(9, 21, "       Finde den Tag!  Einstellungen");
     const std::array<int, 3> chosen = chosenSettings(settings);
     for (std::size_t i = 0; i < settingLines.size(); ++i) {
         const SettingLine& line = settingLines[i];
         display.setColor(textColour, 0);
-        writeAt(display, line.row, settingsColumn, line.key);
+        display.writeAt(line.row, settingsColumn, line.key);
         for (int c = 0; c < 2; ++c) {
             display.setColor(chosen[i] == c ? panelColour : dimColour, 0);
             display.printText(line.choices[static_cast<std::size_t>(c)], false);
@@ -126,7 +121,7 @@ void drawSettingsPanel(Display& display, const FindTheDaySettings& settings) {
         }
     }
     display.setColor(textColour, 0);
-    writeAt(display, settingsLegendRow, settingsColumn, settingsLegend);
+    display.writeAt(settingsLegendRow, settingsColumn, settingsLegend);
 }
 
 // A whole setting line, from its key to its second choice, is its key.
@@ -182,8 +177,8 @@ int weekdayColumnOf(const DayQuestion& q) {
 void writeHeading(Display& display, int number) {
     const std::string count = "Frage " + std::to_string(number) + " von " + std::to_string(questionsPerGame);
     display.setColor(lineColour, 0);
-    writeAt(display, headingRow, gameNameColumn, "Finde den Tag!");
-    writeAt(display, headingRow, headingLastColumn + 1 - static_cast<int>(count.size()), count);
+    display.writeAt(headingRow, gameNameColumn, "Finde den Tag!");
+    display.writeAt(headingRow, headingLastColumn + 1 - static_cast<int>(count.size()), count);
     display.setColor(textColour, 0);
 }
 

@@ -10,11 +10,6 @@
 
 namespace quendolin::clockdraw {
 
-inline void printAt(Display& display, int row, int column, std::string_view text) {
-    display.locate(row, column);
-    display.printText(text, false);
-}
-
 // 0-99 as two characters: "05" or " 5".
 inline std::string twoDigits(int value) {
     char text[8];

@@ -19,7 +19,6 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
 
 constexpr double passSeconds = 0.25;
 constexpr double creditsSeconds = 6.25;
@@ -88,7 +87,7 @@ void readComputerTime(Device& device, int& hour, int& minute) {
 }
 
 void writeDirectionSign(Device& device, ClockState& clock, Direction direction) {
-    printAt(device.display, 2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
+    device.display.writeAt(2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -392,8 +391,8 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     display.clearScreen();
     // Arrows on both sides
     display.setColor(15);
-    printAt(display, 2, 58, " ↓ "_cp);
-    printAt(display, 2, 70, " ↑ "_cp);
+    display.writeAt(2, 58, " ↓ "_cp);
+    display.writeAt(2, 70, " ↑ "_cp);
     device.screenShown(ScreenKind::timeBox);
     // The arrows are the keys they point as, Down on the left lowering and
     // Up on the right raising; the field itself is Enter.

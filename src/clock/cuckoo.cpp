@@ -16,7 +16,7 @@ struct Segment {
     int x1, y1, x2, y2;
 };
 
-constexpr int leafColour = 10;
+constexpr Colour leafColour = Colour::lightGreen;
 constexpr std::array<Segment, 4> leftLeaf = {{{265, 22, 280, 15}, {265, 22, 265, 57}, {265, 57, 280, 50}, {280, 15, 280, 50}}};
 constexpr std::array<Segment, 4> rightLeaf = {{{335, 22, 320, 15}, {335, 22, 335, 57}, {335, 57, 320, 50}, {320, 15, 320, 50}}};
 constexpr std::array<Segment, 3> beak = {{{298, 40, 302, 40}, {298, 40, 300, 44}, {302, 40, 300, 44}}};
@@ -61,7 +61,7 @@ void drawBalloon(Display& display, const ClockState& clock) {
     display.setPages(clock.activePage, clock.sparePage);
     display.drawCircle(230, 48, 50, 15, 0.4);
     display.floodFill(230, 48, 15, 15);
-    clockdraw::printAt(display, 4, 25, " Kuckuck!");
+    display.writeAt(4, 25, " Kuckuck!");
 }
 
 // Whether a key waits that ends the call: only on the clock screen, whose

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "colour.h"
+
 namespace quendolin {
 
 enum class ScreenMode : std::uint8_t { startup, graphics, text };
@@ -176,6 +178,10 @@ public:
     void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
     void setColor(int foreground, std::optional<int> background = std::nullopt);
     void printText(std::string_view text, bool lineBreak);
+    // locate and printText without a line break: the text at (row, column),
+    // the cursor after it; given colours are set first, and stay.
+    void writeAt(int row, int column, std::string_view text);
+    void writeAt(int row, int column, std::string_view text, int foreground, int background);
     void printNumber(Number value, NumberEnding ending);
     static std::string formatNumber(Number value);
     static std::string formatTwoColumns(double number);

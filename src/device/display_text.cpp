@@ -120,6 +120,16 @@ void Display::printText(std::string_view text, bool lineBreak) {
     touchDrawPage();
 }
 
+void Display::writeAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    printText(text, false);
+}
+
+void Display::writeAt(int row, int column, std::string_view text, int foreground, int background) {
+    setColor(foreground, background);
+    writeAt(row, column, text);
+}
+
 void Display::printNumber(Number value, NumberEnding ending) {
     printText(formatNumber(value) + " ", ending == NumberEnding::lineBreak);
     if (ending != NumberEnding::nextZone) return;

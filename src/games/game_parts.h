@@ -218,7 +218,7 @@ AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz);
 // letter or word asked next in the cursor's colour.
 void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t sentence);
 // The quiz's line of its own at the bottom, or none.
-void writeQuizLine(Display& display, std::string_view line, int colour);
+void writeQuizLine(Display& display, std::string_view line, Colour colour);
 // A wrong letter or word: the beep, and the line with the capital or the model.
 void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudge::Judgement judgement);
 // A finished sentence other than the model: the line that says it is right too.

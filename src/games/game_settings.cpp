@@ -19,11 +19,10 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
 
-constexpr int textColour = 15;
-constexpr int boxColour = 15;
-constexpr int markColour = 10;
+constexpr Colour textColour = Colour::white;
+constexpr Colour boxColour = Colour::white;
+constexpr Colour markColour = Colour::lightGreen;
 constexpr int boxLeft = 10;
 constexpr int boxRight = 20;
 constexpr int boxHeight = 8;
@@ -126,13 +125,13 @@ void markOption(Display& display, PanelQuestion question, int option) {
 
 void writeTexts(Display& display, const auto& texts) {
     display.setColor(textColour);
-    for (const PanelText& text : texts) printAt(display, text.row, text.column, text.text);
+    for (const PanelText& text : texts) display.writeAt(text.row, text.column, text.text);
 }
 
 void blankLegendRows(Display& display) {
     display.setColor(textColour);
     const std::string blanks(legendWidth, ' ');
-    for (int row = legendFirstRow; row <= legendLastRow; ++row) printAt(display, row, 2, blanks);
+    for (int row = legendFirstRow; row <= legendLastRow; ++row) display.writeAt(row, 2, blanks);
 }
 
 // A tap on an option's row (pressed and let go on it) chooses that option.
@@ -186,9 +185,9 @@ constexpr std::array<int, 2> timeGivenBoxLefts = {28, 84};  // read, heard
 
 void writeTimeGiven(Display& display, TimeGiven given) {
     display.setColor(textColour);
-    printAt(display, timeGivenRow, 2, "f7");
-    printAt(display, timeGivenRow, 6, "Lesen");
-    printAt(display, timeGivenRow, 13, "Hören"_cp);
+    display.writeAt(timeGivenRow, 2, "f7");
+    display.writeAt(timeGivenRow, 6, "Lesen");
+    display.writeAt(timeGivenRow, 13, "Hören"_cp);
     for (std::size_t option = 0; option < timeGivenBoxLefts.size(); ++option) {
         const int left = timeGivenBoxLefts[option];
         const bool chosen = (option == 0) == (given == TimeGiven::read);
@@ -213,13 +212,13 @@ constexpr std::string_view progressKey = "f9 = Fortschritt";
 
 void writePractice(Display& display, bool weak) {
     display.setColor(textColour);
-    printAt(display, practiceRow, practiceColumn, weak ? practiceWeak : practiceRandom);
-    printAt(display, progressRow, practiceColumn, progressKey);
+    display.writeAt(practiceRow, practiceColumn, weak ? practiceWeak : practiceRandom);
+    display.writeAt(progressRow, practiceColumn, progressKey);
 }
 
 void erasePractice(Display& display) {
-    printAt(display, practiceRow, practiceColumn, std::string(practiceWeak.size(), ' '));
-    printAt(display, progressRow, practiceColumn, std::string(progressKey.size(), ' '));
+    display.writeAt(practiceRow, practiceColumn, std::string(practiceWeak.size(), ' '));
+    display.writeAt(progressRow, practiceColumn, std::string(progressKey.size(), ' '));
 }
 
 // The legend's entries answer taps; the panel hands on the pointer for its options.

@@ -18,11 +18,10 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
 
-constexpr int textColour = 15;
-constexpr int dimColour = 7;
-constexpr int frameColour = 12;
+constexpr Colour textColour = Colour::white;
+constexpr Colour dimColour = Colour::lightGrey;
+constexpr Colour frameColour = Colour::lightRed;
 constexpr std::array<int, 2> barColours = {10, 11};
 constexpr std::array<std::string_view, 2> chartTitles = {"Stell die Uhr!", "Tickolino"};
 constexpr std::array<int, 2> chartTitleRows = {3, 12};
@@ -54,7 +53,7 @@ std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::strin
 void drawChart(Display& display, int chart, const std::vector<int>& percents) {
     const auto c = static_cast<std::size_t>(chart);
     display.setColor(textColour);
-    printAt(display, chartTitleRows[c], 2, chartTitles[c]);
+    display.writeAt(chartTitleRows[c], 2, chartTitles[c]);
     const int baseline = chartBaselines[c];
     // The axis with its 50 and 100 percent marks.
     display.drawLine(chartLeft - 4, baseline, chartLeft + progressGamesShown * barStep, baseline, dimColour);
@@ -65,7 +64,7 @@ void drawChart(Display& display, int chart, const std::vector<int>& percents) {
     }
     if (percents.empty()) {
         display.setColor(dimColour);
-        printAt(display, chartTitleRows[c] + 3, 8, "noch kein Spiel");
+        display.writeAt(chartTitleRows[c] + 3, 8, "noch kein Spiel");
         return;
     }
     for (std::size_t i = 0; i < percents.size(); ++i) {
@@ -73,12 +72,12 @@ void drawChart(Display& display, int chart, const std::vector<int>& percents) {
         if (bar.top < bar.baseline) display.fillBox(bar.left, bar.top, bar.right, bar.baseline - 1, barColours[c]);
     }
     display.setColor(textColour);
-    printAt(display, chartTitleRows[c], 20, "zuletzt: " + std::to_string(percents.back()) + " %");
+    display.writeAt(chartTitleRows[c], 20, "zuletzt: " + std::to_string(percents.back()) + " %");
 }
 
 void drawKinds(Display& display, const std::vector<KindShare>& kinds) {
     display.setColor(textColour);
-    printAt(display, 3, kindColumn, "Von schwach bis stark:");
+    display.writeAt(3, kindColumn, "Von schwach bis stark:");
     int row = 5;
     for (const KindShare& kind : kinds) {
         if (row > 13) break;
@@ -86,22 +85,22 @@ void drawKinds(Display& display, const std::vector<KindShare>& kinds) {
         line.resize(20, ' ');
         const std::string percent = std::to_string(kind.percent()) + " %";
         line += std::string(5 - std::min<std::size_t>(5, percent.size()), ' ') + percent;
-        printAt(display, row++, kindColumn, line);
+        display.writeAt(row++, kindColumn, line);
     }
     if (kinds.empty()) {
         display.setColor(dimColour);
-        printAt(display, row, kindColumn, "noch keine Antwort");
+        display.writeAt(row, kindColumn, "noch keine Antwort");
     }
 }
 
 void drawWeeks(Display& display, const std::vector<WeekTime>& weeks) {
     display.setColor(textColour);
-    printAt(display, weekRow, kindColumn, "Übungszeit pro Woche:"_cp);
+    display.writeAt(weekRow, kindColumn, "Übungszeit pro Woche:"_cp);
     const std::size_t first = weeks.size() > weeksShown ? weeks.size() - weeksShown : 0;
     int row = weekRow + 2;
     for (std::size_t i = first; i < weeks.size(); ++i) {
         const int minutes = static_cast<int>(weeks[i].seconds / 60.0 + 0.5);
-        printAt(display, row++, kindColumn,
+        display.writeAt(row++, kindColumn,
                 std::to_string(weeks[i].isoYear) + " Woche " + clockdraw::twoDigits(weeks[i].isoWeek) + ": " +
                     std::to_string(minutes) + " Min.");
     }
@@ -112,10 +111,10 @@ void drawProgress(Device& device) {
     display.fillBox(0, 0, 639, 349, 0);
     display.drawBox(0, 0, 639, 349, frameColour);
     display.setColor(textColour);
-    printAt(display, 1, 2, "Fortschritt");
-    printAt(display, 25, 2, "ESC = zurück"_cp);
+    display.writeAt(1, 2, "Fortschritt");
+    display.writeAt(25, 2, "ESC = zurück"_cp);
     if (!device.record.kept()) {
-        printAt(display, 3, 2, "Ohne Aufzeichnung gibt es keinen Fortschritt.");
+        display.writeAt(3, 2, "Ohne Aufzeichnung gibt es keinen Fortschritt.");
         return;
     }
     const Progress progress = progressOf(device.record.answers(), device.record.games());

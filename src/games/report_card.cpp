@@ -17,10 +17,9 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
 
-constexpr int textColour = 15;
-constexpr int dimColour = 8;
+constexpr Colour textColour = Colour::white;
+constexpr Colour dimColour = Colour::darkGrey;
 constexpr int fewAnswersBelow = 10;
 
 struct VerdictText {
@@ -81,7 +80,7 @@ void drawBird(Display& display) {
 }
 
 void printNumberAt(Display& display, int row, int column, std::string_view label, int value) {
-    printAt(display, row, column, label);
+    display.writeAt(row, column, label);
     display.printNumber(value, NumberEnding::none);
 }
 
@@ -114,8 +113,8 @@ void writeCounts(Display& display, int cardRight, int cardWrong) {
 void writePercent(Display& display, int cardPercent) {
     printNumberAt(display, 13, 20, "Ergebnis: ", cardPercent);
     display.printText("%", false);
-    printAt(display, 13, 44, " f1 = Hilfe ");
-    printAt(display, 14, 20, "f9 = Fortschritt");
+    display.writeAt(13, 44, " f1 = Hilfe ");
+    display.writeAt(14, 20, "f9 = Fortschritt");
 }
 
 // f1 and f9 as their legends say, and a tap anywhere else closes the card.
@@ -141,13 +140,13 @@ void waitForClosingKey(Device& device, Verdict verdict) {
 }
 
 void writeVerdict(Display& display, Verdict verdict) {
-    printAt(display, 9, 40, verdictTexts[static_cast<std::size_t>(verdict.grade - 1)].german);
+    display.writeAt(9, 40, verdictTexts[static_cast<std::size_t>(verdict.grade - 1)].german);
     if (verdict.fewAnswers) {
         // Two columns ahead of the verdict, so that "Antworten:" ends before the bird.
-        printAt(display, 10, 38, fewAnswersGerman(verdict.answerTotal));
-        printAt(display, 11, 38, playOnGerman);
+        display.writeAt(10, 38, fewAnswersGerman(verdict.answerTotal));
+        display.writeAt(11, 38, playOnGerman);
     } else if (verdict.grade == lowestGrade) {
-        printAt(display, 10, 40, tryAgainGerman);
+        display.writeAt(10, 40, tryAgainGerman);
     }
 }
 
@@ -180,10 +179,10 @@ void showEnglishGrades(Device& device, Verdict verdict) {
     display.fillBox(330, 188, 534, 288, 0);
     for (int m = 1; m <= lowestGrade; ++m) {
         display.setColor(m == verdict.grade ? textColour : dimColour);
-        printAt(display, 14 + m, 43, verdictTexts[static_cast<std::size_t>(m - 1)].english);
+        display.writeAt(14 + m, 43, verdictTexts[static_cast<std::size_t>(m - 1)].english);
     }
     display.setColor(verdict.fewAnswers || verdict.grade == lowestGrade ? textColour : dimColour);
-    printAt(display, 15 + lowestGrade, 43,
+    display.writeAt(15 + lowestGrade, 43,
             verdict.fewAnswers ? fewAnswersEnglish(verdict.answerTotal) : std::string(tryAgainEnglish));
     display.setColor(textColour);
 }

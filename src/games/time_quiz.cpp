@@ -20,13 +20,12 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
 
-constexpr int textColour = 15;
-constexpr int cursorColour = 11;
-constexpr int unavailableColour = 7;
-constexpr int hintColour = 14;
-constexpr int alsoRightColour = 10;
+constexpr Colour textColour = Colour::white;
+constexpr Colour cursorColour = Colour::lightCyan;
+constexpr Colour unavailableColour = Colour::lightGrey;
+constexpr Colour hintColour = Colour::yellow;
+constexpr Colour alsoRightColour = Colour::lightGreen;
 // The pause after a question, which a key ends early; longer while a line
 // says that another form was right too, so that it can be read.
 constexpr double pauseSeconds = 1.0;
@@ -56,7 +55,7 @@ KeyPress nextTypedKey(Device& device) {
 
 void writeHelpState(Display& display, bool helpOn) {
     display.setColor(textColour);
-    printAt(display, 21, 52, helpOn ? "f10 = Hilfe: an " : "f10 = Hilfe: aus");
+    display.writeAt(21, 52, helpOn ? "f10 = Hilfe: an " : "f10 = Hilfe: aus");
 }
 
 void toggleHelp(Device& device, ClockState& clock, QuizState& quiz) {
@@ -70,7 +69,7 @@ void toggleHelp(Device& device, ClockState& clock, QuizState& quiz) {
 // report card counts them.
 void writeScoreBox(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, 20, 9, "Richtig    Falsch");
+    display.writeAt(20, 9, "Richtig    Falsch");
     display.locate(21, 10);
     display.printNumber(quiz.cleanQuestions, NumberEnding::none);
     display.locate(21, 21);
@@ -79,24 +78,24 @@ void writeScoreBox(Display& display, const QuizState& quiz) {
 
 void writeAnswerLines(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  wählen   "_cp);
+    display.writeAt(20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  wählen   "_cp);
     if (quiz.answerMode == AnswerMode::typing) {
         writeHelpState(display, quiz.helpOn);
         // Keyboards without the German letters type them with Alt.
-        printAt(display, 22, 7, "Alt+A/O/U/S: ä ö ü ß"_cp);
+        display.writeAt(22, 7, "Alt+A/O/U/S: ä ö ü ß"_cp);
     } else {
         display.setColor(unavailableColour);
-        printAt(display, 21, 52, "f10 = Hilfe:    aus");
+        display.writeAt(21, 52, "f10 = Hilfe:    aus");
         display.setColor(textColour);
     }
-    printAt(display, 22, 52, "ESC = Aufhören"_cp);
+    display.writeAt(22, 52, "ESC = Aufhören"_cp);
     writeScoreBox(display, quiz);
 }
 
 // "Es ist" is given; placeholders where the learner answers.
 void writeAnswerFields(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, officialPlace.firstRow, answerColumn, "Es ist");
+    display.writeAt(officialPlace.firstRow, answerColumn, "Es ist");
     for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
         writeAnswerSentence(display, quiz, sentence);
     }
@@ -129,7 +128,7 @@ void prepareAnswerArea(Device& device, ClockState& clock, QuizState& quiz) {
 
 void writeShownDigits(Display& display, int shownHour, int minute) {
     display.setColor(textColour);
-    printAt(display, 2, 62, Display::formatNumber(shownHour) + "." + clockdraw::twoDigits(minute) + "  ");
+    display.writeAt(2, 62, Display::formatNumber(shownHour) + "." + clockdraw::twoDigits(minute) + "  ");
 }
 
 AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {
@@ -211,12 +210,12 @@ void showAlsoRight(Display& display, const QuizAnswer& answer, std::size_t sente
     if (!line.empty()) writeQuizLine(display, line, alsoRightColour);
 }
 
-void writeQuizLine(Display& display, std::string_view line, int colour) {
+void writeQuizLine(Display& display, std::string_view line, Colour colour) {
     constexpr int width = 78;
     std::string text(line.substr(0, width));
     text.resize(width, ' ');
     display.setColor(colour);
-    printAt(display, quizLineRow, 2, text);
+    display.writeAt(quizLineRow, 2, text);
     display.setColor(textColour);
 }
 
@@ -242,7 +241,7 @@ void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t se
             // The first s of an "ss" typed for ß waits at the cursor for the second.
             if (asked && typing && judge.waitingForSecondS()) shown = 's';
             display.setColor(asked ? cursorColour : textColour);
-            printAt(display, places[k].row, places[k].column + static_cast<int>(j), std::string(1, shown));
+            display.writeAt(places[k].row, places[k].column + static_cast<int>(j), std::string(1, shown));
         }
     }
     display.setColor(textColour);

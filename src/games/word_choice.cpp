@@ -20,12 +20,11 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
 
-constexpr int textColour = 15;
-constexpr int highlightColour = 14;
-constexpr int underlineColour = 12;
-constexpr int wrongColour = 12;
+constexpr Colour textColour = Colour::white;
+constexpr Colour highlightColour = Colour::yellow;
+constexpr Colour underlineColour = Colour::lightRed;
+constexpr Colour wrongColour = Colour::lightRed;
 constexpr char underline = cp437Char(U'▀');
 constexpr int lowestUnderlinedRow = 16;  // the row under the last entry is off the frame
 
@@ -121,10 +120,10 @@ void writeListEntries(Display& display, const QuizState& quiz) {
         const bool highlighted = entry == quiz.listCursor;
         if (highlighted && listed.place.row <= lowestUnderlinedRow) {
             display.setColor(underlineColour);
-            printAt(display, listed.place.row + 1, listed.place.column, std::string(listed.word.size(), underline));
+            display.writeAt(listed.place.row + 1, listed.place.column, std::string(listed.word.size(), underline));
         }
         display.setColor(entry == quiz.wrongEntry ? wrongColour : highlighted ? highlightColour : textColour);
-        printAt(display, listed.place.row, listed.place.column, listed.word);
+        display.writeAt(listed.place.row, listed.place.column, listed.word);
     }
     display.setColor(textColour);
 }

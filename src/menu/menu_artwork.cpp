@@ -195,8 +195,7 @@ void drawTablePanel(Display& d) {
 void drawCreditBox(Display& d, int left, int right, int column, const std::array<std::string_view, 3>& lines) {
     d.fillBox(left, 263, right, 311, 0);
     for (int k = 0; k < 3; ++k) {
-        d.locate(21 + k, column);
-        d.printText(lines[static_cast<std::size_t>(k)], false);
+        d.writeAt(21 + k, column, lines[static_cast<std::size_t>(k)]);
     }
     d.drawBox(left, 263, right, 311, 8);
 }
@@ -204,8 +203,7 @@ void drawCreditBox(Display& d, int left, int right, int column, const std::array
 void drawSuiteName(Display& d) {
     d.fillBox(235, 263, 365, 311, 0);
     d.setColor(12, 0);
-    d.locate(21, 34);
-    d.printText("Quendolin", false);
+    d.writeAt(21, 34, "Quendolin");
     d.locate(22, 34);
     d.printText("─────────"_cp, false);  // an underline of single lines
     d.setColor(15, 0);
@@ -232,8 +230,7 @@ void drawHintLine(Display& d) {
     setIdentityWindow(d);
     d.fillBox(0, (menuHintRow - 1) * cellHeight, 639, 349, 0);
     d.setColor(15, 0);
-    d.locate(menuHintRow, menuHintColumn);
-    d.printText(menuHintLine, false);
+    d.writeAt(menuHintRow, menuHintColumn, menuHintLine);
 }
 
 void drawSelectionBoxes(Display& d) {
