@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "device/display.h"
 #include "device/random.h"
 
 namespace quendolin {
@@ -36,13 +37,6 @@ std::string_view field(std::string_view date, std::size_t from, std::size_t coun
 DateParts readDate(std::string_view date) {
     return {leadingValue(field(date, 0, 2)), leadingValue(field(date, 3, 2)),
             leadingValue(field(date, 6, std::string_view::npos))};
-}
-
-std::string twoDigits(int number) {
-    assert(number >= 0 && number <= 99 && "not a day or month number");
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", number);
-    return text;
 }
 
 std::string dateText(int month, int day, int year) {

@@ -47,8 +47,6 @@ int monthLength(int month, int year);
 // One day, month or year on or back; a month or year step keeps the day of
 // the month, or gives the month's last day where the new month is shorter.
 std::string stepDate(std::string_view date, StepKind kind, StepDirection direction);
-// A day or month number in two characters, "0" before a single digit.
-std::string twoDigits(int number);
 // A real date between 1 January of firstYear and 31 December of lastYear:
 // year, month and day of the month drawn in that order.
 std::string randomDate(RandomGenerator& random, int firstYear, int lastYear);

@@ -2,25 +2,9 @@
 // Small drawing helpers shared by the clock's source files.
 #pragma once
 
-#include <cstdio>
-#include <string>
-#include <string_view>
-
 #include "device/display.h"
 
 namespace quendolin::clockdraw {
-
-// 0-99 as two characters: "05" or " 5".
-inline std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
-inline std::string twoColumns(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%2d", value % 100);
-    return text;
-}
 
 // The two door leaves under the roof, shut.
 inline void drawClosedDoors(Display& display) {

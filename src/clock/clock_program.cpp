@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "clock/hand_drag.h"
 #include "device/cp437.h"
 #include "device/device.h"
@@ -331,11 +330,11 @@ void drawPendulum(Display& display, const PendulumPose& pose) {
 void showTimeFields(Display& display, int hour, int minute, bool settingHour) {
     display.locate(2, 63);
     display.setColor(settingHour ? 11 : 15);
-    display.printText(clockdraw::twoColumns(hour), false);
+    display.printText(Display::formatTwoColumns(hour), false);
     display.setColor(15);
     display.printText(".", false);
     display.setColor(settingHour ? 15 : 11);
-    display.printText(clockdraw::twoDigits(minute), false);
+    display.printText(twoDigits(minute), false);
     display.setColor(15);
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "device/device.h"
 #include "german/time_sentences.h"
 
@@ -12,7 +11,6 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::twoDigits;
 
 
 constexpr int phraseColumn = 56;

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"

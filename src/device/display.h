@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,6 +48,13 @@ struct Number {
 };
 
 enum class NumberEnding : std::uint8_t { lineBreak, none, nextZone };
+
+// A number 0-99 in two digits, "0" before a single one: a minute, a day or
+// a month as the clock and the calendar write them.
+inline std::string twoDigits(int number) {
+    assert(number >= 0 && number <= 99 && "not a two-digit number");
+    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+}
 
 struct TextCell {
     std::uint8_t character = ' ';

@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_record.h"
@@ -101,7 +100,7 @@ void drawWeeks(Display& display, const std::vector<WeekTime>& weeks) {
     for (std::size_t i = first; i < weeks.size(); ++i) {
         const int minutes = static_cast<int>(weeks[i].seconds / 60.0 + 0.5);
         display.writeAt(row++, kindColumn,
-                std::to_string(weeks[i].isoYear) + " Woche " + clockdraw::twoDigits(weeks[i].isoWeek) + ": " +
+                std::to_string(weeks[i].isoYear) + " Woche " + twoDigits(weeks[i].isoWeek) + ": " +
                     std::to_string(minutes) + " Min.");
     }
 }

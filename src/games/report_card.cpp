@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "clock/clock_drawing.h"
 #include "clock/hand_drag.h"
 #include "device/cp437.h"
 #include "device/device.h"
@@ -104,7 +103,7 @@ void writePanel(Display& display, const SetClockGame& game) {
 void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
     device.display.setColor(textColour);
     device.display.writeAt(2, 62,
-            Display::formatNumber(game.setHour) + "." + clockdraw::twoDigits(game.setMinute) + "  ");
+            Display::formatNumber(game.setHour) + "." + twoDigits(game.setMinute) + "  ");
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -134,7 +133,7 @@ void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress ke
     }
 }
 
-std::string digitsOf(int hour, int minute) { return std::to_string(hour) + "." + clockdraw::twoDigits(minute); }
+std::string digitsOf(int hour, int minute) { return std::to_string(hour) + "." + twoDigits(minute); }
 
 // "18.00 = 6 Uhr" and "abends, nicht morgens.": on the 24-hour clock the
 // hands of a time twelve hours off look the same, so the words say which
@@ -269,7 +268,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
     if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
     recordJudgedQuestion(device, clock,
                          {setTheClockName, timeGivenName(clock), asked.hour, asked.minute,
-                          std::to_string(game.setHour) + ":" + clockdraw::twoDigits(game.setMinute),
+                          std::to_string(game.setHour) + ":" + twoDigits(game.setMinute),
                           game.setHour == game.askedHour && game.setMinute == game.askedMinute, 0, {},
                           device.host.monotonicSeconds() - askedAt});
     // What was heard is written with the judgement.

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
@@ -128,7 +127,7 @@ void prepareAnswerArea(Device& device, ClockState& clock, QuizState& quiz) {
 
 void writeShownDigits(Display& display, int shownHour, int minute) {
     display.setColor(textColour);
-    display.writeAt(2, 62, Display::formatNumber(shownHour) + "." + clockdraw::twoDigits(minute) + "  ");
+    display.writeAt(2, 62, Display::formatNumber(shownHour) + "." + twoDigits(minute) + "  ");
 }
 
 AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {

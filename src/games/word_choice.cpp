@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_parts.h"

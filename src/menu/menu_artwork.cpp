@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "menu/main_menu.h"
@@ -28,11 +29,6 @@ void setIdentityWindow(Display& d) { d.setWindow(0, 0, 639, 349); }
 
 void drawSegments(Display& d, std::span<const Segment> segments, int colour) {
     for (const Segment& s : segments) d.drawLine(s.from.x, s.from.y, s.to.x, s.to.y, colour);
-}
-
-void drawClosedDoors(Display& d) {
-    d.drawBox(280, 15, 320, 50, 0);
-    d.drawLine(300, 15, 300, 50, 0);
 }
 
 // Left side panel three lines from column 7 (21 wide), right from column 50 (26 wide).
@@ -87,7 +83,7 @@ void drawHouse(Display& d) {
     d.floodFill(300, 10, 6, 6);
     d.drawLine(150, 35, 300, 0, 10);
     d.drawLine(450, 35, 300, 0, 10);
-    drawClosedDoors(d);
+    clockdraw::drawClosedDoors(d);
 }
 
 // The hands show the time at which the menu is drawn and do not move after.
@@ -275,7 +271,7 @@ void callCuckoo(Speaker& speaker) {
 // The case colour covers the bird and the open doors.
 void shutDoors(Display& d) {
     d.fillBox(265, 15, 335, 57, 6);
-    drawClosedDoors(d);
+    clockdraw::drawClosedDoors(d);
 }
 
 void eraseMenuPendulum(Display& d) { d.fillBox(250, 236, 350, 311, 0); }
@@ -311,7 +307,7 @@ void drawMainMenu(Device& device, MainMenu& menu) {
 void showMenuCuckoo(Device& device) {
     Display& d = device.display;
     setClockWindow(d);
-    drawClosedDoors(d);
+    clockdraw::drawClosedDoors(d);
     device.keyboard.waitForKey(1);
     drawOpenDoors(d);
     drawBird(d);

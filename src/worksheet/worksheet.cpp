@@ -17,6 +17,7 @@
 #include "calendar/month_sheet.h"
 #include "conversion/conversion_tables.h"
 #include "device/cp437.h"
+#include "device/display.h"
 #include "device/random.h"
 #include "games/games.h"
 #include "german/date_sentences.h"

@@ -129,14 +129,8 @@ void strokeBox(cairo_t* cr, double x, double y, double width, double height, dou
 
 std::string numberLabel(std::size_t index) { return std::to_string(index + 1) + "."; }
 
-std::string twoDigitText(int number) {
-    std::string text = number < 10 ? "0" : "";
-    text += std::to_string(number);
-    return text;
-}
-
 // "14:35", the time of day as the quiz writes its digits.
-std::string digitsOf(const ClockTime& time) { return twoDigitText(time.hourOfDay()) + ":" + twoDigitText(time.minute); }
+std::string digitsOf(const ClockTime& time) { return twoDigits(time.hourOfDay()) + ":" + twoDigits(time.minute); }
 
 // "24.12.1999" from the calendar's 12-24-1999.
 std::string dateInDigits(const std::string& date) {

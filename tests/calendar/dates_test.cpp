@@ -4,6 +4,7 @@
 
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
+#include "device/display.h"
 
 namespace quendolin {
 namespace {
