@@ -168,7 +168,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
         device.screenShown(ScreenKind::calendar);
         const double shownAt = device.clock.secondsSinceMidnight();
         addSheetHitAreas(device);
-        int pressedDay = 0;
+        TapTracker dayTap;
         // Keys without a meaning here are ignored.
         for (bool redraw = false; !redraw;) {
             if (date == followedDay && midnightPassed(device, shownAt)) {
@@ -178,9 +178,8 @@ void runCalendar(Device& device, const CalendarGames& games) {
             const KeyPress key = device.keyboard.pollKey();
             // A day tapped (let go in the cell it was pressed in) is chosen, as with f2.
             if (key.isPointer()) {
-                const int day = dayAt(date, firstWeekday, key.x, key.y);
-                if (key.pointerAction() == PointerEvent::Action::press) pressedDay = day;
-                if (key.pointerAction() != PointerEvent::Action::release || day == 0 || day != pressedDay) continue;
+                const int day = dayTap.tapped(key, dayAt(date, firstWeekday, key.x, key.y));
+                if (day == 0) continue;
                 const DateParts parts = readDate(date);
                 date = dateText(parts.month, day, parts.year);
                 redraw = true;

@@ -162,7 +162,7 @@ int weekdayHeaderAt(int x, int y) {
 
 void addSheetHitAreas(Device& device) {
     addLegend(device.keyboard, 1, 1, calendarLegend);
-    device.keyboard.addHitArea({0, 79, 639, 349, HitArea::drag()});
+    device.keyboard.addHitArea({0, 79, 639, 349, HitArea::handOnPointer()});
 }
 
 void drawCalendarLegend(Device& device, StepDirection direction) {

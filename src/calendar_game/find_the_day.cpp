@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
@@ -228,9 +227,9 @@ std::string_view gameLegend(const FindTheDaySettings& settings) {
 void addQuestionHitAreas(Keyboard& keyboard, const FindTheDaySettings& settings) {
     addGameLegendAreas(keyboard, gameLegend(settings));
     if (settings.roundKind == RoundKind::findWeekday) {
-        keyboard.addHitArea({0, 50, 639, 78, HitArea::drag()});
+        keyboard.addHitArea({0, 50, 639, 78, HitArea::handOnPointer()});
     } else {
-        keyboard.addHitArea({0, 79, 639, 349, HitArea::drag()});
+        keyboard.addHitArea({0, 79, 639, 349, HitArea::handOnPointer()});
     }
 }
 
@@ -300,15 +299,13 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     device.screenShown(ScreenKind::findTheDay);
     addQuestionHitAreas(device.keyboard, round.settings);
     if (round.settings.dateGiven == DateGiven::heard) device.speaker.speak(said);
-    int pressedPlace = 0;
+    TapTracker tap;
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
-        // A day or weekday tapped (let go where it was pressed) is the answer, highlighted as with the arrows.
+        // A day or weekday tapped is the answer, highlighted as with the arrows.
         if (key.isPointer()) {
-            const int place = tapPlace(round, answer, key);
-            if (key.pointerAction() == PointerEvent::Action::press) pressedPlace = place;
-            if (key.pointerAction() != PointerEvent::Action::release) continue;
-            if (place == 0 || std::exchange(pressedPlace, 0) != place) continue;
+            const int place = tap.tapped(key, tapPlace(round, answer, key));
+            if (place == 0) continue;
             (kind == RoundKind::findWeekday ? answer.column : answer.day) = place;
             drawQuestionScreen(device, round, answer, "", false);
             break;

@@ -186,11 +186,11 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table) {
         // Each cell's column, the line between them left out.
         for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
             keyboard.addHitArea({(first - 1) * cellPixels, (tableFirstScreenRow - 1) * cellHeight, last * cellPixels - 1,
-                                 (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::drag()});
+                                 (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
     } else {
         for (int category = 1; category <= categoryCount; ++category)
-            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::drag()));
+            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::handOnPointer()));
     }
 }
 
@@ -202,21 +202,11 @@ int categoryAt(const KeyPress& key) {
 }
 int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
 
-// A tap: the line let go on is the line pressed on.
-struct LineTap {
-    int pressed = 0;
-    int tapped(const KeyPress& key, int line) {
-        if (key.pointerAction() == PointerEvent::Action::press) pressed = line;
-        if (key.pointerAction() != PointerEvent::Action::release) return 0;
-        return std::exchange(pressed, 0) == line ? line : 0;
-    }
-};
-
 // The table view until Enter or Esc; the screen is then cleared.
 void runTable(Device& device, MesurioState& state) {
     Display& display = device.display;
     openTable(display, state);
-    LineTap rowTap;
+    TapTracker rowTap;
     for (;;) {
         writeRateField(display, state.conversion, state.dmRate);
         writeTableRows(display, state);
@@ -252,7 +242,7 @@ void runTable(Device& device, MesurioState& state) {
 // The category menu, on the category last used; false when the user leaves Mesurio.
 bool runCategoryMenu(Device& device, MesurioState& state) {
     Display& display = device.display;
-    LineTap categoryTap;
+    TapTracker categoryTap;
     for (;;) {
         writeCategoryNames(display, state.menuChoice);
         writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "device/cp437.h"
 #include "device/device.h"
@@ -133,14 +132,12 @@ void blankLegendRows(Display& display) {
     for (int row = legendFirstRow; row <= legendLastRow; ++row) display.writeAt(row, 2, blanks);
 }
 
-// A tap on an option's row (pressed and let go on it) chooses that option.
+// A tap on an option's row chooses that option; 0 for any other pointer event.
 struct OptionTap {
-    int pressedRow = 0;
+    TapTracker rows;
     int option(KeyPress key, PanelQuestion question) {
-        const int row = key.y / cellHeight + 1;
-        if (key.pointerAction() == PointerEvent::Action::press) pressedRow = row;
-        if (key.pointerAction() != PointerEvent::Action::release || std::exchange(pressedRow, 0) != row) return 0;
-        for (int option = 1; option <= question.options; ++option) {
+        const int row = rows.tapped(key, key.y / cellHeight + 1);
+        for (int option = 1; option <= question.options && row != 0; ++option) {
             if (boxTop(question, option) / cellHeight + 1 == row) return option;
         }
         return 0;
@@ -227,7 +224,7 @@ void addPanelHitAreas(Keyboard& keyboard, bool timeGivenKey) {
     if (timeGivenKey) addLegend(keyboard, timeGivenRow, 2, "f7 = Lesen Hören"_cp);
     addLegend(keyboard, practiceRow, practiceColumn, practiceWeak);
     addLegend(keyboard, progressRow, practiceColumn, progressKey);
-    keyboard.addHitArea({1, 51, 164, 20 * cellHeight - 1, HitArea::drag()});
+    keyboard.addHitArea({1, 51, 164, 20 * cellHeight - 1, HitArea::handOnPointer()});
 }
 
 // f9 shows the progress screen and comes back to the panel as it was.

@@ -152,14 +152,11 @@ int entryAt(const QuizState& quiz, int x, int y) {
 
 // A word tapped (pressed and let go on it) is chosen: the cursor goes to it
 // and it is judged, as Enter judges the word under the cursor.
-ChoiceKey readChoiceKey(Device& device, QuizState& quiz, int& pressedEntry) {
+ChoiceKey readChoiceKey(Device& device, QuizState& quiz, TapTracker& tap) {
     const KeyPress key = nextKey(device);
     if (key.isPointer()) {
-        const int entry = entryAt(quiz, key.x, key.y);
-        if (key.pointerAction() == PointerEvent::Action::press) pressedEntry = entry;
-        if (key.pointerAction() != PointerEvent::Action::release || entry == noListEntry ||
-            std::exchange(pressedEntry, noListEntry) != entry)
-            return ChoiceKey::none;
+        const int entry = tap.tapped(key, entryAt(quiz, key.x, key.y));
+        if (entry == noListEntry) return ChoiceKey::none;
         quiz.listCursor = entry;
         return ChoiceKey::judge;
     }
@@ -216,18 +213,18 @@ void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
 }
 
 void addWordListHitArea(Keyboard& keyboard) {
-    keyboard.addHitArea({cellWidth, 4 * cellHeight, 20 * cellWidth - 1, 17 * cellHeight - 1, HitArea::drag()});
+    keyboard.addHitArea({cellWidth, 4 * cellHeight, 20 * cellWidth - 1, 17 * cellHeight - 1, HitArea::handOnPointer()});
 }
 
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     startChoosing(device.display, quiz);
-    int pressedEntry = noListEntry;
+    TapTracker tap(noListEntry);
     for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
         SentenceJudge& judge = quiz.answer.sentences[sentence];
         while (!judge.finished()) {
             writeAnswerSentence(device.display, quiz, sentence);
             showWordList(device, clock, quiz);
-            switch (readChoiceKey(device, quiz, pressedEntry)) {
+            switch (readChoiceKey(device, quiz, tap)) {
             case ChoiceKey::none: break;
             case ChoiceKey::quit: return AnswerEnd::quit;
             case ChoiceKey::move:

@@ -78,7 +78,7 @@ TEST_F(PointerFixture, APressLetGoOutsideItsAreaPressesNothing) {
 }
 
 TEST_F(PointerFixture, ADragHandsOnItsPointsWithOnlyTheLatestUnreadMove) {
-    keyboard.addHitArea({100, 100, 200, 200, HitArea::drag()});
+    keyboard.addHitArea({100, 100, 200, 200, HitArea::handOnPointer()});
     keyboard.pointer({Action::press, 150, 150});
     keyboard.pointer({Action::move, 160, 150});
     keyboard.pointer({Action::move, 250, 300});  // goes on outside the area
@@ -108,6 +108,38 @@ TEST_F(PointerFixture, AScreenShownAnewReachesNothingUntilItAddsItsAreas) {
 }
 
 // Each legend entry runs from its key's name to its last letter, in cells.
+// A screen's own places in an area that hands on the pointer: only a
+// release on the place that was pressed is a tap, whatever the moves between.
+TEST(TapTracker, ATapIsLetGoOnThePlaceItWasPressedOn) {
+    struct Event {
+        Action action;
+        int place;
+        int tapped;
+    };
+    struct Case {
+        const char* what;
+        int noPlace;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"pressed and let go on 3", 0, {{Action::press, 3, 0}, {Action::release, 3, 3}}},
+        {"moved off and back", 0, {{Action::press, 3, 0}, {Action::move, 4, 0}, {Action::release, 3, 3}}},
+        {"let go on another place", 0, {{Action::press, 3, 0}, {Action::release, 4, 0}}},
+        {"pressed between places", 0, {{Action::press, 0, 0}, {Action::release, 0, 0}}},
+        {"a drag does not count for the next press",
+         0,
+         {{Action::press, 3, 0}, {Action::release, 4, 0}, {Action::press, 4, 0}, {Action::release, 4, 4}}},
+        {"places from 0, none -1", -1, {{Action::press, 0, -1}, {Action::release, 0, 0}}},
+        {"none -1 let go elsewhere", -1, {{Action::press, 0, -1}, {Action::release, 2, -1}}},
+    };
+    for (const Case& c : cases) {
+        TapTracker tap(c.noPlace);
+        for (const Event& e : c.events) {
+            EXPECT_EQ(tap.tapped(KeyPress::pointer(e.action, 10, 10), e.place), e.tapped) << c.what;
+        }
+    }
+}
+
 TEST(Legend, EntriesSpanTheirKeyNameAndText) {
     struct Entry {
         int firstColumn;
