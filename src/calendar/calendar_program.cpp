@@ -131,8 +131,10 @@ CalendarState& calendarState() {
 std::string enterDate(Device& device, std::string_view date) {
     Display& display = device.display;
     openDateBar(display);
-    const DateParts parts = readDate(date);
-    std::array<DateField, 3> fields = {{{1, 31, 2, parts.day}, {1, 12, 2, parts.month}, {firstCalendarYear, lastCalendarYear, 4, parts.year}}};
+    const std::chrono::year_month_day parts = readDate(date);
+    std::array<DateField, 3> fields = {{{1, 31, 2, dayOf(parts)},
+                                        {1, 12, 2, monthOf(parts)},
+                                        {firstCalendarYear, lastCalendarYear, 4, yearOf(parts)}}};
     showFieldPattern(device);
     for (std::size_t editing = 0; editing < fields.size(); ++editing) editField(device, fields, editing);
     // The bar vanishes: page 1 gets the clean sheet back.
@@ -180,8 +182,8 @@ void runCalendar(Device& device, const CalendarGames& games) {
             if (key.isPointer()) {
                 const int day = dayTap.tapped(key, dayAt(date, firstWeekday, key.x, key.y));
                 if (day == 0) continue;
-                const DateParts parts = readDate(date);
-                date = dateText(parts.month, day, parts.year);
+                const std::chrono::year_month_day parts = readDate(date);
+                date = dateText(monthOf(parts), day, yearOf(parts));
                 redraw = true;
                 continue;
             }
@@ -207,7 +209,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
             case scan::f6: date = stepDate(date, StepKind::year, direction); break;
             case scan::f8:
                 if (games.findTheDay == nullptr) redraw = false;
-                else games.findTheDay(device, date);
+                else games.findTheDay(device, readDate(date));
                 break;
             case scan::f7:
                 device.speaker.speak(spokenSheetSentences(date));

@@ -116,18 +116,18 @@ SheetCell sheetCellOf(int day, int firstColumn) {
 }
 
 std::string answerSentence(std::string_view date) {
-    const DateParts parts = readDate(date);
-    return writtenDate(weekdayOf(dayNumber(date)), parts.day, parts.month, date.substr(6));
+    const std::chrono::year_month_day parts = readDate(date);
+    return writtenDate(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), date.substr(6));
 }
 
 std::string dateInUseLine(std::string_view date) {
-    const DateParts parts = readDate(date);
-    return writtenDateInUse(weekdayOf(dayNumber(date)), parts.day, parts.month, date.substr(6));
+    const std::chrono::year_month_day parts = readDate(date);
+    return writtenDateInUse(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), date.substr(6));
 }
 
 std::string spokenSheetSentences(std::string_view date) {
-    const DateParts parts = readDate(date);
-    std::string inUse = spokenDateInUse(weekdayOf(dayNumber(date)), parts.day, parts.month, parts.year);
+    const std::chrono::year_month_day parts = readDate(date);
+    std::string inUse = spokenDateInUse(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), yearOf(parts));
     inUse[0] = 'A';
     return spokenDateSentence(date) + " " + inUse + ".";
 }
@@ -136,15 +136,15 @@ std::string spokenDateSentence(std::string_view date) {
     std::string_view question = questionBand;
     question.remove_prefix(question.find_first_not_of(' '));
     question.remove_suffix(question.size() - 1 - question.find_last_not_of(' '));
-    const DateParts parts = readDate(date);
+    const std::chrono::year_month_day parts = readDate(date);
     return std::string(question) + " Heute ist " +
-           spokenDate(weekdayOf(dayNumber(date)), parts.day, parts.month, parts.year) + ".";
+           spokenDate(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), yearOf(parts)) + ".";
 }
 
 int dayAt(std::string_view date, FirstWeekday first, int x, int y) {
-    const DateParts parts = readDate(date);
+    const std::chrono::year_month_day parts = readDate(date);
     const int firstColumn = firstColumnOf(date, first);
-    for (int day = 1; day <= monthLength(parts.month, parts.year); ++day) {
+    for (int day = 1; day <= monthLength(monthOf(parts), yearOf(parts)); ++day) {
         const SheetCell cell = sheetCellOf(day, firstColumn);
         const int left = cellLeft(cell.column), top = cellTop(cell.week);
         if (x > left && x < left + 88 && y > top && y < top + 42) return day;
@@ -249,16 +249,16 @@ void writeAnswer(Display& display, std::string_view date) {
 void buildSheet(Device& device, std::string_view date, StepDirection direction, FirstWeekday first) {
     Display& display = device.display;
     const int firstColumn = firstColumnOf(date, first);
-    const DateParts parts = readDate(date);
-    const int length = monthLength(parts.month, parts.year);
+    const std::chrono::year_month_day parts = readDate(date);
+    const int length = monthLength(monthOf(parts), yearOf(parts));
     display.clearScreen();
     drawCalendarLegend(device, direction);
     outlineFrame(display);
     drawDayCells(display, firstColumn, length);
     drawWeekdayHeader(display, first);
-    writeDayNumbers(display, firstColumn, length, parts.day);
+    writeDayNumbers(display, firstColumn, length, dayOf(parts));
     fillSheetBackground(display);
-    writeMonthHeading(display, monthNameOf(parts.month), parts.year);
+    writeMonthHeading(display, monthNameOf(monthOf(parts)), yearOf(parts));
     drawQuestionPanel(display);
     writeAnswer(display, date);
 }

@@ -116,10 +116,11 @@ HelpPage helpPageOf(const std::array<std::string_view, 12>& lines) {
 
 HelpPage helpPageThreeFor(std::string_view date) {
     HelpPage page = helpPageOf(helpPageThree);
-    const DateParts parts = readDate(date);
+    const std::chrono::year_month_day parts = readDate(date);
     page[inUseLine] += dateInUseLine(date);
-    page[letterLine] += writtenDayAndMonth(DateLead::den, parts.day, parts.month) + " " + std::string(date.substr(6));
-    page[numbersLine] += writtenDayAndMonth(DateLead::der, parts.day, parts.month, MonthAs::number);
+    page[letterLine] +=
+        writtenDayAndMonth(DateLead::den, dayOf(parts), monthOf(parts)) + " " + std::string(date.substr(6));
+    page[numbersLine] += writtenDayAndMonth(DateLead::der, dayOf(parts), monthOf(parts), MonthAs::number);
     return page;
 }
 

@@ -164,12 +164,10 @@ struct Answer {
     int column;  // the highlighted weekday column 1-7 (weekday round)
 };
 
-std::string questionDate(const DayQuestion& q) { return dateText(q.month, q.day, q.year); }
-
 FirstWeekday sheetFirstWeekday() { return calendarState().firstWeekday; }
 
 int weekdayColumnOf(const DayQuestion& q) {
-    return weekdayColumn(weekdayOf(dayNumber(questionDate(q))), sheetFirstWeekday());
+    return weekdayColumn(weekdayOf(dayNumber(q.date)), sheetFirstWeekday());
 }
 
 // "Finde den Tag!" at the left of the month's heading, "Frage 3 von 20" at its right.
@@ -243,7 +241,7 @@ struct Round {
 // The day or weekday column a point lies on for this round, 0 on a line or elsewhere.
 int tapPlace(const Round& round, const Answer& answer, const KeyPress& key) {
     if (round.settings.roundKind == RoundKind::findWeekday) return weekdayHeaderAt(key.x, key.y);
-    return dayAt(dateText(answer.month, 1, round.question.year), sheetFirstWeekday(), key.x, key.y);
+    return dayAt(dateText(answer.month, 1, yearOf(round.question.date)), sheetFirstWeekday(), key.x, key.y);
 }
 
 // The month sheet with the answer so far, then the game's own lines over
@@ -254,12 +252,13 @@ void drawQuestionScreen(Device& device, const Round& round, const Answer& answer
     const RoundKind kind = round.settings.roundKind;
     const DayQuestion& q = round.question;
     if (kind == RoundKind::findDay) {
-        drawMonthSheet(device, dateText(answer.month, answer.day, q.year), false, StepDirection::forward,
+        drawMonthSheet(device, dateText(answer.month, answer.day, yearOf(q.date)), false, StepDirection::forward,
                        sheetFirstWeekday());
         writeLegend(display, gameLegend(round.settings));
     } else {
         // No day is chosen on the sheet: only the header cell of the answer.
-        drawMonthSheet(device, dateText(q.month, reveal ? q.day : 0, q.year), false, StepDirection::forward,
+        const int shownDay = reveal ? dayOf(q.date) : 0;
+        drawMonthSheet(device, dateText(monthOf(q.date), shownDay, yearOf(q.date)), false, StepDirection::forward,
                        sheetFirstWeekday());
         if (!reveal) highlightWeekdayHeader(display, answer.column);
         writeLegend(display, gameLegend(round.settings));
@@ -271,20 +270,19 @@ void drawQuestionScreen(Device& device, const Round& round, const Answer& answer
 }
 
 std::string wrongFeedback(const DayQuestion& q, RoundKind kind) {
-    const std::string date = questionDate(q);
-    const int weekday = weekdayOf(dayNumber(date));
+    const int weekday = weekdayOf(dayNumber(q.date));
     if (kind == RoundKind::findWeekday) {
-        return "Falsch! Der " + std::to_string(q.day) + ". " + monthNameOf(q.month) + " " + std::to_string(q.year) +
-               " ist ein " + weekdayNameOf(weekday) + ".";
+        return "Falsch! Der " + std::to_string(dayOf(q.date)) + ". " + monthNameOf(monthOf(q.date)) + " " +
+               std::to_string(yearOf(q.date)) + " ist ein " + weekdayNameOf(weekday) + ".";
     }
-    std::string inUse = writtenDateInUse(weekday, q.day, q.month, std::to_string(q.year));
+    std::string inUse = writtenDateInUse(weekday, dayOf(q.date), monthOf(q.date), std::to_string(yearOf(q.date)));
     inUse[0] = 'A';
     return "Falsch! " + inUse + ".";
 }
 
 bool isRight(const Round& round, const Answer& answer) {
     if (round.settings.roundKind == RoundKind::findWeekday) return answer.column == weekdayColumnOf(round.question);
-    return answer.day == round.question.day && answer.month == round.question.month;
+    return answer.day == dayOf(round.question.date) && answer.month == monthOf(round.question.date);
 }
 
 enum class QuestionEnd { answered, quit };
@@ -293,7 +291,7 @@ enum class QuestionEnd { answered, quit };
 QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     const RoundKind kind = round.settings.roundKind;
     const bool monthToFind = kind == RoundKind::findDay && round.settings.monthGiven == MonthGiven::toFind;
-    Answer answer{1, monthToFind ? round.startMonth : round.question.month, 1};
+    Answer answer{1, monthToFind ? round.startMonth : monthOf(round.question.date), 1};
     const std::string said = spokenQuestion(round.question, kind);
     drawQuestionScreen(device, round, answer, "", false);
     device.screenShown(ScreenKind::findTheDay);
@@ -313,7 +311,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) break;
         if (key.kind != KeyPress::Kind::extended) continue;
-        const int length = monthLength(answer.month, round.question.year);
+        const int length = monthLength(answer.month, yearOf(round.question.date));
         Answer moved = answer;
         if (key.code == scan::f7) {
             device.speaker.speak(said);
@@ -329,7 +327,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
             if (key.code == scan::down) moved.day = movedDay(answer.day, 7, length);
             if (monthToFind && (key.code == scan::pageUp || key.code == scan::pageDown)) {
                 moved.month = (answer.month + (key.code == scan::pageDown ? 0 : 10)) % 12 + 1;
-                moved.day = std::min(answer.day, monthLength(moved.month, round.question.year));
+                moved.day = std::min(answer.day, monthLength(moved.month, yearOf(round.question.date)));
             }
         }
         if (moved.day == answer.day && moved.month == answer.month && moved.column == answer.column) continue;
@@ -344,7 +342,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     }
     // The right day comes into view with its sentence; a key goes on.
     device.speaker.beep();
-    const Answer shown{round.question.day, round.question.month, weekdayColumnOf(round.question)};
+    const Answer shown{dayOf(round.question.date), monthOf(round.question.date), weekdayColumnOf(round.question)};
     drawQuestionScreen(device, round, shown, wrongFeedback(round.question, kind), true);
     writeBand(device.display, pressAKeyRow, pressAKey, textColour);
     // Any key goes on, and so does a tap anywhere.
@@ -362,25 +360,25 @@ std::size_t questionPatternCount() { return questionPatterns.size(); }
 
 DayQuestion drawQuestion(RandomGenerator& random, RoundKind kind, int year) {
     const bool weekdays = kind == RoundKind::findWeekday;
-    const DateParts parts = readDate(randomDate(random, weekdays ? firstWeekdayYear : year,
-                                                weekdays ? lastWeekdayYear : year));
+    const std::chrono::year_month_day date =
+        randomDate(random, weekdays ? firstWeekdayYear : year, weekdays ? lastWeekdayYear : year);
     const std::size_t pattern = static_cast<std::size_t>(randomBelow(random, static_cast<int>(questionPatterns.size())));
-    return {parts.day, parts.month, parts.year, pattern};
+    return {date, pattern};
 }
 
 std::string spokenQuestion(const DayQuestion& q, RoundKind kind) {
     if (kind == RoundKind::findWeekday) {
-        return "Welcher Wochentag ist " + spokenDayAndMonth(DateLead::der, q.day, q.month) + " " + yearWords(q.year) +
-               "?";
+        return "Welcher Wochentag ist " + spokenDayAndMonth(DateLead::der, dayOf(q.date), monthOf(q.date)) + " " +
+               yearWords(yearOf(q.date)) + "?";
     }
     const QuestionPattern& p = questionPatterns[q.pattern % questionPatterns.size()];
-    return std::string(p.before) + spokenDayAndMonth(p.lead, q.day, q.month) + std::string(p.after);
+    return std::string(p.before) + spokenDayAndMonth(p.lead, dayOf(q.date), monthOf(q.date)) + std::string(p.after);
 }
 
 std::string writtenQuestion(const DayQuestion& q, RoundKind kind) {
     if (kind == RoundKind::findWeekday) {
-        return "Welcher Wochentag ist " + writtenDayAndMonth(DateLead::der, q.day, q.month) + " " +
-               std::to_string(q.year) + "?";
+        return "Welcher Wochentag ist " + writtenDayAndMonth(DateLead::der, dayOf(q.date), monthOf(q.date)) + " " +
+               std::to_string(yearOf(q.date)) + "?";
     }
     // The day round is read in words: reading the ordinal is the exercise.
     return spokenQuestion(q, kind);
@@ -391,16 +389,15 @@ FindTheDayState& findTheDayState() {
     return state;
 }
 
-void runFindTheDay(Device& device, std::string_view date) {
+void runFindTheDay(Device& device, std::chrono::year_month_day date) {
     FindTheDayState& state = findTheDayState();
     if (!chooseSettings(device, state.settings)) return;
-    const DateParts start = readDate(date);
     state.rightCount = 0;
     state.wrongCount = 0;
     device.random.seedRandom(device.clock.secondsSinceMidnight());
     for (state.questionNumber = 1; state.questionNumber <= questionsPerGame; ++state.questionNumber) {
-        const Round round{state.settings, drawQuestion(device.random, state.settings.roundKind, start.year),
-                          state.questionNumber, start.month};
+        const Round round{state.settings, drawQuestion(device.random, state.settings.roundKind, yearOf(date)),
+                          state.questionNumber, monthOf(date)};
         bool right = false;
         if (askQuestion(device, round, right) == QuestionEnd::quit) break;
         ++(right ? state.rightCount : state.wrongCount);

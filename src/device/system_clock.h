@@ -30,6 +30,12 @@ private:
 
 inline constexpr std::int64_t hundredthsPerDay = 24LL * 3600 * 100;
 
+// Whether year, month and day name a day of the Gregorian calendar.
+bool isCivilDate(int year, int month, int day);
+// The civil time that many hundredths of a second after `start` (before it
+// when negative), across days, months and years.
+CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths);
+
 std::int64_t hundredthsSinceMidnight(const CivilTime& time);
 // What secondsSinceMidnight reads when the clock stands at that many
 // hundredths after midnight.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -161,22 +162,13 @@ BarPlace progressBar(int chart, int index, int percent) {
 }
 
 WeekTime isoWeekOf(const CivilTime& time) {
-    // Days from 1970-01-01 (a Thursday), by the civil calendar.
-    const auto daysFromCivil = [](int y, int m, int d) {
-        y -= m <= 2;
-        const int era = (y >= 0 ? y : y - 399) / 400;
-        const int yearOfEra = y - era * 400;
-        const int dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-        const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-        return era * 146097 + dayOfEra - 719468;
-    };
-    const int days = daysFromCivil(time.year, time.month, time.day);
-    const int weekday = ((days + 3) % 7 + 7) % 7;  // Monday 0
-    const int thursday = days - weekday + 3;        // the week belongs to its Thursday's year
-    int year = time.year + 1;
-    while (daysFromCivil(year, 1, 1) > thursday) --year;
-    const int week = (thursday - daysFromCivil(year, 1, 1)) / 7 + 1;
-    return {year, week, 0.0};
+    using namespace std::chrono;
+    const sys_days day{year{time.year} / time.month / time.day};
+    // The week belongs to the year its Thursday falls in.
+    const sys_days thursday = day - (weekday{day} - Monday) + days{3};
+    const year isoYear = year_month_day{thursday}.year();
+    const auto week = static_cast<int>((thursday - sys_days{isoYear / January / 1}).count() / 7 + 1);
+    return {static_cast<int>(isoYear), week, 0.0};
 }
 
 Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games) {

@@ -10,6 +10,7 @@
 
 #include "device/cp437.h"
 #include "device/display.h"
+#include "device/system_clock.h"
 #include "host/frame_render.h"
 #include "host/shot_png.h"
 #include "host/speech_synth.h"
@@ -19,30 +20,6 @@
 namespace quendolin {
 
 namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-std::int64_t daysFromCivil(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
-}
-
-void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<int>(days - era * 146097);
-    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int mp = (5 * dayOfYear + 2) / 153;
-    day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = static_cast<int>(yearOfEra + era * 400) + (month <= 2 ? 1 : 0);
-}
-
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // A 16-bit mono PCM wave file.
 std::string waveFile(const std::vector<std::int16_t>& samples, int sampleRateHz) {
@@ -93,30 +70,9 @@ std::optional<CivilTime> parseStartTime(std::string_view text) {
     };
     CivilTime t{field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2),
                 text.size() == form.size() ? field(20, 2) : 0};
-    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (t.year < firstStartYear || t.year > lastStartYear || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > monthDays[t.month - 1] + (t.month == 2 && isLeap(t.year) ? 1 : 0) || t.hour > 23 ||
+    if (t.year < firstStartYear || t.year > lastStartYear || !isCivilDate(t.year, t.month, t.day) || t.hour > 23 ||
         t.minute > 59 || t.second > 59)
         return std::nullopt;
-    return t;
-}
-
-CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths) {
-    constexpr std::int64_t perDay = 24LL * 3600 * 100;
-    const std::int64_t clock = ((start.hour * 60LL + start.minute) * 60 + start.second) * 100 +
-                               start.hundredths + hundredths;
-    std::int64_t days = daysFromCivil(start.year, start.month, start.day) + clock / perDay;
-    std::int64_t inDay = clock % perDay;
-    if (inDay < 0) {
-        inDay += perDay;
-        --days;
-    }
-    CivilTime t;
-    civilFromDays(days, t.year, t.month, t.day);
-    t.hundredths = static_cast<int>(inDay % 100);
-    t.second = static_cast<int>(inDay / 100 % 60);
-    t.minute = static_cast<int>(inDay / 6000 % 60);
-    t.hour = static_cast<int>(inDay / 360000);
     return t;
 }
 

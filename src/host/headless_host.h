@@ -22,8 +22,6 @@ inline constexpr int lastStartYear = 9999;
 // Exactly "YYYY-MM-DD HH:MM:SS.hh" (the hundredths may be left out), digits
 // only, a real date and time from firstStartYear to lastStartYear.
 std::optional<CivilTime> parseStartTime(std::string_view text);
-// Adds whole hundredths of a second to a civil time, across days and months.
-CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths);
 
 class HeadlessHost : public Host {
 public:

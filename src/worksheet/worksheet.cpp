@@ -214,7 +214,7 @@ std::vector<Exercise> clockExercises(RandomGenerator& random, const WorksheetReq
 std::vector<Exercise> dateExercises(RandomGenerator& random, int count) {
     std::vector<Exercise> exercises;
     while (static_cast<int>(exercises.size()) < count) {
-        const std::string date = randomDate(random, firstDateYear, lastDateYear);
+        const std::string date = dateText(randomDate(random, firstDateYear, lastDateYear));
         const Exercise exercise{ExerciseKind::date, DateTask{date, weekdayOf(dayNumber(date)), answerSentence(date)}};
         if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) exercises.push_back(exercise);
     }
@@ -268,19 +268,19 @@ std::vector<Exercise> dateInUseExercises(RandomGenerator& random, int count) {
     std::set<std::pair<int, int>> daysNamed;
     while (static_cast<int>(exercises.size()) < count) {
         const DateUse use = dateUseCycle[exercises.size() % dateUseCycle.size()];
-        const DateParts date = readDate(randomDate(random, firstDateYear, lastDateYear));
-        int day = date.day;
+        const std::chrono::year_month_day date = randomDate(random, firstDateYear, lastDateYear);
+        int day = dayOf(date);
         int lastDay = 0;
         if (use == DateUse::span) {
-            const int length = monthLength(date.month, commonYear);
+            const int length = monthLength(monthOf(date), commonYear);
             day = std::min(day, length - 1);
             lastDay = drawnBetween(random, day + 1, std::min(length, day + longestSpanDays));
         }
-        std::vector<std::pair<int, int>> named = {{date.month, day}};
-        if (lastDay > 0) named.push_back({date.month, lastDay});
+        std::vector<std::pair<int, int>> named = {{monthOf(date), day}};
+        if (lastDay > 0) named.push_back({monthOf(date), lastDay});
         if (std::any_of(named.begin(), named.end(), [&](const auto& d) { return daysNamed.contains(d); })) continue;
         daysNamed.insert(named.begin(), named.end());
-        exercises.push_back({ExerciseKind::dateInUse, dateInUseTask(use, day, date.month, date.year, lastDay)});
+        exercises.push_back({ExerciseKind::dateInUse, dateInUseTask(use, day, monthOf(date), yearOf(date), lastDay)});
     }
     return exercises;
 }
@@ -335,7 +335,7 @@ bool usesClock(WorksheetKind kind) {
 }
 
 DateInUseTask dateInUseTask(DateUse use, int day, int month, int year, int lastDay) {
-    const int weekday = weekdayOf(dayNumber(dateText(month, day, year)));
+    const int weekday = weekdayOf(dayNumber(std::chrono::year{year} / month / day));
     if (use != DateUse::span) lastDay = 0;
     const std::string digits = dayAndMonthDigits(day, month) + std::to_string(year);
     std::string given;

@@ -268,7 +268,7 @@ TEST(FindTheDay, EveryQuestionFitsTheQuestionPanel) {
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
             for (std::size_t pattern = 0; pattern < questionPatternCount(); ++pattern) {
-                const DayQuestion question{day, month, 2000, pattern};
+                const DayQuestion question{std::chrono::year{2000} / month / day, pattern};
                 EXPECT_LE(writtenQuestion(question, RoundKind::findDay).size(), 51u) << day << "." << month;
                 EXPECT_LE(writtenQuestion(question, RoundKind::findWeekday).size(), 51u) << day << "." << month;
             }

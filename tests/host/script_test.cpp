@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/keyboard.h"
+#include "device/system_clock.h"
 #include "host/headless_host.h"
 #include "host/script.h"
 
