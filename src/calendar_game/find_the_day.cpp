@@ -13,9 +13,9 @@
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
-#include "games/game_parts.h"
 #include "german/date_sentences.h"
 #include "german/number_words.h"
+#include "scoring/report_card.h"
 
 namespace quendolin {
 
@@ -405,9 +405,8 @@ void runFindTheDay(Device& device, std::chrono::year_month_day date) {
     state.questionNumber = 0;
     device.speaker.stopSpeech();
     // The report card draws on the page in view and keeps a copy on the other.
-    ClockState card;
     int percent = 0;
-    showReportCard(device, card, state.rightCount, state.wrongCount, percent);
+    showReportCard(device, CardPages{0, 1}, state.rightCount, state.wrongCount, percent);
 }
 
 }  // namespace quendolin

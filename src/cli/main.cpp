@@ -25,7 +25,7 @@
 #include "io/quoted_text.h"
 #include "menu/main_menu.h"
 #include "record/record_file.h"
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 #include "io/whole_file.h"
 #include "worksheet/progress_report.h"
 #include "worksheet/worksheet.h"

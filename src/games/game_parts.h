@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pieces the two clock games are made of: settings panels, the report
-// card, and the quiz's answer words, typing, word list and word choice.
+// The pieces the two clock games are made of: settings panels and the
+// quiz's answer words, typing, word list and word choice; both end with
+// the report card every game shares.
 #pragma once
 
 #include <array>
@@ -14,16 +15,12 @@
 #include "device/cp437.h"
 #include "device/keyboard.h"
 #include "games/games.h"
+#include "scoring/report_card.h"
 
 namespace quendolin {
 
 struct Device;
 class RandomGenerator;
-
-inline constexpr int questionsPerGame = 20;
-
-// What a game shows after a wrong answer until a key goes on.
-inline constexpr std::string_view pressAKey = "Drück auf eine Taste, bitte!"_cp;
 
 // The quiz's question, as f7 says it and the quiz is called.
 inline constexpr std::string_view quizQuestion = "Wie spät ist es?"_cp;
@@ -57,24 +54,11 @@ bool minuteAskedAtLevel(int level, int minute);
 // 12-hour clock it reads 1-12, so 0 (stepped back from 1) is twelve.
 int setHourInRange(ClockType clockType, int hour);
 
-// Report card
+// Before the report card
 
-struct Verdict {
-    int grade;  // 1 excellent ... 5 practice makes perfect
-    bool fewAnswers;
-    int answerTotal;
-};
-Verdict verdictFor(int cardPercent, int answerTotal);
-// The card's percentage: the one handed over, or for 0 the share of right answers.
-int cardPercentFor(int cardRight, int cardWrong, int cardPercent);
-// Draws the card and waits for a key other than f1; nothing at all when
-// every input is 0. A percentage of 0 is worked out from the counts and
-// handed back.
-void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWrong, int& cardPercent);
-void showEnglishGrades(Device& device, Verdict verdict);
 // The clock games' words right of the face, which the card would cut in
 // half, go before the card comes: it stands over the face alone.
-void clearPhrasesBesideCard(Display& display);
+inline void clearPhrasesBesideCard(Display& display) { display.fillBox(425, 90, 639, 245, Colour::black); }
 
 // Quiz answers
 

@@ -11,7 +11,7 @@
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin {
 

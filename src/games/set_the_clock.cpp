@@ -318,7 +318,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     clearPhrasesBesideCard(device.display);
     // The card works the percentage out from the counts.
     int percent = 0;
-    showReportCard(device, clock, game.rightCount, game.wrongCount, percent);
+    showReportCard(device, {clock.activePage, clock.sparePage}, game.rightCount, game.wrongCount, percent);
 }
 
 }  // namespace quendolin

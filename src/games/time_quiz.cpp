@@ -331,7 +331,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
     // The card counts the answers finished without and with a wrong letter
     // or word and works out their share, as the score box counted them.
     int percent = 0;
-    showReportCard(device, clock, quiz.cleanQuestions, quiz.flawedQuestions, percent);
+    showReportCard(device, {clock.activePage, clock.sparePage}, quiz.cleanQuestions, quiz.flawedQuestions, percent);
 }
 
 }  // namespace quendolin

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 #include "record/record_file.h"
 #include "support/headless_run.h"
 #include "support/record_folder.h"

@@ -4,9 +4,8 @@
 #include <set>
 #include <string>
 
-#include "games/game_parts.h"
-#include "games/game_record.h"
 #include "games/games_fixture.h"
+#include "scoring/report_card.h"
 
 namespace quendolin::testing {
 namespace {
@@ -46,7 +45,7 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
         GameBench bench(60);
         bench.press({ext(scan::f1), ext(scan::f1), ch('x')});
         int percent = c.percentIn;
-        showReportCard(bench.device, bench.clock, c.right, c.wrong, percent);
+        showReportCard(bench.device, CardPages{}, c.right, c.wrong, percent);
         EXPECT_EQ(percent, c.percent);
         EXPECT_EQ(bench.text(9, 40, 26), c.verdict);
         // The bird stands from column 55 on in rows 10 and 11.
@@ -93,7 +92,7 @@ TEST(ReportCard, BirdStandsOnItsPerch) {
     GameBench bench(60);
     bench.press({ch('x')});
     int percent = 0;
-    showReportCard(bench.device, bench.clock, 17, 3, percent);
+    showReportCard(bench.device, CardPages{}, 17, 3, percent);
     const Display& display = bench.device.display;
     EXPECT_EQ(display.pixel(0, 434, 143), 1) << "body";
     EXPECT_EQ(display.pixel(0, 440, 133), 9) << "head";
@@ -111,14 +110,14 @@ TEST(ReportCard, PendingKeysDoNotCloseTheCardAndNothingToGradeShowsNone) {
     bench.device.keyboard.pause(0.5);
     bench.host.pressCharAt(3.0, 'y');
     int percent = 0;
-    showReportCard(bench.device, bench.clock, 3, 0, percent);
+    showReportCard(bench.device, CardPages{}, 3, 0, percent);
     EXPECT_GT(bench.host.monotonicSeconds(), 2.9) << "only the key pressed on the card closes it";
 
     GameBench none(60);
     none.press({ch('x')});
     none.device.keyboard.pause(0.5);
     int zero = 0;
-    showReportCard(none.device, none.clock, 0, 0, zero);
+    showReportCard(none.device, CardPages{}, 0, 0, zero);
     EXPECT_LT(none.host.monotonicSeconds(), 1.0);
     EXPECT_EQ(none.device.display.pixel(0, 100, 100), 0) << "no card drawn";
     EXPECT_EQ(none.device.keyboard.pendingKeys(), 1u) << "and no key taken";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report card both games end with: the result as a percentage, a German
+// The report card every game ends with: the result as a percentage, a German
 // verdict, a little bird, and the English meanings on f1.
+#include "scoring/report_card.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,9 +10,7 @@
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
-#include "games/game_parts.h"
-#include "games/game_record.h"
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin {
 
@@ -170,8 +170,6 @@ int cardPercentFor(int cardRight, int cardWrong, int cardPercent) {
     return cardPercent != 0 ? cardPercent : answerSharePercent(cardRight, cardWrong);
 }
 
-void clearPhrasesBesideCard(Display& display) { display.fillBox(425, 90, 639, 245, 0); }
-
 void showEnglishGrades(Device& device, Verdict verdict) {
     Display& display = device.display;
     display.fillBox(325, 193, 539, 293, 6);
@@ -186,9 +184,9 @@ void showEnglishGrades(Device& device, Verdict verdict) {
     display.setColor(textColour);
 }
 
-void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWrong, int& cardPercent) {
+void showReportCard(Device& device, CardPages pages, int cardRight, int cardWrong, int& cardPercent) {
     Display& display = device.display;
-    display.copyPage(clock.activePage, clock.sparePage);
+    display.copyPage(pages.activePage, pages.sparePage);
     if (cardRight == 0 && cardWrong == 0 && cardPercent == 0) return;
     const int answerTotal = cardRight + cardWrong;
     drawCard(display);

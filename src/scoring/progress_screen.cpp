@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,10 @@
 
 #include "device/cp437.h"
 #include "device/device.h"
-#include "games/game_record.h"
 
 namespace quendolin {
 
 namespace {
-
 
 constexpr Colour textColour = Colour::white;
 constexpr Colour dimColour = Colour::lightGrey;
