@@ -132,14 +132,29 @@ private:
     std::uint8_t capitalLetter_ = 0;
 };
 
+// The two sentences of an answer, in the order they are written and judged.
+enum class AnswerSentence : std::uint8_t { official, colloquial };
+inline constexpr std::array<AnswerSentence, 2> answerSentences = {AnswerSentence::official,
+                                                                  AnswerSentence::colloquial};
+constexpr const SentencePlace& placeOf(AnswerSentence sentence) {
+    return sentence == AnswerSentence::official ? officialPlace : colloquialPlace;
+}
+
 // A question's answer: the time as the digits show it (hour 0-23) and the
 // two sentences, judged in turn.
 struct QuizAnswer {
     int hour = 0;
     int minute = 0;
-    std::array<SentenceJudge, 2> sentences{};  // official, colloquial
+    SentenceJudge official;
+    SentenceJudge colloquial;
+
+    SentenceJudge& judgeOf(AnswerSentence sentence) {
+        return sentence == AnswerSentence::official ? official : colloquial;
+    }
+    const SentenceJudge& judgeOf(AnswerSentence sentence) const {
+        return sentence == AnswerSentence::official ? official : colloquial;
+    }
 };
-inline constexpr std::array<SentencePlace, 2> sentencePlaces = {officialPlace, colloquialPlace};
 // Every answer the references accept for the time on the game's clock, the
 // models in the clock's Sprechweise and, on the 12-hour clock, with the
 // afternoon hour less twelve.
@@ -149,7 +164,7 @@ QuizAnswer buildAnswerWords(const ClockState& clock, int hour, int minute);
 std::string writtenAnswer(const QuizAnswer& answer);
 // The line that says a finished sentence other than the model is right too:
 // "Auch richtig (Alltag): Es ist fünf vor halb zehn.".
-std::string alsoRightLine(const QuizAnswer& answer, std::size_t sentence);
+std::string alsoRightLine(const QuizAnswer& answer, AnswerSentence sentence);
 // The line after a wrong letter or word: the capital, or the model to follow.
 std::string hintLine(const SentenceJudge& judge, SentenceJudge::Judgement judgement);
 // The row the quiz's lines of their own stand on, under the clock's band.
@@ -200,13 +215,13 @@ bool isAnswerKey(KeyPress key);
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz);
 // A sentence as far as it is written, placeholders for the rest; the
 // letter or word asked next in the cursor's colour.
-void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t sentence);
+void writeAnswerSentence(Display& display, const QuizState& quiz, AnswerSentence sentence);
 // The quiz's line of its own at the bottom, or none.
 void writeQuizLine(Display& display, std::string_view line, Colour colour);
 // A wrong letter or word: the beep, and the line with the capital or the model.
 void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudge::Judgement judgement);
 // A finished sentence other than the model: the line that says it is right too.
-void showAlsoRight(Display& display, const QuizAnswer& answer, std::size_t sentence);
+void showAlsoRight(Display& display, const QuizAnswer& answer, AnswerSentence sentence);
 
 // Every word an accepted sentence needs, and the six words of time phrases,
 // once each; the question's words in random order after the six.

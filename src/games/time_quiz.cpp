@@ -95,9 +95,7 @@ void writeAnswerLines(Display& display, const QuizState& quiz) {
 void writeAnswerFields(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
     display.writeAt(officialPlace.firstRow, answerColumn, "Es ist");
-    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
-        writeAnswerSentence(display, quiz, sentence);
-    }
+    for (const AnswerSentence sentence : answerSentences) writeAnswerSentence(display, quiz, sentence);
 }
 
 enum class QuestionEnd { answered, quit };
@@ -152,7 +150,8 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
 }
 
 bool eitherSentenceAlsoRight(const QuizState& quiz) {
-    return !alsoRightLine(quiz.answer, 0).empty() || !alsoRightLine(quiz.answer, 1).empty();
+    return !alsoRightLine(quiz.answer, AnswerSentence::official).empty() ||
+           !alsoRightLine(quiz.answer, AnswerSentence::colloquial).empty();
 }
 
 QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int& minute) {
@@ -204,7 +203,7 @@ void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudg
     device.speaker.beep();
 }
 
-void showAlsoRight(Display& display, const QuizAnswer& answer, std::size_t sentence) {
+void showAlsoRight(Display& display, const QuizAnswer& answer, AnswerSentence sentence) {
     const std::string line = alsoRightLine(answer, sentence);
     if (!line.empty()) writeQuizLine(display, line, alsoRightColour);
 }
@@ -218,9 +217,9 @@ void writeQuizLine(Display& display, std::string_view line, Colour colour) {
     display.setColor(textColour);
 }
 
-void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t sentence) {
-    const SentenceJudge& judge = quiz.answer.sentences[sentence];
-    const SentencePlace& place = sentencePlaces[sentence];
+void writeAnswerSentence(Display& display, const QuizState& quiz, AnswerSentence sentence) {
+    const SentenceJudge& judge = quiz.answer.judgeOf(sentence);
+    const SentencePlace& place = placeOf(sentence);
     // Both rows are emptied: another form may be shorter or split otherwise.
     for (const auto& [row, column] :
          {std::pair{place.firstRow, place.firstColumn}, std::pair{place.secondRow, answerColumn}}) {
@@ -230,7 +229,8 @@ void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t se
     const std::vector<TextPlace> places = wordPlaces(place, words);
     const bool typing = quiz.answerMode != AnswerMode::choosing;
     // Only the sentence being answered shows the cursor: the official one first.
-    const bool done = judge.finished() || (sentence > 0 && !quiz.answer.sentences[sentence - 1].finished());
+    const bool done =
+        judge.finished() || (sentence == AnswerSentence::colloquial && !quiz.answer.official.finished());
     std::size_t letter = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
         std::string text;
@@ -266,8 +266,8 @@ AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     Display& display = device.display;
     quiz.listCursor = noListEntry;
     quiz.wrongEntry = noListEntry;
-    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
-        SentenceJudge& judge = quiz.answer.sentences[sentence];
+    for (const AnswerSentence sentence : answerSentences) {
+        SentenceJudge& judge = quiz.answer.judgeOf(sentence);
         while (!judge.finished()) {
             writeAnswerSentence(display, quiz, sentence);
             display.copyPage(clock.activePage, clock.sparePage);

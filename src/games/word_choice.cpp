@@ -49,8 +49,8 @@ constexpr int listLastColumn = 20;
 // Every word of every accepted form, the models' first, once each.
 std::vector<std::string> neededWords(const QuizAnswer& answer) {
     std::vector<std::string> words;
-    for (const SentenceJudge& sentence : answer.sentences) {
-        for (const AcceptedSentence& form : sentence.accepted()) {
+    for (const AnswerSentence sentence : answerSentences) {
+        for (const AcceptedSentence& form : answer.judgeOf(sentence).accepted()) {
             for (const std::string& word : form.words) {
                 if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
             }
@@ -219,8 +219,8 @@ void addWordListHitArea(Keyboard& keyboard) {
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     startChoosing(device.display, quiz);
     TapTracker tap(noListEntry);
-    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
-        SentenceJudge& judge = quiz.answer.sentences[sentence];
+    for (const AnswerSentence sentence : answerSentences) {
+        SentenceJudge& judge = quiz.answer.judgeOf(sentence);
         while (!judge.finished()) {
             writeAnswerSentence(device.display, quiz, sentence);
             showWordList(device, clock, quiz);

@@ -58,8 +58,8 @@ TEST_F(AnswerWordsTest, ModelsAreTheClocksOwnSentences) {
         clock.clockType = c.clockType;
         clock.sprechweise = c.sprechweise;
         const QuizAnswer answer = buildAnswerWords(clock, c.hour, c.minute);
-        EXPECT_EQ(joined(answer.sentences[0].model().words), c.official);
-        EXPECT_EQ(joined(answer.sentences[1].model().words), c.colloquial);
+        EXPECT_EQ(joined(answer.official.model().words), c.official);
+        EXPECT_EQ(joined(answer.colloquial.model().words), c.colloquial);
     }
     EXPECT_EQ(clock.numberWords[1], "eins") << "the short form never goes into the table";
 }
@@ -136,8 +136,8 @@ TEST_F(AnswerWordsTest, TheListHoldsEveryWordOfEveryAcceptedAnswerOnce) {
                     const std::vector<std::string> words = listWords(quiz);
                     longest = std::max(longest, words.size());
                     EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "a word twice";
-                    for (const SentenceJudge& sentence : quiz.answer.sentences) {
-                        for (const AcceptedSentence& form : sentence.accepted()) {
+                    for (const AnswerSentence sentence : answerSentences) {
+                        for (const AcceptedSentence& form : quiz.answer.judgeOf(sentence).accepted()) {
                             for (const std::string& word : form.words) {
                                 EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
                             }
