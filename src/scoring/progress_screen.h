@@ -28,16 +28,17 @@ enum class TimeKind {
     quarterPast,
     quarterTo,
     minutesAfter,
-    minutesBefore,
+    minutesBefore,  // the last: the count below
 };
-inline constexpr int timeKindCount = 9;
+inline constexpr std::size_t timeKindCount = static_cast<std::size_t>(TimeKind::minutesBefore) + 1;
 
 struct TimeKindName {
     TimeKind kind;
     std::string_view record;  // as the record keeps it
     std::string_view german;  // as the progress screen shows it (code page 437)
 };
-inline constexpr std::array<TimeKindName, timeKindCount> timeKindNames = {{
+// By TimeKind.
+inline constexpr auto timeKindNames = std::to_array<TimeKindName>({
     {TimeKind::noonOrMidnight, "noon-midnight", "Mittag, Mitternacht"},
     {TimeKind::hourOne, "hour-one", "ein Uhr, eins"},
     {TimeKind::afternoon, "afternoon", "Nachmittag, Abend"},
@@ -47,7 +48,14 @@ inline constexpr std::array<TimeKindName, timeKindCount> timeKindNames = {{
     {TimeKind::quarterTo, "quarter-to", "Viertel vor"},
     {TimeKind::minutesAfter, "minutes-after", "Minuten nach"},
     {TimeKind::minutesBefore, "minutes-before", "Minuten vor"},
-}};
+});
+static_assert(timeKindNames.size() == timeKindCount);
+static_assert([] {
+    for (std::size_t i = 0; i < timeKindNames.size(); ++i) {
+        if (static_cast<std::size_t>(timeKindNames[i].kind) != i) return false;
+    }
+    return true;
+}(), "each kind's names at its own number");
 
 // A game's result as its report card showed it, from its counts (a record
 // kept before this rule may hold another percentage).

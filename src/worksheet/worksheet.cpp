@@ -42,11 +42,6 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
     {"measures", WorksheetKind::measures},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
-constexpr std::array<Choice<Sprechweise>, 3> formNames = {{
-    {"lehrbuch", Sprechweise::lehrbuch},
-    {"alltag", Sprechweise::alltag},
-    {"sued-ost", Sprechweise::suedOst},
-}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
 
 constexpr std::uint32_t seedsPicked = 100000;  // a picked seed has at most five digits
@@ -55,6 +50,16 @@ constexpr std::uint32_t seedsPicked = 100000;  // a picked seed has at most five
 constexpr int classSheetAttempts = 200;
 
 std::string_view kindName(WorksheetKind kind) { return nameOf(kind, kindNames); }
+
+// "lehrbuch, alltag or sued-ost": the German room's words for the Sprechweisen.
+std::string formWords() {
+    std::string words;
+    for (std::size_t i = 0; i < allSprechweisen.size(); ++i) {
+        if (i > 0) words += i + 1 == allSprechweisen.size() ? " or " : ", ";
+        words += sprechweiseWord(allSprechweisen[i]);
+    }
+    return words;
+}
 
 std::string withoutPadding(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -244,7 +249,8 @@ std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
 }
 
 // The uses in turn down a sheet.
-constexpr std::array<DateUse, dateUses> dateUseCycle = {DateUse::on, DateUse::onWeekday, DateUse::span, DateUse::letter};
+constexpr auto dateUseCycle = std::to_array<DateUse>({DateUse::on, DateUse::onWeekday, DateUse::span, DateUse::letter});
+static_assert(dateUseCycle.size() == dateUses, "every use down a sheet");
 // A span is a stay or a holiday of at most two weeks within one month.
 constexpr int longestSpanDays = 14;
 // A span names no year, so no 29 February: its month is a common year's.
@@ -380,8 +386,8 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         request.clockType = *clockType;
     }
     if (raw.form) {
-        const auto form = chosen(*raw.form, formNames);
-        if (!form) return ArgumentError{"--form wants lehrbuch, alltag or sued-ost, not " + quotedText(*raw.form)};
+        const auto form = sprechweiseFromWord(*raw.form);
+        if (!form) return ArgumentError{"--form wants " + formWords() + ", not " + quotedText(*raw.form)};
         request.sprechweise = *form;
     }
     if (raw.count) {
