@@ -70,9 +70,6 @@ int centredColumn(int centre, std::size_t length) {
 
 }  // namespace
 
-int sheetCellLeft(int column) { return cellLeft(column); }
-int sheetCellTop(int week) { return cellTop(week); }
-
 char directionSign(StepDirection direction) { return direction == StepDirection::forward ? '+' : '-'; }
 
 int weekdayColumn(int weekday, FirstWeekday first) {

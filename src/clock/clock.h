@@ -138,13 +138,13 @@ void setTimeDialog(Device& device, int& hour, int& minute);
 // Cuckoo
 
 // The doors open, the bird calls `count` times (aloud, or with a flashing
-// balloon when soundSetting is 1, the suite's soundOff) and goes back. A key
+// balloon when soundOff, the suite's sound setting) and goes back. A key
 // pressed meanwhile shortens the pauses and stays unread; on the clock screen
 // it ends the call at once.
-void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count);
-// The bird's notes alone, `count` calls, heard unless soundSetting is 1; then
-// a second's pause a key cuts short.
-void cuckooNotes(Device& device, int soundSetting, int count);
+void cuckooCall(Device& device, ClockState& clock, bool soundOff, int count);
+// The bird's notes alone, `count` calls, heard unless soundOff; then a
+// second's pause a key cuts short.
+void cuckooNotes(Device& device, bool soundOff, int count);
 
 // Title page
 

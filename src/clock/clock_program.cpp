@@ -168,8 +168,8 @@ void advanceOneMinute(int& hour, int& minute) {
 }
 
 long long secondOfMinute(Device& device, const ClockScreen& screen) {
-    const double elapsed = secondsBetween(screen.startSeconds, now(device));
-    return static_cast<long long>(std::nearbyint(elapsed)) % minuteSeconds;
+    const double elapsed = secondsBetween(screen.startSeconds, now(device)).roundedSeconds();
+    return static_cast<long long>(elapsed) % minuteSeconds;
 }
 
 // Whatever kept the clock away (help, the time box, a long call, a game),

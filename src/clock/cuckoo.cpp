@@ -133,14 +133,14 @@ void goBackIn(Display& display, const ClockState& clock) {
 
 }  // namespace
 
-void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) {
+void cuckooCall(Device& device, ClockState& clock, bool soundOff, int count) {
     // On the clock screen a key ends the call at once: the loop acts on it.
     const bool keyEnds = clock.clockMode == ClockMode::clockScreen;
     clockdraw::drawClosedDoors(device.display);
     callPause(device, keyEnds, 1);
     if (!cutShort(device, keyEnds)) {
         showBirdInOpenDoors(device.display, clock);
-        if (soundSetting == 0) {
+        if (!soundOff) {
             callAloud(device, count, keyEnds);
             callPause(device, keyEnds, 1);
         } else {
@@ -151,8 +151,8 @@ void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) 
     goBackIn(device.display, clock);
 }
 
-void cuckooNotes(Device& device, int soundSetting, int count) {
-    if (soundSetting == 0) callAloud(device, count, false);
+void cuckooNotes(Device& device, bool soundOff, int count) {
+    if (!soundOff) callAloud(device, count, false);
     device.keyboard.waitForKey(1);
 }
 

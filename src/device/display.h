@@ -36,15 +36,15 @@ inline constexpr double defaultCircleAspect = 187.0 / 256.0;
 // An integer or a real as the number formatter tells them apart; real
 // numbers keep their precision (float: 7 digits, double: 16).
 struct Number {
-    enum class Kind : std::uint8_t { integer, single, twice };
+    enum class Kind : std::uint8_t { integer, singlePrecision, doublePrecision };
     Kind kind;
     long long integer = 0;
     double real = 0.0;
     Number(int value) : kind(Kind::integer), integer(value) {}
     Number(long value) : kind(Kind::integer), integer(value) {}
     Number(long long value) : kind(Kind::integer), integer(value) {}
-    Number(float value) : kind(Kind::single), real(value) {}
-    Number(double value) : kind(Kind::twice), real(value) {}
+    Number(float value) : kind(Kind::singlePrecision), real(value) {}
+    Number(double value) : kind(Kind::doublePrecision), real(value) {}
 };
 
 enum class NumberEnding : std::uint8_t { lineBreak, none, nextZone };

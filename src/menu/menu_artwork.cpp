@@ -311,7 +311,7 @@ void showMenuCuckoo(Device& device) {
     device.keyboard.waitForKey(1);
     drawOpenDoors(d);
     drawBird(d);
-    if (device.sound.soundOff() == 0) callCuckoo(device.speaker);
+    if (!device.sound.soundOff()) callCuckoo(device.speaker);
     device.keyboard.waitForKey(1);
     shutDoors(d);
     setIdentityWindow(d);

@@ -228,7 +228,7 @@ TEST(ClockScreen, SoundKeySilencesTheCuckooForTheWholeSuite) {
     run.key(2, 's').key(3, chars::enter).extended(10, scan::f8).key(11, chars::escape);
     run.key(20, chars::enter).escapeAt(28);
     EXPECT_EQ(run.calls(), 0) << "the game's panel left, the cuckoo is still silent";
-    EXPECT_EQ(run.device.sound.soundOff(), 1) << "the menu and the games follow the same setting";
+    EXPECT_TRUE(run.device.sound.soundOff()) << "the menu and the games follow the same setting";
 
     // Silenced before the clock opened: the build's call at a quarter past is silent too.
     ClockRun silenced(at(10, 15, 0));
@@ -270,7 +270,7 @@ TEST(ClockScreen, AKeyEndsTheCuckoosCallAtOnceAndActs) {
             EXPECT_EQ(run.callsFrom(4.3), 0) << "the call goes on after the key";
         }
         if (test.key.isCharacter('s')) {
-            EXPECT_EQ(run.device.sound.soundOff(), 1);
+            EXPECT_TRUE(run.device.sound.soundOff());
         }
         if (test.key.isExtended(scan::f5)) {
             EXPECT_EQ(run.text(2, 62, 8), " 11.01");

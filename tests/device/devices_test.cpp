@@ -146,8 +146,8 @@ TEST(SystemClock, RoundsToTheSecondAndReadsMidnightAs24) {
     TestHost host({2000, 3, 1, 1, 2, 3, 45});
     Device device(host);
     EXPECT_DOUBLE_EQ(device.clock.secondsSinceMidnight(), 3723.45);
-    EXPECT_DOUBLE_EQ(secondsBetween(86399.9, 0.15), 0.25);
-    EXPECT_DOUBLE_EQ(secondsBetween(10.0, 10.25), 0.25);
+    EXPECT_DOUBLE_EQ(intervalSeconds(86399.9, 0.15), 0.25);
+    EXPECT_DOUBLE_EQ(intervalSeconds(10.0, 10.25), 0.25);
 }
 
 // The host's clock counts on through the Gregorian calendar's months, leap
