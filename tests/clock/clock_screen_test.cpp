@@ -6,6 +6,7 @@
 
 #include "clock/clock_fixture.h"
 #include "clock/clock_program.h"
+#include "device/cp437.h"
 #include "games/games.h"
 
 namespace quendolin::testing {
@@ -199,7 +200,7 @@ TEST(ClockScreen, MidnightReadAsHour24StaysUntilTheNextHourStep) {
     EXPECT_EQ(midnight.text(2, 62, 8), " 24.00");
     EXPECT_EQ(midnight.text(2, 5, 11), "Mitternacht");
     EXPECT_EQ(midnight.text(8, 56, 24), "Es ist vierundzwanzig");
-    EXPECT_EQ(midnight.text(14, 56, 24), "zw\x94lf Uhr.");
+    EXPECT_EQ(midnight.text(14, 56, 24), "zwölf Uhr."_cp);
     EXPECT_EQ(midnight.calls(), 12);
 
     ClockRun forward(at(23, 59, 59, 60));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "host/pointer_place.h"
@@ -154,12 +155,12 @@ TEST(Legend, EntriesSpanTheirKeyNameAndText) {
         {" f1 Hilfe    f2 Datum       f4 Tag",
          {{2, 8, KeyPress::extended(scan::f1)}, {14, 8, KeyPress::extended(scan::f2)}, {29, 6, KeyPress::extended(scan::f4)}}},
         {"f6 = Minuten +/- 5", {{1, 18, KeyPress::extended(scan::f6)}}},
-        {" +  = vorw\x84rts", {{2, 13, KeyPress::character('+')}}},
-        {"{ESC} = Aufh\x94ren", {{1, 16, KeyPress::character(chars::escape)}}},
-        {"\x1B\xD9 Enter = Antwort", {{1, 18, KeyPress::character(chars::enter)}}},
+        {" +  = vorwärts"_cp, {{2, 13, KeyPress::character('+')}}},
+        {"{ESC} = Aufhören"_cp, {{1, 16, KeyPress::character(chars::escape)}}},
+        {"←┘ Enter = Antwort"_cp, {{1, 18, KeyPress::character(chars::enter)}}},
         {"f10 = Hilfe: an ", {{1, 15, KeyPress::extended(scan::f10)}}},
         {"f1 = Hilfe f2 = Datum", {{1, 10, KeyPress::extended(scan::f1)}, {12, 10, KeyPress::extended(scan::f2)}}},
-        {"\x18   PgUp", {{1, 1, KeyPress::extended(scan::up)}, {5, 4, KeyPress::extended(scan::pageUp)}}},
+        {"↑   PgUp"_cp, {{1, 1, KeyPress::extended(scan::up)}, {5, 4, KeyPress::extended(scan::pageUp)}}},
         {"Richtig    Falsch", {}},
         {"Stell die Uhr! ", {}},
     };

@@ -31,11 +31,11 @@ TEST(ReportCard, VerdictRowsAndTheEnglishPanel) {
         {17, 3, 0, 85, "Gut!", "", {"Good!"}, "Try again!"},
         {14, 6, 0, 70, "Das wird schon!", "", {"You're getting there!"}, "Try again!"},
         // Rounded, not cut: 2 of 3 is 67 %.
-        {2, 1, 0, 67, "\x9A" "bung macht den Meister!", "Nur 3 Antworten:|Spiel weiter!",
+        {2, 1, 0, 67, "Übung macht den Meister!"_cp, "Nur 3 Antworten:|Spiel weiter!",
          {"Practice makes perfect!", "Only 3 answers: play on!"}, "Only 3 answers: play on!"},
-        {0, 5, 0, 0, "\x9A" "bung macht den Meister!", "Nur 5 Antworten:|Spiel weiter!",
+        {0, 5, 0, 0, "Übung macht den Meister!"_cp, "Nur 5 Antworten:|Spiel weiter!",
          {"Practice makes perfect!", "Only 5 answers: play on!"}, "Only 5 answers: play on!"},
-        {3, 9, 0, 25, "\x9A" "bung macht den Meister!", "  Versuch's noch", {"Practice makes perfect!", "Try again!"},
+        {3, 9, 0, 25, "Übung macht den Meister!"_cp, "  Versuch's noch", {"Practice makes perfect!", "Try again!"},
          "Try again!"},
         {12, 3, 89, 89, "Gut!", "", {"Good!"}, "Try again!"},  // a handed percentage is graded as it is
         {10, 0, 100, 100, "Ausgezeichnet!", "", {"Excellent!"}, "Try again!"},
