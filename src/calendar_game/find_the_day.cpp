@@ -349,8 +349,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     device.keyboard.clearHitAreas();
     device.keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
     device.keyboard.waitForKey(0);
-    while (!device.keyboard.pollKey().isNone()) {
-    }
+    device.keyboard.discardPendingKeys();
     return QuestionEnd::answered;
 }
 

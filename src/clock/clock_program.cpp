@@ -101,8 +101,7 @@ void resetScreenState(Display& display, ClockState& clock, ClockScreen& screen) 
 // The keys of a game's last moments must not act on the new screen.
 void dropKeysLeftByGame(Device& device, const ClockScreen& screen) {
     if (screen.lastKey.isNone()) return;
-    while (!device.keyboard.pollKey().isNone()) {
-    }
+    device.keyboard.discardPendingKeys();
 }
 
 void clearBothPages(Device& device, const ClockScreen& screen) {

@@ -42,19 +42,6 @@ void drawOpenDoors(Display& display) {
     display.floodFill(330, 40, leafColour, leafColour);
 }
 
-void drawBird(Display& display) {
-    display.drawCircle(300, 40, 10, 1);  // body
-    display.floodFill(300, 40, 1, 1);
-    display.fillBox(284, 38, 316, 42, 1);  // wings
-    display.drawCircle(300, 35, 7, 9);  // head
-    display.floodFill(300, 35, 9, 9);
-    display.setPixel(298, 37, 15);  // eyes
-    display.setPixel(302, 37, 15);
-    drawSegments(display, beak, 14);
-    display.floodFill(300, 42, 14, 14);
-}
-
-
 // The balloon is drawn on the hidden page, so the learner keeps seeing the
 // open doors and the bird until the pages flip.
 void drawBalloon(Display& display, const ClockState& clock) {
@@ -110,17 +97,14 @@ void callAloud(Device& device, int count, bool keyEnds) {
         ~KeysCutShort() { speaker.letKeysCutShort(false); }
     } keysCutShort{speaker};
     speaker.letKeysCutShort(keyEnds);
-    for (int call = 0; call < count && !cutShort(device, keyEnds); ++call) {
-        for (std::string_view music : callMusic) speaker.playMusic(music);
-        speaker.playTone(0, pauseAfterCallTicks);
-    }
+    for (int call = 0; call < count && !cutShort(device, keyEnds); ++call) clockdraw::playCuckooCall(speaker);
     if (cutShort(device, keyEnds)) speaker.silence();
 }
 
 // The spare page gets the open doors too: the silent call flips to it.
 void showBirdInOpenDoors(Display& display, const ClockState& clock) {
     drawOpenDoors(display);
-    drawBird(display);
+    clockdraw::drawCuckoo(display);
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -132,6 +116,23 @@ void goBackIn(Display& display, const ClockState& clock) {
 }
 
 }  // namespace
+
+void clockdraw::drawCuckoo(Display& display) {
+    display.drawCircle(300, 40, 10, 1);  // body
+    display.floodFill(300, 40, 1, 1);
+    display.fillBox(284, 38, 316, 42, 1);  // wings
+    display.drawCircle(300, 35, 7, 9);  // head
+    display.floodFill(300, 35, 9, 9);
+    display.setPixel(298, 37, 15);  // eyes
+    display.setPixel(302, 37, 15);
+    drawSegments(display, beak, 14);
+    display.floodFill(300, 42, 14, 14);
+}
+
+void clockdraw::playCuckooCall(Speaker& speaker) {
+    for (std::string_view music : callMusic) speaker.playMusic(music);
+    speaker.playTone(0, pauseAfterCallTicks);
+}
 
 void cuckooCall(Device& device, ClockState& clock, bool soundOff, int count) {
     // On the clock screen a key ends the call at once: the loop acts on it.

@@ -114,6 +114,10 @@ public:
     // did anything else (changed the picture, played, waited, used the time
     // otherwise) gets the short pause of pollStepSeconds.
     KeyPress pollKey();
+    // The oldest unread key, polled for until one comes.
+    KeyPress nextKey();
+    // Polls until no key is left unread, forgetting them.
+    void discardPendingKeys();
     // Waits `seconds` whole seconds (0: no limit) or until a key goes down;
     // that key stays unread.
     void waitForKey(int seconds);

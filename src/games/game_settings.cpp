@@ -144,13 +144,6 @@ struct OptionTap {
     }
 };
 
-KeyPress nextKey(Device& device) {
-    for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone()) return key;
-    }
-}
-
 bool isEnter(KeyPress key) { return key.isCharacter(chars::enter); }
 bool isEscape(KeyPress key) { return key.isCharacter(chars::escape); }
 
@@ -330,7 +323,7 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
     };
     // The level: Enter goes on, ESC leaves at once, any other key marks the next.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEnter(key)) break;
         if (isEscape(key)) return;
         if (switchedTimeGiven(key) || switchedPractice(display, clock, key) || showedProgress(device, key, true)) continue;
@@ -343,7 +336,7 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
     }
     // The clock type: Enter or ESC leaves.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEnter(key) || isEscape(key)) return;
         if (switchedTimeGiven(key) || switchedPractice(display, clock, key) || showedProgress(device, key, true)) continue;
         if (key.isPointer()) {
@@ -386,7 +379,7 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
 
     // The level: Enter with nothing marked marks the first.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
         if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key) && clock.level != 0) break;
@@ -399,7 +392,7 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
     }
     // The clock type, then the answer mode: Enter counts only once one is marked.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
         if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key)) {
@@ -417,7 +410,7 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
         markOption(display, quizTypes, static_cast<int>(clock.clockType));
     }
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
         if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key)) {

@@ -47,8 +47,8 @@ constexpr std::array<KeyLetter, 7> keyLetters = {{
 
 KeyPress nextTypedKey(Device& device) {
     for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone() && !key.isCharacter(chars::space)) return key;
+        const KeyPress key = device.keyboard.nextKey();
+        if (!key.isCharacter(chars::space)) return key;
     }
 }
 

@@ -98,13 +98,6 @@ std::vector<ListEntry> questionEntries(std::vector<std::string> words) {
     return entries.value_or(std::vector<ListEntry>{});
 }
 
-KeyPress nextKey(Device& device) {
-    for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone()) return key;
-    }
-}
-
 // The next entry, from the last back to the first.
 int nextListEntry(const QuizState& quiz, int entry) {
     return entry + 1 >= static_cast<int>(quiz.wordList.size()) ? 0 : entry + 1;
@@ -153,7 +146,7 @@ int entryAt(const QuizState& quiz, int x, int y) {
 // A word tapped (pressed and let go on it) is chosen: the cursor goes to it
 // and it is judged, as Enter judges the word under the cursor.
 ChoiceKey readChoiceKey(Device& device, QuizState& quiz, TapTracker& tap) {
-    const KeyPress key = nextKey(device);
+    const KeyPress key = device.keyboard.nextKey();
     if (key.isPointer()) {
         const int entry = tap.tapped(key, entryAt(quiz, key.x, key.y));
         if (entry == noListEntry) return ChoiceKey::none;

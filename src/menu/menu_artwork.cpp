@@ -248,26 +248,6 @@ void drawOpenDoors(Display& d) {
     d.floodFill(330, 40, 10, 10);
 }
 
-// Body and wings, the head, two eyes and the beak.
-void drawBird(Display& d) {
-    d.drawCircle(300, 40, 10, 1);
-    d.floodFill(300, 40, 1, 1);
-    d.fillBox(284, 38, 316, 42, 1);
-    d.drawCircle(300, 35, 7, 9);
-    d.floodFill(300, 35, 9, 9);
-    d.setPixel(298, 37, 15);
-    d.setPixel(302, 37, 15);
-    static constexpr std::array<Segment, 3> beak = {{{{298, 40}, {302, 40}}, {{298, 40}, {300, 44}}, {{302, 40}, {300, 44}}}};
-    drawSegments(d, beak, 14);
-    d.floodFill(300, 42, 14, 14);
-}
-
-// One call, then a rest of about half a second.
-void callCuckoo(Speaker& speaker) {
-    for (std::string_view part : {"T240", "O4", "ms", "d", "O3", "a"}) speaker.playMusic(part);
-    speaker.playTone(0, 10);
-}
-
 // The case colour covers the bird and the open doors.
 void shutDoors(Display& d) {
     d.fillBox(265, 15, 335, 57, 6);
@@ -310,8 +290,8 @@ void showMenuCuckoo(Device& device) {
     clockdraw::drawClosedDoors(d);
     device.keyboard.waitForKey(1);
     drawOpenDoors(d);
-    drawBird(d);
-    if (!device.sound.soundOff()) callCuckoo(device.speaker);
+    clockdraw::drawCuckoo(d);
+    if (!device.sound.soundOff()) clockdraw::playCuckooCall(device.speaker);
     device.keyboard.waitForKey(1);
     shutDoors(d);
     setIdentityWindow(d);

@@ -83,18 +83,6 @@ void printNumberAt(Display& display, int row, int column, std::string_view label
     display.printNumber(value, NumberEnding::none);
 }
 
-void discardPendingKeys(Device& device) {
-    while (!device.keyboard.pollKey().isNone()) {
-    }
-}
-
-KeyPress nextKey(Device& device) {
-    for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone()) return key;
-    }
-}
-
 // Shadow, card, its dark face and the perch under the bird.
 void drawCard(Display& display) {
     display.fillBox(110, 95, 559, 195, 8);
@@ -126,15 +114,15 @@ void addCardHitAreas(Keyboard& keyboard) {
 // Keys from the last question must not close the card; f1 shows the English
 // meanings, f9 the progress screen, any other key closes it.
 void waitForClosingKey(Device& device, Verdict verdict) {
-    discardPendingKeys(device);
-    for (KeyPress key = nextKey(device); key.isExtended(scan::f1) || key.isExtended(scan::f9); key = nextKey(device)) {
+    device.keyboard.discardPendingKeys();
+    for (KeyPress key = device.keyboard.nextKey(); key.isExtended(scan::f1) || key.isExtended(scan::f9); key = device.keyboard.nextKey()) {
         if (key.isExtended(scan::f1)) {
             showEnglishGrades(device, verdict);
         } else {
             showProgress(device, ScreenKind::reportCard);
             addCardHitAreas(device.keyboard);
         }
-        discardPendingKeys(device);
+        device.keyboard.discardPendingKeys();
     }
 }
 
