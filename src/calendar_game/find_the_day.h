@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Finde den Tag!", the calendar's game: a date given in a German sentence,
 // read or heard, is found on the month sheet; or the weekday of a date is
-// picked from the header. Twenty questions end with the clock games' report
-// card.
+// picked from the header. Twenty questions end with the report card every
+// game ends with.
 #pragma once
 
 #include <chrono>
