@@ -33,6 +33,4 @@ enum Colour : std::uint8_t {
 
 using colour_names::Colour;
 
-inline constexpr int colourCount = 16;
-
 }  // namespace quendolin
