@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "device/keyboard.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 
 namespace quendolin {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace quendolin::testing {
 
