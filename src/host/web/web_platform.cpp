@@ -1,67 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/web/web_platform.h"
 
-#include <emscripten.h>
-
 #include <cstdlib>
 
 #include "host/web/web_record_messages.h"
 
-// The page side is Module.platform (web/platform.js): null outside a
-// learning platform. Its calls are synchronous.
-
-EM_JS(int, quendolinPlatformFound, (), {
-    if (!Module.platform) return 0;
-    // A text handed to the suite, in memory of its own that it frees.
-    Module.platform.newText = function(text) {
-        var size = lengthBytesUTF8(text) + 1;
-        var memory = _malloc(size);
-        stringToUTF8(text, memory, size);
-        return memory;
-    };
-    return 1;
-});
-
-EM_JS(void, quendolinPlatformCall, (const char* what, const char* values), {
-    Module.platform[UTF8ToString(what)](JSON.parse(UTF8ToString(values)));
-});
-
-EM_JS(void, quendolinPlatformKeepSetting, (const char* key, const char* value), {
-    Module.platform.keepSetting(UTF8ToString(key), UTF8ToString(value));
-});
-
-// The setting's value, to be freed by the caller; null where none is kept.
-EM_JS(char*, quendolinPlatformSetting, (const char* key), {
-    var value = Module.platform.setting(UTF8ToString(key));
-    return value === null ? 0 : Module.platform.newText(value);
-});
-
-EM_JS(int, quendolinPlatformKnows, (const char* game), { return Module.platform.knows(UTF8ToString(game)) ? 1 : 0; });
-
-EM_JS(void, quendolinPlatformSeed, (const char* game, double count, const char* boxes), {
-    Module.platform.seed(UTF8ToString(game), count, JSON.parse(UTF8ToString(boxes)));
-});
-
-// A game's boxes as "LENGTH:TEXT" fields, three to a box; freed by the caller.
-EM_JS(char*, quendolinPlatformBoxes, (const char* game), {
-    var encoder = new TextEncoder();
-    var text = "";
-    Module.platform.boxes(UTF8ToString(game)).forEach(function(box) {
-        box.forEach(function(value) {
-            value = String(value);
-            text += encoder.encode(value).length + ":" + value;
-        });
-    });
-    return Module.platform.newText(text);
-});
-
-EM_JS(void, quendolinPlatformKeepBox, (const char* game, const char* kind, int box, double dueAfter), {
-    Module.platform.keepBox(UTF8ToString(game), UTF8ToString(kind), box, dueAfter);
-});
-
-EM_JS(double, quendolinPlatformAnswerCount, (const char* game), {
-    return Module.platform.answerCount(UTF8ToString(game));
-});
+// The page's side, in web/library-platform.js: Module.platform
+// (web/platform.js), null outside a learning platform. Its calls are
+// synchronous.
+extern "C" {
+int quendolinPlatformFound();
+void quendolinPlatformCall(const char* what, const char* values);
+void quendolinPlatformKeepSetting(const char* key, const char* value);
+char* quendolinPlatformSetting(const char* key);
+int quendolinPlatformKnows(const char* game);
+void quendolinPlatformSeed(const char* game, double count, const char* boxes);
+char* quendolinPlatformBoxes(const char* game);
+void quendolinPlatformKeepBox(const char* game, const char* kind, int box, double dueAfter);
+double quendolinPlatformAnswerCount(const char* game);
+}
 
 namespace quendolin {
 

@@ -1,11 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/web/web_record.h"
 
-#include <emscripten.h>
-
 #include <string>
 
 #include "host/web/web_record_messages.h"
+
+// The page's side, in web/library-record.js.
+extern "C" {
+void quendolinRecordFind();
+int quendolinRecordPlace();
+void quendolinRecordOpen();
+int quendolinRecordState();
+void quendolinRecordGiveUp();
+void quendolinRecordWrite(const char* change, const char* values);
+int quendolinRecordAsk(const char* question, const char* values);
+int quendolinRecordReplySize(int id);
+void quendolinRecordTakeReply(int id, char* buffer);
+void quendolinRecordForget(int id);
+}
 
 namespace quendolin {
 
@@ -19,103 +31,6 @@ constexpr double answerSeconds = 20.0;
 constexpr double findSeconds = 10.0;
 
 }  // namespace
-
-}  // namespace quendolin
-
-// The page side: Module.probeRecord() (page.js) resolves to "none" where the
-// page keeps no record, "empty" where it has none yet and "kept";
-// Module.openRecord() loads the record worker and resolves to its store
-// ({ write(op, values), ask(op, values), close() }), or to null.
-// Module.quendolinHost.record holds the state: 0 opening, 1 open, 2 none;
-// and the answers that wait.
-
-// Module.quendolinHost.recordPlace: 0 while the page looks, then 1 none,
-// 2 empty, 3 kept.
-EM_JS(void, quendolinRecordFind, (), {
-    var host = Module.quendolinHost;
-    host.recordPlace = 0;
-    var found = function(place) {
-        host.recordPlace = place === "empty" ? 2 : place === "kept" ? 3 : 1;
-        if (host.wake) host.wake();
-    };
-    if (!Module.probeRecord) {
-        found("none");
-        return;
-    }
-    Module.probeRecord().then(found, function() { found("none"); });
-});
-
-EM_JS(int, quendolinRecordPlace, (), { return Module.quendolinHost.recordPlace; });
-
-EM_JS(void, quendolinRecordOpen, (), {
-    var host = Module.quendolinHost;
-    var record = {state: 0, store: null, replies: new Map(), lastAsk: 0};
-    host.record = record;
-    var settle = function(store) {
-        if (record.state !== 0) {
-            if (store) store.close();
-            return;
-        }
-        record.store = store;
-        record.state = store ? 1 : 2;
-        if (host.wake) host.wake();
-    };
-    if (!Module.openRecord) {
-        settle(null);
-        return;
-    }
-    Module.openRecord().then(settle, function() { settle(null); });
-});
-
-EM_JS(int, quendolinRecordState, (), { return Module.quendolinHost.record.state; });
-
-// The page took too long: it keeps no record after all.
-EM_JS(void, quendolinRecordGiveUp, (), {
-    var record = Module.quendolinHost.record;
-    if (record.state === 0) record.state = 2;
-    if (Module.recordNote) Module.recordNote("The learner's record took too long to load, so the suite runs without one.");
-});
-
-EM_JS(void, quendolinRecordWrite, (const char* change, const char* values), {
-    var store = Module.quendolinHost.record.store;
-    if (store) store.write(UTF8ToString(change), JSON.parse(UTF8ToString(values)));
-});
-
-// Asks the worker; the answer waits under the returned number, encoded.
-EM_JS(int, quendolinRecordAsk, (const char* question, const char* values), {
-    var host = Module.quendolinHost;
-    var record = host.record;
-    var id = ++record.lastAsk;
-    var encoder = new TextEncoder();
-    record.store.ask(UTF8ToString(question), JSON.parse(UTF8ToString(values))).then(function(rows) {
-        var text = "";
-        rows.forEach(function(row) {
-            row.forEach(function(value) { text += encoder.encode(value).length + ":" + value; });
-        });
-        record.replies.set(id, encoder.encode(text));
-        if (host.wake) host.wake();
-    });
-    return id;
-});
-
-// The answer's size in bytes; -1 while it has not come.
-EM_JS(int, quendolinRecordReplySize, (int id), {
-    var reply = Module.quendolinHost.record.replies.get(id);
-    return reply ? reply.length : -1;
-});
-
-EM_JS(void, quendolinRecordTakeReply, (int id, char* buffer), {
-    var replies = Module.quendolinHost.record.replies;
-    HEAPU8.set(replies.get(id), buffer);
-    replies.delete(id);
-});
-
-EM_JS(void, quendolinRecordForget, (int id), {
-    var record = Module.quendolinHost.record;
-    record.replies.delete(id);
-});
-
-namespace quendolin {
 
 std::unique_ptr<WebRecord> WebRecord::find(PageWait wait) {
     quendolinRecordFind();
