@@ -103,23 +103,9 @@ std::string migrate(sqlite3* db, int version) {
     return {};
 }
 
-// Makes a whole record of `version` in the partial file at `path`, which no
-// other connection opens: in memory's journal while it is made, in WAL mode
-// when it is done.
+// Makes a whole record of `version` in the partial file at `path`.
 std::string makeRecordIn(const std::filesystem::path& path, int version) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    std::string failed;
-    if (rc != SQLITE_OK) {
-        failed = sqlite3_errstr(rc);
-    } else {
-        execute(db, "PRAGMA locking_mode = EXCLUSIVE");
-        execute(db, "PRAGMA journal_mode = MEMORY");
-        failed = migrate(db, version);
-        if (failed.empty() && !walJournal(db)) failed = sqlite3_errmsg(db);
-    }
-    if (sqlite3_close(db) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
-    return failed;
+    return fillPartialRecord(path, [version](sqlite3* db) { return migrate(db, version); });
 }
 
 // What stands at the record's place, when it is not a regular file.

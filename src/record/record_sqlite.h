@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite as the record's files use it: prepared statements, statements run
-// whole, a pragma's number, WAL.
+// whole, a pragma's number, WAL, and a new record made whole in a partial file.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,26 @@ inline std::optional<long long> pragmaNumber(sqlite3* db, std::string_view pragm
 inline bool walJournal(sqlite3* db) {
     Statement wal(db, "PRAGMA journal_mode = WAL");
     return wal.step() == SQLITE_ROW && wal.text(0) == "wal";
+}
+
+// Makes a whole record in the partial file at `path`, which no other
+// connection opens: `fill` writes it in memory's journal, and it is in WAL
+// mode when done. Why it could not be made, or "".
+template <class Fill>
+std::string fillPartialRecord(const std::filesystem::path& path, Fill&& fill) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    std::string failed;
+    if (rc != SQLITE_OK) {
+        failed = sqlite3_errstr(rc);
+    } else {
+        execute(db, "PRAGMA locking_mode = EXCLUSIVE");
+        execute(db, "PRAGMA journal_mode = MEMORY");
+        failed = fill(db);
+        if (failed.empty() && !walJournal(db)) failed = sqlite3_errmsg(db);
+    }
+    if (sqlite3_close(db) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
+    return failed;
 }
 
 }  // namespace quendolin

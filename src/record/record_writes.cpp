@@ -21,22 +21,14 @@ namespace {
 
 // A whole copy of an open record, its WAL included, in the partial file at `path`.
 std::string copyRecordInto(sqlite3* from, const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    std::string failed;
-    if (rc != SQLITE_OK) {
-        failed = sqlite3_errstr(rc);
-    } else {
-        execute(db, "PRAGMA locking_mode = EXCLUSIVE");
-        execute(db, "PRAGMA journal_mode = MEMORY");
+    return fillPartialRecord(path, [from](sqlite3* db) {
+        std::string failed;
         sqlite3_backup* backup = sqlite3_backup_init(db, "main", from, "main");
-        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
         if (rc != SQLITE_DONE) failed = sqlite3_errstr(rc);
         if (sqlite3_backup_finish(backup) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
-        if (failed.empty() && !walJournal(db)) failed = sqlite3_errmsg(db);
-    }
-    if (sqlite3_close(db) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
-    return failed;
+        return failed;
+    });
 }
 
 
