@@ -10,7 +10,7 @@
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
-#include "host/pointer_place.h"
+#include "host/screen/pointer_place.h"
 #include "support/test_host.h"
 
 namespace quendolin {

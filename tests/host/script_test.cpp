@@ -7,8 +7,8 @@
 
 #include "device/keyboard.h"
 #include "device/system_clock.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 
 namespace quendolin {
 namespace {

@@ -27,9 +27,9 @@
 #include "conversion/mesurio.h"
 #include "device/device.h"
 #include "games/games.h"
-#include "host/frame_render.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/screen/frame_render.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "menu/main_menu.h"
 #include "robust/storm_clock.h"
 
