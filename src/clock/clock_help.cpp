@@ -14,7 +14,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr int helpLineCount = 192;
 constexpr int helpLinesPerPage = 16;
 constexpr std::size_t helpLineWidth = 49;

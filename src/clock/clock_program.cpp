@@ -18,7 +18,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr double passSeconds = 0.25;
 constexpr double creditsSeconds = 6.25;
 constexpr long long minuteSeconds = 60;

@@ -11,8 +11,6 @@ namespace quendolin {
 
 namespace {
 
-
-
 constexpr int phraseColumn = 56;
 constexpr Colour phraseColour = Colour::white;
 constexpr Colour oderColour = Colour::lightRed;

@@ -14,7 +14,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr Colour textColour = Colour::white;
 
 // Left panel: three lines of at most 21 characters from column 7; right

@@ -17,7 +17,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr Colour textColour = Colour::white;
 constexpr Colour boxColour = Colour::white;
 constexpr Colour markColour = Colour::lightGreen;

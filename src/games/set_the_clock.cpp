@@ -18,7 +18,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr Colour textColour = Colour::white;
 constexpr Colour wrongColour = Colour::lightRed;
 constexpr double swingSeconds = 0.25;

@@ -19,7 +19,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr Colour textColour = Colour::white;
 constexpr Colour cursorColour = Colour::lightCyan;
 constexpr Colour unavailableColour = Colour::lightGrey;

@@ -19,7 +19,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr Colour textColour = Colour::white;
 constexpr Colour highlightColour = Colour::yellow;
 constexpr Colour underlineColour = Colour::lightRed;

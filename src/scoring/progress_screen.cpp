@@ -152,7 +152,6 @@ struct SavedPages {
 
 }  // namespace
 
-
 BarPlace progressBar(int chart, int index, int percent) {
     const int baseline = chartBaselines[static_cast<std::size_t>(chart)];
     const int left = chartLeft + index * barStep;

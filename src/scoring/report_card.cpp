@@ -16,7 +16,6 @@ namespace quendolin {
 
 namespace {
 
-
 constexpr Colour textColour = Colour::white;
 constexpr Colour dimColour = Colour::darkGrey;
 constexpr int fewAnswersBelow = 10;
