@@ -20,9 +20,10 @@ struct Device {
     Device& operator=(const Device&) = delete;
 
     // Tells the host which screen's keys now count; the pointer reaches
-    // nothing until the screen adds its areas.
+    // nothing until the screen adds its areas (a press on the same screen
+    // drawn again is kept).
     void screenShown(ScreenKind screen) {
-        keyboard.clearHitAreas();
+        keyboard.screenShown(screen);
         // Any key moves such a page on, and so does a tap anywhere.
         if (screen == ScreenKind::pages) keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
         host.screenShown(screen);

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 
 #include "display.h"
 #include "idle_watch.h"
@@ -18,16 +19,37 @@ void Keyboard::keyDown(HostKey key) {
     push(key.kind == HostKey::Kind::character ? KeyPress::character(key.code) : KeyPress::extended(key.code));
 }
 
-void Keyboard::push(KeyPress press) {
+void Keyboard::push(KeyPress press, bool byPointer) {
     // A full buffer drops the key, as a keyboard buffer does.
     if (count_ == capacity) return;
     buffer_[(head_ + count_) % capacity] = press;
+    byPointer_[(head_ + count_) % capacity] = byPointer;
     ++count_;
 }
 
 void Keyboard::clearHitAreas() {
     hitAreas_.clear();
     pressedArea_.reset();
+    areasReplacedSinceRelease_ = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::size_t from = (head_ + i) % capacity;
+        if (byPointer_[from]) continue;
+        const std::size_t to = (head_ + kept) % capacity;
+        buffer_[to] = buffer_[from];
+        byPointer_[to] = false;
+        ++kept;
+    }
+    count_ = kept;
+}
+
+void Keyboard::screenShown(ScreenKind screen) {
+    if (screen_ == screen) {
+        hitAreas_.clear();
+        return;
+    }
+    screen_ = screen;
+    clearHitAreas();
 }
 
 std::optional<HitArea> Keyboard::hitAreaAt(int x, int y) const {
@@ -39,7 +61,21 @@ std::optional<HitArea> Keyboard::hitAreaAt(int x, int y) const {
 
 void Keyboard::pointer(PointerEvent event) {
     using Action = PointerEvent::Action;
-    if (event.action == Action::press) pressedArea_ = hitAreaAt(event.x, event.y);
+    if (event.action == Action::press) {
+        const double now = host_.monotonicSeconds();
+        // The second click of a double click that ended the screen before
+        // this one, with its moves and its release, reaches nothing here.
+        const bool secondClick = areasReplacedSinceRelease_ && now - releaseSeconds_ <= doubleClickSeconds &&
+                                 std::abs(event.x - releaseX_) <= doubleClickPixels &&
+                                 std::abs(event.y - releaseY_) <= doubleClickPixels;
+        pressedArea_ = secondClick ? std::nullopt : hitAreaAt(event.x, event.y);
+    }
+    if (event.action == Action::release) {
+        releaseSeconds_ = host_.monotonicSeconds();
+        releaseX_ = event.x;
+        releaseY_ = event.y;
+        areasReplacedSinceRelease_ = false;
+    }
     if (!pressedArea_) return;
     const HitArea area = *pressedArea_;
     if (event.action == Action::release) pressedArea_.reset();
@@ -53,10 +89,11 @@ void Keyboard::pointer(PointerEvent event) {
             buffer_[last] = press;
             return;
         }
-        push(press);
-    } else if (event.action == Action::release && area.contains(event.x, event.y)) {
+        push(press, true);
+    } else if (event.action == Action::release && hitAreaAt(event.x, event.y) == area) {
+        // Let go on the area it went down on, as the screen shows it now.
         ++keyDowns_;
-        push(area.key);
+        push(area.key, true);
     }
 }
 
