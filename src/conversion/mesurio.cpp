@@ -35,7 +35,7 @@ struct KeyLine {
 
 constexpr KeyLine keyBlockLines[] = {
     {18, 3, "↑   PgUp"_cp}, {19, 3, "↓   PgDn"_cp}, {21, 2, "f1   Help"},
-    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
+    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"}, {25, 2, "Esc  Back"},
 };
 
 // A unit label stands one blank after its number, or right after it where
@@ -122,6 +122,8 @@ void writeFormulaLine(Display& display, int conversion, int dmRate) {
 
 void writeColumnHeaders(Display& display, int conversion) {
     const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+    // Blanked first: a longer header of the table before leaves no letters.
+    display.writeAt(1, 16, std::string(textColumns - 16 + 1, ' '), Colour::white, Colour::black);
     display.writeAt(1, 16, "  " + std::string(table.leftHeader), Colour::white, Colour::black);
     display.writeAt(1, 30, table.rightHeader, Colour::white, Colour::black);
 }
@@ -177,45 +179,56 @@ void stepTable(MesurioState& state, std::uint8_t scanCode) {
     }
 }
 
-// The key block's entries answer taps; the categories or the table's rows
-// hand on the pointer.
+constexpr int textCellPixels = screenWidth / textColumns;
+constexpr int tableFirstColumn = 17;
+
+// The key block's entries answer taps; the categories, and in a table its
+// rows, hand on the pointer.
 void addMesurioHitAreas(Keyboard& keyboard, bool table) {
-    constexpr int cellPixels = screenWidth / textColumns;
-    for (const KeyLine& line : keyBlockLines) addLegend(keyboard, line.row, line.column, line.text, cellPixels);
+    for (const KeyLine& line : keyBlockLines) addLegend(keyboard, line.row, line.column, line.text, textCellPixels);
     if (table) {
         // Each cell's column, the line between them left out.
-        for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
-            keyboard.addHitArea({(first - 1) * cellPixels, (tableFirstScreenRow - 1) * cellHeight, last * cellPixels - 1,
+        for (const auto& [first, last] : {std::pair{tableFirstColumn, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
+            keyboard.addHitArea({(first - 1) * textCellPixels, (tableFirstScreenRow - 1) * cellHeight, last * textCellPixels - 1,
                                  (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
-    } else {
-        for (int category = 1; category <= categoryCount; ++category)
-            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::handOnPointer()));
     }
+    for (int category = 1; category <= categoryCount; ++category)
+        keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::handOnPointer()));
 }
 
 // The category or table row (1-based) whose line a point lies on; 0 elsewhere.
 int categoryAt(const KeyPress& key) {
+    if (key.x >= 15 * textCellPixels) return 0;
     const int row = key.y / cellHeight + 1;
     const int category = (row - 3) / 2;
     return (row - 3) % 2 == 0 && category >= 1 && category <= categoryCount ? category : 0;
 }
-int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
+int tableRowAt(const KeyPress& key) {
+    if (key.x < (tableFirstColumn - 1) * textCellPixels) return 0;
+    return key.y / cellHeight + 1 - (tableFirstScreenRow - 1);
+}
 
 // The table view until Enter or Esc; the screen is then cleared.
 void runTable(Device& device, MesurioState& state) {
     Display& display = device.display;
     openTable(display, state);
     TapTracker rowTap;
+    TapTracker categoryTap;
     for (;;) {
         writeRateField(display, state.conversion, state.dmRate);
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
         addMesurioHitAreas(device.keyboard, true);
         const KeyPress key = readKey(device.keyboard);
-        // A tapped row is highlighted.
+        // A tapped row is highlighted; a tapped category opens its table.
         if (key.isPointer()) {
             if (const int row = rowTap.tapped(key, tableRowAt(key)); row >= 1 && row <= tableRows) state.tableCursor = row;
+            if (const int category = categoryTap.tapped(key, categoryAt(key)); category != 0) {
+                state.menuChoice = category;
+                writeCategoryNames(display, category);
+                openTable(display, state);
+            }
             continue;
         }
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The suite used with the pointer alone, no key pressed: into each program
+// from the menu, through its screens, back and out, run by the real program headless.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace quendolin::testing {
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+
+std::string trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The menu's pictures: marked at a first tap, started at a second.
+const std::string startCalendar = "wait 3\ntap 450 60\nwait 0.6\ntap 450 60\nwait 3\ntap 600 200\nwait 1\n";
+const std::string startMesurio = "tap 450 190\nwait 0.6\ntap 450 190\nwait 0.5\n";
+const std::string endSuite = "tap 470 342\nwait 1\nshot never\n";
+
+// On 20 December 2026 the heading's "Dezember" stands in cells 34-41 of row 3
+// (x 264-327), the year in 43-46 (x 336-367); row 1 holds the legend, the
+// direction sign in cell 76 (x 600-607) and Esc in 78-80 (x 616-639).
+TEST(PointerOnly, TheCalendarsHeadingSignAndEscAnswerTaps) {
+    const HeadlessRun run = runHeadless(startCalendar + "shot sheet\ntap 300 35\nwait 0.5\nshot month\n"
+                                        "tap 604 7\nwait 0.3\nshot sign\ntap 350 35\nwait 0.5\nshot year\n"
+                                        "tap 604 7\nwait 0.3\nshot forward\ntap 628 7\nwait 2\nshot menu\n" + endSuite);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot sheet = loadShot(run.directory / "sheet.png");
+    EXPECT_EQ(shotText(sheet, 1, 1, 80),
+              "f1 Hilfe  f2 Datum  f4 Tag  f5 Monat  f6 Jahr  f7 H\x94ren  f8 Finde den Tag! + Esc");
+    EXPECT_EQ(trimmed(shotText(sheet, 3, 5, 70)), "Dezember 2026");
+    EXPECT_EQ(trimmed(shotText(loadShot(run.directory / "month.png"), 3, 5, 70)), "Januar 2027")
+        << "the month's name steps the month";
+    EXPECT_EQ(shotText(loadShot(run.directory / "sign.png"), 1, 76, 1), "-") << "the sign turns the direction";
+    EXPECT_EQ(trimmed(shotText(loadShot(run.directory / "year.png"), 3, 5, 70)), "Januar 2026")
+        << "the year steps the year, backwards now";
+    EXPECT_EQ(shotText(loadShot(run.directory / "forward.png"), 1, 76, 1), "+") << "and back again";
+    EXPECT_EQ(shotText(loadShot(run.directory / "menu.png"), 23, 32, 13), "(version 1.0)") << "Esc went back";
+    EXPECT_TRUE(loadShot(run.directory / "never.png").empty()) << "Esc = Ende ended the suite";
+}
+
+// "Finde den Tag!" from the legend's f8 (cells 58-74, x 456-591); its panel's
+// "ESC = zurück" (cells 45-56 of row 14) goes back to the sheet.
+TEST(PointerOnly, TheCalendarsF8OpensTheGameWhosePanelGoesBack) {
+    const HeadlessRun run = runHeadless(startCalendar + "tap 520 7\nwait 1\nshot panel\ntap 400 188\nwait 1\nshot back\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(shotText(loadShot(run.directory / "panel.png"), 14, 22, 13), "Enter = Start");
+    const Shot back = loadShot(run.directory / "back.png");
+    EXPECT_EQ(shotText(back, 1, 1, 8), "f1 Hilfe");
+    EXPECT_EQ(trimmed(shotText(back, 3, 5, 70)), "Dezember 2026");
+}
+
+// Mesurio in text mode (cells 16x14): a category on rows 5, 7, … 15, the key
+// block's "Esc  Back" on row 25 (x 16-159).
+TEST(PointerOnly, MesurioOpensOneTableThenAnotherAndGoesBack) {
+    const HeadlessRun run = runHeadless("wait 3\n" + startMesurio + "tap 50 119\nwait 0.6\ntap 50 119\nwait 0.3\nshot height\n"
+                                        "tap 50 147\nwait 0.3\nshot weight\ntap 60 343\nwait 0.6\nshot categories\n"
+                                        "tap 60 343\nwait 2\nshot menu\n" + endSuite);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(shotTextModeText(loadShot(run.directory / "height.png"), 1, 18, 6, black), "inches");
+    const Shot weight = loadShot(run.directory / "weight.png");
+    EXPECT_EQ(trimmed(shotTextModeText(weight, 1, 16, 25, black)), "pounds      kilograms")
+        << "a tap on another category opens its table";
+    EXPECT_EQ(trimmed(shotTextModeText(weight, 25, 2, 9, 0xAA0000)), "Esc  Back");
+    EXPECT_EQ(trimmed(shotTextModeText(loadShot(run.directory / "categories.png"), 1, 16, 25, black)), "")
+        << "Esc  Back closed the table";
+    EXPECT_EQ(shotText(loadShot(run.directory / "menu.png"), 23, 32, 13), "(version 1.0)");
+    EXPECT_TRUE(loadShot(run.directory / "never.png").empty());
+}
+
+}  // namespace
+}  // namespace quendolin::testing
