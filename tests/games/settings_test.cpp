@@ -23,13 +23,15 @@ TEST(SetClockSettings, LevelThenClockTypeWithEnterAndEscape) {
         int level;
         ClockType type;
     };
+    // Enter goes on only once the group has a mark (the level's first it
+    // marks itself); ESC starts no game, whatever was marked.
     const std::array<Case, 7> cases = {{
         {{escapeKey}, 0, ClockType::none},
-        {{enterKey, enterKey}, 0, ClockType::none},
-        {{enterKey, x, enterKey}, 0, ClockType::twelveHour},
-        {{x, x, x, escapeKey}, 3, ClockType::none},
+        {{enterKey, enterKey, enterKey, x, enterKey}, 1, ClockType::twelveHour},
+        {{enterKey, x, enterKey, x, escapeKey}, 0, ClockType::none},
+        {{x, x, x, escapeKey}, 0, ClockType::none},
         {{x, x, x, enterKey, x, x, enterKey}, 3, ClockType::twentyFourHour},
-        {{x, x, x, x, x, x, enterKey, x, x, x, escapeKey}, 1, ClockType::twelveHour},
+        {{x, x, x, x, x, x, enterKey, x, x, x, escapeKey}, 0, ClockType::none},
         {{ext(scan::f1), enterKey, ext(scan::up), enterKey}, 1, ClockType::twelveHour},
     }};
     for (std::size_t i = 0; i < cases.size(); ++i) {
