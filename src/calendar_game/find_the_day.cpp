@@ -44,7 +44,7 @@ constexpr Colour panelColour = Colour::yellow;
 constexpr Colour dimColour = Colour::darkGrey;
 constexpr int bandColumn = 26;
 constexpr std::size_t bandWidth = 51;
-constexpr int legendWidth = 79;
+constexpr int legendWidth = graphicsColumns;
 
 // The question panel's three bands: the question, the judgement, and after a
 // wrong answer the line that waits for a key. The game's name and the
@@ -285,7 +285,7 @@ bool isRight(const Round& round, const Answer& answer) {
     return answer.day == dayOf(round.question.date) && answer.month == monthOf(round.question.date);
 }
 
-enum class QuestionEnd { answered, quit };
+enum class QuestionEnd { answered, answeredThenLeft, quit };
 
 // Arrow keys move the highlight, Enter answers, Esc ends the game.
 QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
@@ -345,12 +345,8 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     const Answer shown{dayOf(round.question.date), monthOf(round.question.date), weekdayColumnOf(round.question)};
     drawQuestionScreen(device, round, shown, wrongFeedback(round.question, kind), true);
     writeBand(device.display, pressAKeyRow, pressAKey, textColour);
-    // Any key goes on, and so does a tap anywhere.
-    device.keyboard.clearHitAreas();
-    device.keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
-    device.keyboard.waitForKey(0);
-    device.keyboard.discardPendingKeys();
-    return QuestionEnd::answered;
+    // Any key goes on, and so does a tap anywhere; Esc ends the game.
+    return device.keyboard.waitToGoOn() ? QuestionEnd::answeredThenLeft : QuestionEnd::answered;
 }
 
 }  // namespace
@@ -398,8 +394,10 @@ void runFindTheDay(Device& device, std::chrono::year_month_day date) {
         const Round round{state.settings, drawQuestion(device.random, state.settings.roundKind, yearOf(date)),
                           state.questionNumber, monthOf(date)};
         bool right = false;
-        if (askQuestion(device, round, right) == QuestionEnd::quit) break;
+        const QuestionEnd end = askQuestion(device, round, right);
+        if (end == QuestionEnd::quit) break;
         ++(right ? state.rightCount : state.wrongCount);
+        if (end == QuestionEnd::answeredThenLeft) break;
     }
     state.questionNumber = 0;
     device.speaker.stopSpeech();

@@ -186,6 +186,17 @@ void Keyboard::discardPendingKeys() {
     }
 }
 
+bool Keyboard::waitToGoOn() {
+    hitAreas_.push_back({0, 0, screenWidth - 1, screenHeight - 1, KeyPress::character(chars::space)});
+    const std::size_t withBlank = hitAreas_.size();
+    waitForKey(0);
+    bool escaped = false;
+    for (KeyPress key = pollKey(); !key.isNone(); key = pollKey()) escaped = escaped || key.isCharacter(chars::escape);
+    // The screen's areas as they were, unless it has shown others meanwhile.
+    if (hitAreas_.size() == withBlank) hitAreas_.pop_back();
+    return escaped;
+}
+
 void Keyboard::waitForKey(int seconds) {
     assert(seconds >= 0 && "negative wait");
     if (seconds <= 0) {

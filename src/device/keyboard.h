@@ -119,6 +119,11 @@ public:
     KeyPress nextKey();
     // Polls until no key is left unread, forgetting them.
     void discardPendingKeys();
+    // Going on after a wrong answer, the one rule of every game: waits until
+    // a key goes down or the pointer taps anywhere (the screen's own areas
+    // keep their keys, a tap elsewhere is a blank), then forgets what came.
+    // True when Esc was among it: the game ends.
+    bool waitToGoOn();
     // Waits `seconds` whole seconds (0: no limit) or until a key goes down;
     // that key stays unread.
     void waitForKey(int seconds);

@@ -195,11 +195,8 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
         showSetTime(device, clock, game);
         display.setColor(textColour);
         display.writeAt(25, 2, pressAKey);
-        device.keyboard.waitForKey(0);
         // The next question starts with no key pending.
-        for (KeyPress key = device.keyboard.pollKey(); !key.isNone(); key = device.keyboard.pollKey()) {
-            if (key.isCharacter(chars::escape)) end = QuestionEnd::quit;
-        }
+        if (device.keyboard.waitToGoOn()) end = QuestionEnd::quit;
         display.writeAt(25, 2, std::string(pressAKey.size(), ' '));
         restoreAnswerBox(display);
     }
