@@ -51,7 +51,7 @@ constexpr std::string_view helpLines[] = {
     "fully working clock. Try out the keys listed",
     "on the left at once, or press f1 at any time",
     "to read these help pages again.",
-    "",
+    "Everything can be tapped or clicked, too.",
     "",
     "",
     // Page 3

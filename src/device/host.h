@@ -123,6 +123,10 @@ public:
     virtual void stopSpeech() {}
     // The suite now shows this screen and waits for its keys.
     virtual void screenShown(ScreenKind) {}
+    // The pointer has come over something that answers a tap (a legend's
+    // entry, a day, a picture), or left it: a host with a pointer's cursor
+    // shows a pointing hand over it.
+    virtual void pointerOverTarget(bool over) { (void)over; }
     // Where the learner's record is kept; none by default.
     virtual RecordStore* recordStore() { return nullptr; }
 };

@@ -61,6 +61,9 @@ std::optional<HitArea> Keyboard::hitAreaAt(int x, int y) const {
 
 void Keyboard::pointer(PointerEvent event) {
     using Action = PointerEvent::Action;
+    pointerSeen_ = true;
+    pointerX_ = event.x;
+    pointerY_ = event.y;
     if (event.action == Action::press) {
         const double now = host_.monotonicSeconds();
         // The second click of a double click that ended the screen before
@@ -97,7 +100,21 @@ void Keyboard::pointer(PointerEvent event) {
     }
 }
 
+void Keyboard::showTargetUnderPointer() {
+    std::optional<HitArea> target = pointerSeen_ ? hitAreaAt(pointerX_, pointerY_) : std::nullopt;
+    if (target && target->coversScreen()) target.reset();
+    if (target.has_value() != overTarget_) {
+        overTarget_ = target.has_value();
+        host_.pointerOverTarget(overTarget_);
+    }
+    // A key's entry is highlighted; a screen's own places (days, pictures, the dial) are not.
+    std::optional<PixelRect> entry;
+    if (target && !target->key.isPointer()) entry = PixelRect{target->left, target->top, target->right, target->bottom};
+    display_.setHighlight(entry);
+}
+
 void Keyboard::presentIfChanged() {
+    showTargetUnderPointer();
     if (display_.takeFrameChange()) host_.frameChanged(display_);
 }
 

@@ -50,6 +50,8 @@ struct HitArea {
     KeyPress key{};
 
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    // A tap anywhere (a page that any key moves on) is no target of its own.
+    bool coversScreen() const { return left <= 0 && top <= 0 && right >= screenWidth - 1 && bottom >= screenHeight - 1; }
     bool operator==(const HitArea&) const = default;
     static constexpr KeyPress handOnPointer() { return {KeyPress::Kind::pointer, 0}; }
 };
@@ -178,6 +180,9 @@ public:
 
 private:
     void presentIfChanged();
+    // What lies under the pointer: the host's cursor, and the entry of a key
+    // drawn highlighted.
+    void showTargetUnderPointer();
     void push(KeyPress press, bool byPointer = false);
     void sleepUntil(double deadlineSeconds, bool endOnKeyDown);
 
@@ -200,6 +205,11 @@ private:
     // The area the pointer went down in, until it is let go.
     std::optional<HitArea> pressedArea_;
     std::optional<ScreenKind> screen_;
+    // Where the pointer was last seen, pressed or not, and whether a target was there.
+    bool pointerSeen_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    bool overTarget_ = false;
     // The last release, when and where, and whether the areas it reached
     // have given way since (a second click near it soon after is then no one's).
     double releaseSeconds_ = -1.0e9;

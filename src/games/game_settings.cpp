@@ -416,11 +416,12 @@ void writeEscapeLine(Display& display) {
 
 void chooseSetClockOptions(Device& device, ClockState& clock) {
     Display& display = device.display;
+    // Read first: the page may wait for its record, and the panel then comes with its marks.
+    const LastChoices last = lastChoices(device, setTheClockName);
     drawSetClockPanel(display);
     writeEscapeLine(display);
     device.screenShown(ScreenKind::gameSettings);
     addPanelHitAreas(device.keyboard, true);
-    const LastChoices last = lastChoices(device, setTheClockName);
     clock.timeGiven = last.mode == "heard" ? TimeGiven::heard : TimeGiven::read;
     clock.practiseWeaknesses = last.practiseWeaknesses;
     writeTimeGiven(display, clock.timeGiven);
@@ -455,11 +456,11 @@ void chooseSetClockSettings(Device& device, ClockState& clock) {
 
 void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMode) {
     Display& display = device.display;
+    const LastChoices last = lastChoices(device, quizName);
     drawQuizPanel(display);
     writeEscapeLine(display);
     device.screenShown(ScreenKind::gameSettings);
     addPanelHitAreas(device.keyboard, false);
-    const LastChoices last = lastChoices(device, quizName);
     clock.practiseWeaknesses = last.practiseWeaknesses;
     writePractice(display, clock.practiseWeaknesses);
     const int lastMode = last.mode == "typing" ? answerOption(AnswerMode::typing)

@@ -181,6 +181,47 @@ TEST_F(PointerFixture, TheSecondClickOfADoubleClickStaysOffTheNextScreen) {
     }
 }
 
+// The pointer moving over the screen, nothing pressed: over a key's entry
+// the entry is highlighted and the host shows its pointing hand; over a
+// screen's own places only the hand; a tap anywhere is no target.
+TEST_F(PointerFixture, TheTargetUnderThePointerIsHighlightedAndPointedAt) {
+    device.display.setGraphicsMode();
+    keyboard.addHitArea({10, 10, 20, 20, KeyPress::character(chars::enter)});
+    keyboard.addHitArea({100, 100, 200, 200, HitArea::handOnPointer()});
+    keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
+    struct Case {
+        int x;
+        int y;
+        bool pointed;
+        std::optional<PixelRect> highlighted;
+    };
+    const Case cases[] = {
+        {15, 15, true, PixelRect{10, 10, 20, 20}},
+        {150, 150, true, std::nullopt},
+        {300, 300, false, std::nullopt},
+        {20, 20, true, PixelRect{10, 10, 20, 20}},
+        {-1, -1, false, std::nullopt},  // off the picture
+    };
+    for (const Case& c : cases) {
+        keyboard.pointer({Action::move, c.x, c.y});
+        keyboard.pause(0.01);
+        EXPECT_EQ(host.overTarget(), c.pointed) << c.x << "," << c.y;
+        const auto highlight = device.display.highlight();
+        EXPECT_EQ(highlight.has_value(), c.highlighted.has_value()) << c.x << "," << c.y;
+        if (highlight && c.highlighted) {
+            EXPECT_EQ(highlight->area, *c.highlighted);
+        }
+    }
+    EXPECT_TRUE(read().empty()) << "moves with nothing pressed press nothing";
+    // A new screen with nothing under the pointer takes the highlight away.
+    keyboard.pointer({Action::move, 15, 15});
+    keyboard.pause(0.01);
+    device.screenShown(ScreenKind::calendar);
+    keyboard.pause(0.01);
+    EXPECT_FALSE(device.display.highlight().has_value());
+    EXPECT_FALSE(host.overTarget());
+}
+
 // Each legend entry runs from its key's name to its last letter, in cells.
 // A screen's own places in an area that hands on the pointer: only a
 // release on the place that was pressed is a tap, whatever the moves between.

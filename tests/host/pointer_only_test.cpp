@@ -74,5 +74,38 @@ TEST(PointerOnly, MesurioOpensOneTableThenAnotherAndGoesBack) {
     EXPECT_TRUE(loadShot(run.directory / "never.png").empty());
 }
 
+// The pixels of `colour` in the cells (8x14, or 16x14 in the text mode) from
+// (row, column) on, `columns` wide.
+int inkOf(const Shot& shot, std::uint32_t colour, int row, int column, int columns, int cellPixels = 8) {
+    int count = 0;
+    for (int y = (row - 1) * 14; y < row * 14; ++y) {
+        for (int x = (column - 1) * cellPixels; x < (column - 1 + columns) * cellPixels; ++x) count += shot.at(x, y) == colour;
+    }
+    return count;
+}
+
+// The entry under the pointer, nothing pressed, is drawn in yellow (over
+// white, light cyan and the text mode's red alike), and only while the
+// pointer is over it.
+TEST(PointerOnly, TheEntryUnderThePointerIsDrawnHighlighted) {
+    constexpr std::uint32_t yellow = 0xFFFF55;
+    const HeadlessRun clock = runHeadless("key Enter\nwait 5\nmove 40 63\nwait 0.2\nshot over\nmove 400 200\nwait 0.2\nshot off\n");
+    ASSERT_EQ(clock.exitStatus, 0) << clock.output;
+    const Shot over = loadShot(clock.directory / "over.png");
+    EXPECT_GT(inkOf(over, yellow, 5, 2, 10), 40) << "f1 = Hilfe highlighted";
+    EXPECT_EQ(inkOf(over, yellow, 6, 2, 17), 0) << "f2 = Zeit stellen not";
+    EXPECT_EQ(inkOf(loadShot(clock.directory / "off.png"), yellow, 5, 2, 10), 0) << "the pointer moved off it";
+
+    const HeadlessRun sheet = runHeadless(startCalendar + "move 628 7\nwait 0.3\nshot esc\nmove 300 200\nwait 0.3\nshot day\n");
+    ASSERT_EQ(sheet.exitStatus, 0) << sheet.output;
+    EXPECT_GT(inkOf(loadShot(sheet.directory / "esc.png"), yellow, 1, 78, 3), 10) << "the legend's Esc";
+    EXPECT_EQ(inkOf(loadShot(sheet.directory / "esc.png"), yellow, 1, 1, 74), 0);
+    EXPECT_EQ(inkOf(loadShot(sheet.directory / "day.png"), yellow, 1, 1, 80), 0) << "a day is pointed at, not highlighted";
+
+    const HeadlessRun mesurio = runHeadless("wait 3\n" + startMesurio + "move 60 343\nwait 0.3\nshot back\n");
+    ASSERT_EQ(mesurio.exitStatus, 0) << mesurio.output;
+    EXPECT_GT(inkOf(loadShot(mesurio.directory / "back.png"), yellow, 25, 2, 9, 16), 40) << "Esc  Back in the text mode";
+}
+
 }  // namespace
 }  // namespace quendolin::testing

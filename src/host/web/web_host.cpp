@@ -25,6 +25,7 @@ extern "C" {
 void quendolinPageStart();
 int quendolinTakePointer(int* xy);
 void quendolinPageStop();
+void quendolinPointerOverTarget(int over);
 void quendolinSleep(double milliseconds);
 void quendolinWakeSoon();
 double quendolinNowMilliseconds();
@@ -225,6 +226,8 @@ void WebHost::stopSound() { quendolinStopSound(); }
 void WebHost::speak(std::string_view text) { quendolinSpeak(engineSpelling(cp437ToUtf8(text)).c_str()); }
 
 void WebHost::stopSpeech() { quendolinStopSpeech(); }
+
+void WebHost::pointerOverTarget(bool over) { quendolinPointerOverTarget(over ? 1 : 0); }
 
 void WebHost::screenShown(ScreenKind screen) {
     // The page's names for the screens, in the order of ScreenKind.
