@@ -74,6 +74,40 @@ TEST(PointerOnly, MesurioOpensOneTableThenAnotherAndGoesBack) {
     EXPECT_TRUE(loadShot(run.directory / "never.png").empty());
 }
 
+// "Stell die Uhr!" from the menu to its card and out, by the pointer alone:
+// the clock started by a click on its marked picture, the game by its legend
+// entry, the panel by its boxes and Enter line; each question answered by a
+// tap on the answer box with the hands at twelve (right for twelve o'clock,
+// wrong otherwise, when a tap where nothing is goes on).
+TEST(PointerOnly, SetTheClockFromTheMenuToTheCardAndOut) {
+    std::string script = "wait 3\nclick 150 200\nwait 5\ntap 40 147\nwait 1\ntap 60 119\nwait 0.6\ntap 60 217\nwait 0.6\n"
+                         "tap 460 287\nwait 1\n";
+    for (int question = 1; question <= 20; ++question) script += "tap 495 287\nwait 3\ntap 630 150\nwait 1\n";
+    script += "shot card\ntap 300 340\nwait 1\nshot clock\ntap 40 175\nwait 3\nshot menu\n" + endSuite;
+    const HeadlessRun run = runHeadless(script, "2026-12-20 10:16:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot card = loadShot(run.directory / "card.png");
+    EXPECT_EQ(shotText(card, 13, 20, 9), "Ergebnis:") << "the report card after twenty questions";
+    EXPECT_EQ(shotText(loadShot(run.directory / "clock.png"), 5, 2, 10), "f1 = Hilfe");
+    EXPECT_EQ(shotText(loadShot(run.directory / "menu.png"), 23, 32, 13), "(version 1.0)");
+    EXPECT_TRUE(loadShot(run.directory / "never.png").empty());
+}
+
+// "Finde den Tag!" from the calendar's legend to its card and back to the
+// menu: "Enter = Start", then "Enter Antwort" (x 136-239 of row 1) for each
+// question, a tap right of the sheet's cells going on after a wrong one.
+TEST(PointerOnly, FindTheDayFromTheSheetToTheCardAndOut) {
+    std::string script = startCalendar + "tap 520 7\nwait 1\ntap 180 188\nwait 1\n";
+    for (int question = 1; question <= 20; ++question) script += "tap 180 7\nwait 2\ntap 632 200\nwait 1.5\n";
+    script += "shot card\ntap 300 340\nwait 1\nshot sheet\ntap 628 7\nwait 3\nshot menu\n" + endSuite;
+    const HeadlessRun run = runHeadless(script);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(shotText(loadShot(run.directory / "card.png"), 13, 20, 9), "Ergebnis:");
+    EXPECT_EQ(shotText(loadShot(run.directory / "sheet.png"), 1, 1, 8), "f1 Hilfe");
+    EXPECT_EQ(shotText(loadShot(run.directory / "menu.png"), 23, 32, 13), "(version 1.0)");
+    EXPECT_TRUE(loadShot(run.directory / "never.png").empty());
+}
+
 // The pixels of `colour` in the cells (8x14, or 16x14 in the text mode) from
 // (row, column) on, `columns` wide.
 int inkOf(const Shot& shot, std::uint32_t colour, int row, int column, int columns, int cellPixels = 8) {
