@@ -826,3 +826,85 @@ test("a record of an earlier version is brought up to date in the page, one of a
                `(record version 99, this one knows ${latest}); the suite runs without a record and leaves it as it is.`);
   assert.deepEqual(await plantRecord(newer), before, "the file as it was");
 });
+
+// The screen's text of every picture the page shows from now on, row by
+// row as the page's screen reader region gets it.
+function watchPictures(page) {
+  return page.evaluate(() => {
+    const rows = Module.screenLines();
+    window.pictures = [];
+    const line = Module.onScreenLine;
+    Module.onScreenLine = (row, text) => {
+      rows[row] = text;
+      window.pictures[window.pictures.length - 1] = [...rows];
+      line?.(row, text);
+    };
+    const shown = Module.onFrame;
+    Module.onFrame = (count) => {
+      window.pictures.push([...rows]);
+      shown?.(count);
+    };
+  });
+}
+
+test("a question comes into view whole while the record is slow to answer", withinTime, async (t) => {
+  // Every answer of the record's worker comes a while late, as on a busy machine.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  t.after(() => context.close());
+  await context.addInitScript(() => {
+    const Plain = window.Worker;
+    const handler = Object.getOwnPropertyDescriptor(Plain.prototype, "onmessage");
+    window.Worker = class extends Plain {
+      constructor(url, options) {
+        super(url, options);
+        this.late = String(url).includes("record-worker");
+      }
+      get onmessage() { return handler.get.call(this); }
+      set onmessage(take) {
+        handler.set.call(this, this.late && take ? (event) => setTimeout(() => take.call(this, event), 150) : take);
+      }
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  await openClock(page);
+  // f9 keeps a setting, so the record is there for the practice's questions.
+  await page.keyboard.press("F9");
+  await until(async () => (await page.evaluate(() => Module.screenLines())).some((line) => line.includes("(Alltag)")),
+              "the everyday form named");
+  await watchPictures(page);
+
+  // "Stell die Uhr!" practising what was hard, whole hours on the 24-hour
+  // clock: the panel's keys come in a burst just after a picture, as a busy
+  // browser hands them over, so the panel waits to be shown when the first
+  // question asks the record.
+  await page.evaluate(async () => {
+    const press = (key, code) => window.dispatchEvent(new KeyboardEvent("keydown", { key, code, bubbles: true, cancelable: true }));
+    await new Promise((done) => {
+      const shown = Module.onFrame;
+      Module.onFrame = (count) => {
+        Module.onFrame = shown;
+        shown(count);
+        setTimeout(done, 0);
+      };
+    });
+    press("F8", "F8");
+    await new Promise((done) => setTimeout(done, 4));
+    for (const [key, code] of [["F8", "F8"], ["x", "KeyX"], ["Enter", "Enter"], ["x", "KeyX"], ["x", "KeyX"], ["Enter", "Enter"]]) {
+      press(key, code);
+    }
+  });
+  await until(() => page.evaluate(() => window.screenInView === "setTheClockGame"), "the game");
+  const question = (rows) => /^ Frage: +1$/.test(rows[6]);
+  const asked = (rows) => /Es ist (\p{L}+)$/u.exec(rows[7])?.[1];
+  // The question waits for its answer: its last picture is the question as it stands.
+  const settled = await until(async () => {
+    const pictures = await page.evaluate(() => window.pictures);
+    const last = pictures.at(-1);
+    return last && question(last) && / 0\.00 /.test(last[1]) && asked(last) && last;
+  }, "the first question");
+  const first = (await page.evaluate(() => window.pictures)).find(question);
+  assert.deepEqual([asked(first), first[1].slice(61, 66)], [asked(settled), " 0.00"],
+                   `the first picture of the question:\n${first.join("\n")}`);
+});
