@@ -9,8 +9,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, pageDir, pagePolicy, readScreen, repository, screenRows, screenText, servePage,
-         textModeText, until, withinTime } from "./support.mjs";
+import { framesShown, launchBrowser, leaveSetTheClock, pageDir, pagePolicy, readScreen, repository, screenRows, screenText,
+         servePage, textModeText, until, withinTime } from "./support.mjs";
 
 const yellow = 0xffff55;
 // A pixel on the selection cross of each box (program 1-3) when it is selected.
@@ -649,6 +649,8 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
   assert.equal(await page.getByRole("button", { name: "Pfeil nach oben", exact: true }).count(), 1);
 });
 
+const screenLines = (page) => page.evaluate(() => Module.screenLines());
+
 const recordFiles = ["/record.js", "/record-worker.js", "/record-schema.sql", "/sqlite3.js", "/sqlite3.wasm"];
 const recordNote = (page) => page.evaluate(() => document.getElementById("record-note")?.textContent ?? null);
 const noRecord = "Ohne Aufzeichnung gibt es keinen Fortschritt.";
@@ -737,7 +739,7 @@ test("a second tab is told the record is in use and runs without it", withinTime
   assert.equal(await recordNote(second), "The learner's record is in use in another tab, so this tab runs without one.");
   await startSetTheClock(second);
   await second.keyboard.press("Enter");
-  await second.keyboard.press("Escape");
+  await leaveSetTheClock(() => screenLines(second), (key) => second.keyboard.press(key));
   await until(() => second.evaluate(() => window.screenInView === "reportCard"), "the second tab's report card");
   // The first tab's record is whole and still its own.
   assert.deepEqual(await storedAnswers(first), []);
@@ -754,7 +756,7 @@ test("a browser without the storage says so in one line and the suite runs", wit
   await openClock(page);
   await startSetTheClock(page);
   await page.keyboard.press("Enter");
-  await page.keyboard.press("Escape");
+  await leaveSetTheClock(() => screenLines(page), (key) => page.keyboard.press(key));
   await until(() => page.evaluate(() => window.screenInView === "reportCard"), "the report card");
   await page.keyboard.press("F9");
   await until(async () => screenText(await readScreen(page), 3, 2, noRecord.length) === noRecord, "the progress screen without a record");
@@ -871,8 +873,7 @@ test("a question comes into view whole while the record is slow to answer", with
   await openClock(page);
   // f9 keeps a setting, so the record is there for the practice's questions.
   await page.keyboard.press("F9");
-  await until(async () => (await page.evaluate(() => Module.screenLines())).some((line) => line.includes("(Alltag)")),
-              "the everyday form named");
+  await until(async () => (await screenLines(page)).some((line) => line.includes("(Alltag)")), "the everyday form named");
   await watchPictures(page);
 
   // "Stell die Uhr!" practising what was hard, whole hours on the 24-hour
