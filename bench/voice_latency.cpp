@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "host/speech_synth.h"
+#include "voice/speech_synth.h"
 
 namespace {
 

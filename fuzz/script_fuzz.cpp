@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "host/script.h"
+#include "host/headless/script.h"
 
 namespace {
 

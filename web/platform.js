@@ -284,26 +284,26 @@ window.quendolinPlatform = (function () {
       sendSuspendData();
     },
     answerCount: function (game) { return gameOf(game).n; },
-    // values: the record's answer, in the order of record-worker.js's INSERT.
+    // values: the record's answer, by its columns' names.
     answerJudged: function (values) {
-      var game = values[1];
+      var game = values.game;
       gameOf(game).n += 1;
       sendSuspendData();
       if (!interactionsKept) return;
       var n = "cmi.interactions." + interactionCount++ + ".";
-      var asked = String(values[7]).padStart(2, "0") + String(values[8]).padStart(2, "0");
+      var asked = String(values.asked_hour).padStart(2, "0") + String(values.asked_minute).padStart(2, "0");
       set(n + "id", game + "-" + asked);
-      var time = cmiTime(values[0]);
+      var time = cmiTime(values.at);
       if (time && children.indexOf("time") >= 0) set(n + "time", time);
-      set(n + "type", values[2] === "choosing" ? "choice" : "fill-in");
-      set(n + "student_response", String(values[10]).slice(0, 255));
-      set(n + "result", values[11] ? "correct" : "wrong");
-      set(n + "latency", timespan(values[14]));
+      set(n + "type", values.mode === "choosing" ? "choice" : "fill-in");
+      set(n + "student_response", String(values.answer).slice(0, 255));
+      set(n + "result", values.right ? "correct" : "wrong");
+      set(n + "latency", timespan(values.seconds));
     },
-    // values: the record's game, in the order of record-worker.js's INSERT.
+    // values: the record's game, by its columns' names.
     gameFinished: function (values) {
-      var percent = values[9];
-      var completed = values[11] === 1;
+      var percent = values.percent;
+      var completed = values.completed === 1;
       if (completed && (best === null || percent > best)) best = percent;
       if (best !== null) {
         set("cmi.core.score.min", "0");

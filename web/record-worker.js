@@ -10,8 +10,12 @@
 //
 // The page asks { op, values, id? }; writes come without an id and are each
 // committed on arrival, questions with one and are answered
-// { kind: "reply", id, rows } (every value a string). When the record is
-// open the worker says { kind: "opened" }, or { kind: "refused", line }.
+// { kind: "reply", id, rows } (every value a string). An answer's or a
+// game's values are an object by the names of the record's columns
+// (record-columns.js). When the record is open the worker says
+// { kind: "opened" }, or { kind: "refused", line }.
+
+import { recordColumns } from "./record-columns.js";
 
 // SQLite says on the console that its other storage, which needs cross-origin
 // isolation, is not to be had: this record never asks for it.
@@ -29,26 +33,30 @@ const poolDirectory = `.${poolName}`;
 // "QDLN", which the schema's first version sets.
 const applicationId = 0x51444c4e;
 
+// An answer's or a game's values come by the names of the record's columns,
+// which the build takes from the schema, and go each into its column; a
+// setting's and a box's come in the order of their statement.
+const byColumns = (table) => ({
+  sql: `INSERT INTO ${table} (${recordColumns[table].join(", ")})` +
+       ` VALUES (${recordColumns[table].map((column, index) => `?${index + 1}`).join(", ")})`,
+  bind: (values) => recordColumns[table].map((column) => values[column] ?? null),
+});
+const asGiven = (sql) => ({ sql, bind: (values) => values });
 const statements = {
-  answer: "INSERT INTO answers (at, game, mode, level, clock_hours, sprechweise, practice, asked_hour," +
-          " asked_minute, time_kind, answer, right, wrong_count, wrong_input, seconds)" +
-          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)",
-  game: "INSERT INTO games (at, game, mode, level, clock_hours, sprechweise, practice, right_count," +
-        " wrong_count, percent, grade, completed, letter_percent)" +
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
-  setting: "INSERT INTO settings (key, value) VALUES (?1, ?2)" +
-           " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-  box: "INSERT INTO practice_boxes (game, time_kind, box, due_after) VALUES (?1, ?2, ?3, ?4)" +
-       " ON CONFLICT (game, time_kind) DO UPDATE SET box = excluded.box, due_after = excluded.due_after",
+  answer: byColumns("answers"),
+  game: byColumns("games"),
+  setting: asGiven("INSERT INTO settings (key, value) VALUES (?1, ?2)" +
+                   " ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+  box: asGiven("INSERT INTO practice_boxes (game, time_kind, box, due_after) VALUES (?1, ?2, ?3, ?4)" +
+               " ON CONFLICT (game, time_kind) DO UPDATE SET box = excluded.box, due_after = excluded.due_after"),
 };
 const questions = {
   settingValue: "SELECT value FROM settings WHERE key = ?1",
   boxes: "SELECT time_kind, box, due_after FROM practice_boxes WHERE game = ?1 ORDER BY time_kind",
   count: "SELECT count(*) FROM answers WHERE game = ?1",
-  answers: "SELECT at, game, mode, level, clock_hours, coalesce(sprechweise, ''), practice, asked_hour," +
-           " asked_minute, time_kind, answer, right, wrong_count, wrong_input, seconds FROM answers ORDER BY id",
-  games: "SELECT at, game, mode, level, clock_hours, coalesce(sprechweise, ''), practice, right_count," +
-         " wrong_count, percent, grade, completed FROM games ORDER BY id",
+  // The columns in the order the suite reads them; a NULL comes as "".
+  answers: `SELECT ${recordColumns.answers.join(", ")} FROM answers ORDER BY id`,
+  games: `SELECT ${recordColumns.games.join(", ")} FROM games ORDER BY id`,
 };
 
 const withoutRecord = "; the suite runs without a record and leaves it as it is.";
@@ -148,7 +156,7 @@ function writeWaiting(db) {
   if (waiting.length === 0) return true;
   try {
     db.exec("BEGIN IMMEDIATE");
-    for (const { op, values } of waiting) db.exec({ sql: statements[op], bind: values });
+    for (const request of waiting) run(db, request);
     db.exec("COMMIT");
   } catch {
     try { db.exec("ROLLBACK"); } catch {}
@@ -160,10 +168,14 @@ function writeWaiting(db) {
   return true;
 }
 
+function run(db, { op, values }) {
+  db.exec({ sql: statements[op].sql, bind: statements[op].bind(values) });
+}
+
 function write(db, request) {
   if (waiting.length === 0) {
     try {
-      db.exec({ sql: statements[request.op], bind: request.values });
+      run(db, request);
       return;
     } catch (error) {
       waiting.push(request);

@@ -67,16 +67,13 @@ void openDateBar(Display& display) {
     display.fillBox(65, 25, 230, 44, 14);
     display.setViewport(105, 27, 195, 42, std::nullopt, std::nullopt, true);
     display.clearScreen();
-    display.locate(3, 10);
-    display.printText(" ↓ "_cp, false);
-    display.locate(3, 26);
-    display.printText(" ↑ "_cp, false);
+    display.writeAt(3, 10, " ↓ "_cp);
+    display.writeAt(3, 26, " ↑ "_cp);
 }
 
 // The order of the fields stands in the field for a moment; a key cuts it short.
 void showFieldPattern(Device& device) {
-    device.display.locate(3, 15);
-    device.display.printText("TT.MM.JJJJ", false);
+    device.display.writeAt(3, 15, "TT.MM.JJJJ");
     device.screenShown(ScreenKind::dateEntry);
     // The arrows beside the field are its Down and Up keys: the down arrow
     // on the left lowers, the up arrow on the right raises.
@@ -100,8 +97,7 @@ void editField(Device& device, std::array<DateField, 3>& fields, std::size_t edi
 // Only the sign changes until the next step key; the clean copy on page 1
 // takes it too, so an overlay does not bring the old sign back.
 void showDirection(Display& display, StepDirection direction) {
-    display.locate(1, 75);
-    display.printText(std::string(1, directionSign(direction)), false);
+    display.writeAt(1, 75, std::string(1, directionSign(direction)));
     display.copyPage(0, 1);
 }
 
@@ -135,8 +131,10 @@ CalendarState& calendarState() {
 std::string enterDate(Device& device, std::string_view date) {
     Display& display = device.display;
     openDateBar(display);
-    const DateParts parts = readDate(date);
-    std::array<DateField, 3> fields = {{{1, 31, 2, parts.day}, {1, 12, 2, parts.month}, {firstCalendarYear, lastCalendarYear, 4, parts.year}}};
+    const std::chrono::year_month_day parts = readDate(date);
+    std::array<DateField, 3> fields = {{{1, 31, 2, dayOf(parts)},
+                                        {1, 12, 2, monthOf(parts)},
+                                        {firstCalendarYear, lastCalendarYear, 4, yearOf(parts)}}};
     showFieldPattern(device);
     for (std::size_t editing = 0; editing < fields.size(); ++editing) editField(device, fields, editing);
     // The bar vanishes: page 1 gets the clean sheet back.
@@ -172,7 +170,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
         device.screenShown(ScreenKind::calendar);
         const double shownAt = device.clock.secondsSinceMidnight();
         addSheetHitAreas(device);
-        int pressedDay = 0;
+        TapTracker dayTap;
         // Keys without a meaning here are ignored.
         for (bool redraw = false; !redraw;) {
             if (date == followedDay && midnightPassed(device, shownAt)) {
@@ -182,11 +180,10 @@ void runCalendar(Device& device, const CalendarGames& games) {
             const KeyPress key = device.keyboard.pollKey();
             // A day tapped (let go in the cell it was pressed in) is chosen, as with f2.
             if (key.isPointer()) {
-                const int day = dayAt(date, firstWeekday, key.x, key.y);
-                if (key.pointerAction() == PointerEvent::Action::press) pressedDay = day;
-                if (key.pointerAction() != PointerEvent::Action::release || day == 0 || day != pressedDay) continue;
-                const DateParts parts = readDate(date);
-                date = dateText(parts.month, day, parts.year);
+                const int day = dayTap.tapped(key, dayAt(date, firstWeekday, key.x, key.y));
+                if (day == 0) continue;
+                const std::chrono::year_month_day parts = readDate(date);
+                date = dateText(monthOf(parts), day, yearOf(parts));
                 redraw = true;
                 continue;
             }
@@ -212,7 +209,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
             case scan::f6: date = stepDate(date, StepKind::year, direction); break;
             case scan::f8:
                 if (games.findTheDay == nullptr) redraw = false;
-                else games.findTheDay(device, date);
+                else games.findTheDay(device, readDate(date));
                 break;
             case scan::f7:
                 device.speaker.speak(spokenSheetSentences(date));

@@ -24,10 +24,11 @@ struct CalendarState {
 CalendarState& calendarState();
 
 // The game the month sheet starts with f8, from the date on the sheet. It
-// stands on the clock games' report card, so whoever starts the calendar
-// hands it in; left null, f8 is a key without a meaning.
+// stands on the calendar (and on the report card and the cuckoo's call), so
+// whoever starts the calendar hands it in; left null, f8 is a key without a
+// meaning.
 struct CalendarGames {
-    void (*findTheDay)(Device&, std::string_view date) = nullptr;
+    void (*findTheDay)(Device&, std::chrono::year_month_day date) = nullptr;
 };
 
 // From today's month sheet until Esc; returns with the whole screen as viewport.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "device/display.h"
 #include "device/random.h"
 
 namespace quendolin {
@@ -33,16 +34,13 @@ std::string_view field(std::string_view date, std::size_t from, std::size_t coun
 
 }  // namespace
 
-DateParts readDate(std::string_view date) {
-    return {leadingValue(field(date, 0, 2)), leadingValue(field(date, 3, 2)),
-            leadingValue(field(date, 6, std::string_view::npos))};
-}
-
-std::string twoDigits(int number) {
-    assert(number >= 0 && number <= 99 && "not a day or month number");
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", number);
-    return text;
+std::chrono::year_month_day readDate(std::string_view date) {
+    // A year past what a year_month_day holds stays at its last, which is
+    // past the calendar's as well.
+    const int year = std::min(leadingValue(field(date, 6, std::string_view::npos)),
+                              static_cast<int>(std::chrono::year::max()));
+    return {std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(leadingValue(field(date, 0, 2)))},
+            std::chrono::day{static_cast<unsigned>(leadingValue(field(date, 3, 2)))}};
 }
 
 std::string dateText(int month, int day, int year) {
@@ -50,6 +48,8 @@ std::string dateText(int month, int day, int year) {
     std::snprintf(year4, sizeof year4, "%04d", year);
     return twoDigits(month) + "-" + twoDigits(day) + "-" + year4;
 }
+
+std::string dateText(std::chrono::year_month_day date) { return dateText(monthOf(date), dayOf(date), yearOf(date)); }
 
 bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -59,8 +59,10 @@ int monthLength(int month, int year) {
     return monthLengths[static_cast<std::size_t>(month - 1)];
 }
 
-int dayNumber(std::string_view date) {
-    auto [m, d, y] = readDate(date);
+int dayNumber(std::chrono::year_month_day date) {
+    int m = monthOf(date);
+    const int d = dayOf(date);
+    int y = yearOf(date);
     if (y < firstCalendarYear) throw YearBeforeCalendar{};
     // January and February count as months 13 and 14 of the year before.
     if (m == 1 || m == 2) {
@@ -72,14 +74,15 @@ int dayNumber(std::string_view date) {
     return (k * 146097) / 4 + (r * 1461) / 4 + (153 * m - 457) / 5 + d + 1721119;
 }
 
+int dayNumber(std::string_view date) { return dayNumber(readDate(date)); }
+
 int weekdayOf(int dayNumber) { return (dayNumber + 2) % 7; }
 
 std::string stepDate(std::string_view date, StepKind kind, StepDirection direction) {
-    DateParts parts = readDate(date);
-    // Plain references: lambdas cannot capture structured bindings on every compiler in use.
-    int& m = parts.month;
-    int& d = parts.day;
-    int& y = parts.year;
+    const std::chrono::year_month_day read = readDate(date);
+    int m = monthOf(read);
+    int d = dayOf(read);
+    int y = yearOf(read);
     const auto monthForward = [&] {
         if (++m == 13) {
             m = 1;
@@ -123,7 +126,7 @@ std::string stepDate(std::string_view date, StepKind kind, StepDirection directi
     return dateText(m, d, y);
 }
 
-std::string randomDate(RandomGenerator& random, int firstYear, int lastYear) {
+std::chrono::year_month_day randomDate(RandomGenerator& random, int firstYear, int lastYear) {
     assert(firstYear >= firstCalendarYear && lastYear >= firstYear && lastYear <= lastCalendarYear && "no such years");
     const auto pick = [&random](int first, int count) {
         return first + static_cast<int>(std::floor(random.randomUnit() * count));
@@ -131,7 +134,7 @@ std::string randomDate(RandomGenerator& random, int firstYear, int lastYear) {
     const int year = pick(firstYear, lastYear - firstYear + 1);
     const int month = pick(1, 12);
     const int day = pick(1, monthLength(month, year));
-    return dateText(month, day, year);
+    return std::chrono::year{year} / month / day;
 }
 
 }  // namespace quendolin

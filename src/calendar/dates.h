@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dates as the calendar holds them: the ten characters mm-dd-yyyy of the
-// system date, day numbers, weekdays, leap years and stepping.
+// system date, read into a year_month_day whose day may run past its
+// month's end; day numbers, weekdays, leap years and stepping.
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,20 +27,21 @@ struct YearBeforeCalendar : std::domain_error {
     YearBeforeCalendar() : std::domain_error("Year is less than 1583") {}
 };
 
-struct DateParts {
-    int month;
-    int day;
-    int year;
-};
-
 // Month from characters 1-2, day from 4-5, year from 7 on, each read as the
 // leading digits of its field.
-DateParts readDate(std::string_view date);
+std::chrono::year_month_day readDate(std::string_view date);
 // month-day-year with two-digit month and day and a four-digit year.
 std::string dateText(int month, int day, int year);
+std::string dateText(std::chrono::year_month_day date);
+
+// A date's fields as the calendar counts with them.
+constexpr int yearOf(std::chrono::year_month_day date) { return static_cast<int>(date.year()); }
+constexpr int monthOf(std::chrono::year_month_day date) { return static_cast<int>(unsigned{date.month()}); }
+constexpr int dayOf(std::chrono::year_month_day date) { return static_cast<int>(unsigned{date.day()}); }
 
 // The Julian day number; the day may run past its month's end and counts on
 // into the next month. Throws YearBeforeCalendar below 1583.
+int dayNumber(std::chrono::year_month_day date);
 int dayNumber(std::string_view date);
 // 0 Saturday, 1 Sunday ... 6 Friday.
 int weekdayOf(int dayNumber);
@@ -47,10 +50,8 @@ int monthLength(int month, int year);
 // One day, month or year on or back; a month or year step keeps the day of
 // the month, or gives the month's last day where the new month is shorter.
 std::string stepDate(std::string_view date, StepKind kind, StepDirection direction);
-// A day or month number in two characters, "0" before a single digit.
-std::string twoDigits(int number);
 // A real date between 1 January of firstYear and 31 December of lastYear:
 // year, month and day of the month drawn in that order.
-std::string randomDate(RandomGenerator& random, int firstYear, int lastYear);
+std::chrono::year_month_day randomDate(RandomGenerator& random, int firstYear, int lastYear);
 
 }  // namespace quendolin

@@ -36,10 +36,10 @@ constexpr std::size_t headerColumnWidth = 11;
 // Under the answer: the chosen day as it stands in a sentence.
 constexpr int inUseRow = 25;
 
-constexpr int lineColour = 11;  // light cyan: every border the fills stop at
-constexpr int dayColour = 15;
-constexpr int chosenColour = 1;
-constexpr int panelColour = 14;
+constexpr Colour lineColour = Colour::lightCyan;  // every border the fills stop at
+constexpr Colour dayColour = Colour::white;
+constexpr Colour chosenColour = Colour::blue;
+constexpr Colour panelColour = Colour::yellow;
 
 // Light grey with white dots in columns 3, 5 and 7 of every eight.
 constexpr std::array<std::uint8_t, 4> backgroundTile = {0xFF, 0xFF, 0xFF, 0x15};
@@ -57,11 +57,6 @@ int centredColumn(int centre, std::size_t length) {
     return static_cast<int>(std::nearbyint(centre - static_cast<double>(length) / 2.0));
 }
 
-void writeAt(Display& display, int row, int column, std::string_view text) {
-    display.locate(row, column);
-    display.printText(text, false);
-}
-
 // A date before 1583 cannot come from the calendar's own stepping or entry;
 // should one ever arrive (a machine clock set that far back), the run ends
 // with the one message the suite has, and as a failure.
@@ -74,9 +69,6 @@ void writeAt(Display& display, int row, int column, std::string_view text) {
 }
 
 }  // namespace
-
-int sheetCellLeft(int column) { return cellLeft(column); }
-int sheetCellTop(int week) { return cellTop(week); }
 
 char directionSign(StepDirection direction) { return direction == StepDirection::forward ? '+' : '-'; }
 
@@ -121,18 +113,18 @@ SheetCell sheetCellOf(int day, int firstColumn) {
 }
 
 std::string answerSentence(std::string_view date) {
-    const DateParts parts = readDate(date);
-    return writtenDate(weekdayOf(dayNumber(date)), parts.day, parts.month, date.substr(6));
+    const std::chrono::year_month_day parts = readDate(date);
+    return writtenDate(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), date.substr(6));
 }
 
 std::string dateInUseLine(std::string_view date) {
-    const DateParts parts = readDate(date);
-    return writtenDateInUse(weekdayOf(dayNumber(date)), parts.day, parts.month, date.substr(6));
+    const std::chrono::year_month_day parts = readDate(date);
+    return writtenDateInUse(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), date.substr(6));
 }
 
 std::string spokenSheetSentences(std::string_view date) {
-    const DateParts parts = readDate(date);
-    std::string inUse = spokenDateInUse(weekdayOf(dayNumber(date)), parts.day, parts.month, parts.year);
+    const std::chrono::year_month_day parts = readDate(date);
+    std::string inUse = spokenDateInUse(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), yearOf(parts));
     inUse[0] = 'A';
     return spokenDateSentence(date) + " " + inUse + ".";
 }
@@ -141,15 +133,15 @@ std::string spokenDateSentence(std::string_view date) {
     std::string_view question = questionBand;
     question.remove_prefix(question.find_first_not_of(' '));
     question.remove_suffix(question.size() - 1 - question.find_last_not_of(' '));
-    const DateParts parts = readDate(date);
+    const std::chrono::year_month_day parts = readDate(date);
     return std::string(question) + " Heute ist " +
-           spokenDate(weekdayOf(dayNumber(date)), parts.day, parts.month, parts.year) + ".";
+           spokenDate(weekdayOf(dayNumber(date)), dayOf(parts), monthOf(parts), yearOf(parts)) + ".";
 }
 
 int dayAt(std::string_view date, FirstWeekday first, int x, int y) {
-    const DateParts parts = readDate(date);
+    const std::chrono::year_month_day parts = readDate(date);
     const int firstColumn = firstColumnOf(date, first);
-    for (int day = 1; day <= monthLength(parts.month, parts.year); ++day) {
+    for (int day = 1; day <= monthLength(monthOf(parts), yearOf(parts)); ++day) {
         const SheetCell cell = sheetCellOf(day, firstColumn);
         const int left = cellLeft(cell.column), top = cellTop(cell.week);
         if (x > left && x < left + 88 && y > top && y < top + 42) return day;
@@ -167,14 +159,14 @@ int weekdayHeaderAt(int x, int y) {
 
 void addSheetHitAreas(Device& device) {
     addLegend(device.keyboard, 1, 1, calendarLegend);
-    device.keyboard.addHitArea({0, 79, 639, 349, HitArea::drag()});
+    device.keyboard.addHitArea({0, 79, 639, 349, HitArea::handOnPointer()});
 }
 
 void drawCalendarLegend(Device& device, StepDirection direction) {
     Display& display = device.display;
     display.setColor(lineColour, 0);
-    writeAt(display, 1, 1, calendarLegend);
-    writeAt(display, 1, directionColumn, std::string(1, directionSign(direction)));
+    display.writeAt(1, 1, calendarLegend);
+    display.writeAt(1, directionColumn, std::string(1, directionSign(direction)));
     display.setColor(dayColour, 0);
 }
 
@@ -196,7 +188,7 @@ void drawDayCells(Display& display, int firstColumn, int length) {
 void drawWeekdayHeader(Display& display, FirstWeekday first) {
     display.drawBox(10, headerTop, 626, headerBottom, lineColour);
     display.setColor(lineColour, 0);
-    writeAt(display, 5, 3, weekdayHeaderLine(first));
+    display.writeAt(5, 3, weekdayHeaderLine(first));
     display.setColor(dayColour, 0);
 }
 
@@ -215,7 +207,7 @@ void writeDayNumbers(Display& display, int firstColumn, int length, int chosenDa
             display.setColor(lineColour, 0);
             outlineHeaderCell(display, cell.column);
         }
-        writeAt(display, dayTextRow(cell.week), dayTextColumn(cell.column), Display::formatTwoColumns(n));
+        display.writeAt(dayTextRow(cell.week), dayTextColumn(cell.column), Display::formatTwoColumns(n));
         if (chosen) {
             fillHeaderCell(display, cell.column);
             display.floodFill(88 * cell.column - 73, 42 * (cell.week - 1) + 88, chosenColour, lineColour);
@@ -230,9 +222,8 @@ void fillSheetBackground(Display& display) { display.floodFillPattern(600, 340, 
 // Leaves the text colour at light cyan: the question and the answer use it too.
 void writeMonthHeading(Display& display, const std::string& monthName, int year) {
     display.setColor(lineColour, 0);
-    writeAt(display, 3, 5, std::string(70, ' '));
-    display.locate(3, centredColumn(38, monthName.size()));
-    display.printText(monthName, false);
+    display.writeAt(3, 5, std::string(70, ' '));
+    display.writeAt(3, centredColumn(38, monthName.size()), monthName);
     display.printNumber(year, NumberEnding::none);
 }
 
@@ -240,31 +231,31 @@ void writeMonthHeading(Display& display, const std::string& monthName, int year)
 // stands on the frame's bottom edge.
 void drawQuestionPanel(Display& display) {
     display.fillBox(196, 306, 616, 349, panelColour);
-    writeAt(display, 23, 26, questionBand);
-    writeAt(display, 24, 26, std::string(questionBand.size(), ' '));
-    writeAt(display, inUseRow, 26, std::string(questionBand.size(), ' '));
+    display.writeAt(23, 26, questionBand);
+    display.writeAt(24, 26, std::string(questionBand.size(), ' '));
+    display.writeAt(inUseRow, 26, std::string(questionBand.size(), ' '));
 }
 
 void writeAnswer(Display& display, std::string_view date) {
     const std::string sentence = answerSentence(date);
-    writeAt(display, 24, centredColumn(53, sentence.size()), sentence);
+    display.writeAt(24, centredColumn(53, sentence.size()), sentence);
     const std::string inUse = dateInUseLine(date);
-    writeAt(display, inUseRow, centredColumn(53, inUse.size()), inUse);
+    display.writeAt(inUseRow, centredColumn(53, inUse.size()), inUse);
 }
 
 void buildSheet(Device& device, std::string_view date, StepDirection direction, FirstWeekday first) {
     Display& display = device.display;
     const int firstColumn = firstColumnOf(date, first);
-    const DateParts parts = readDate(date);
-    const int length = monthLength(parts.month, parts.year);
+    const std::chrono::year_month_day parts = readDate(date);
+    const int length = monthLength(monthOf(parts), yearOf(parts));
     display.clearScreen();
     drawCalendarLegend(device, direction);
     outlineFrame(display);
     drawDayCells(display, firstColumn, length);
     drawWeekdayHeader(display, first);
-    writeDayNumbers(display, firstColumn, length, parts.day);
+    writeDayNumbers(display, firstColumn, length, dayOf(parts));
     fillSheetBackground(display);
-    writeMonthHeading(display, monthNameOf(parts.month), parts.year);
+    writeMonthHeading(display, monthNameOf(monthOf(parts)), yearOf(parts));
     drawQuestionPanel(display);
     writeAnswer(display, date);
 }

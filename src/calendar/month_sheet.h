@@ -60,8 +60,5 @@ void drawCalendarLegend(Device& device, StepDirection direction);
 char directionSign(StepDirection direction);
 // The header cell of column 1-7 outlined and filled blue, as over the chosen day.
 void highlightWeekdayHeader(Display& display, int column);
-// Where a day's cell and a header cell lie on the screen, to tell them on a picture.
-int sheetCellLeft(int column);
-int sheetCellTop(int week);
 
 }  // namespace quendolin

@@ -116,10 +116,11 @@ HelpPage helpPageOf(const std::array<std::string_view, 12>& lines) {
 
 HelpPage helpPageThreeFor(std::string_view date) {
     HelpPage page = helpPageOf(helpPageThree);
-    const DateParts parts = readDate(date);
+    const std::chrono::year_month_day parts = readDate(date);
     page[inUseLine] += dateInUseLine(date);
-    page[letterLine] += writtenDayAndMonth(DateLead::den, parts.day, parts.month) + " " + std::string(date.substr(6));
-    page[numbersLine] += writtenDayAndMonth(DateLead::der, parts.day, parts.month, MonthAs::number);
+    page[letterLine] +=
+        writtenDayAndMonth(DateLead::den, dayOf(parts), monthOf(parts)) + " " + std::string(date.substr(6));
+    page[numbersLine] += writtenDayAndMonth(DateLead::der, dayOf(parts), monthOf(parts), MonthAs::number);
     return page;
 }
 
@@ -135,8 +136,7 @@ void writeHelpPage(Display& display, const HelpPage& page) {
     for (std::size_t i = 0; i < page.size(); ++i) {
         std::string line(page[i]);
         line.resize(helpLineWidth, ' ');
-        display.locate(10 + static_cast<int>(i), 3);
-        display.printText(line, false);
+        display.writeAt(10 + static_cast<int>(i), 3, line);
     }
 }
 
@@ -194,8 +194,7 @@ void drawTitlePanel(Display& display) {
     display.drawBox(30, 92, 610, 145, 12);
     display.setColor(15);
     for (const CreditLine& line : creditLines) {
-        display.locate(line.row, line.column);
-        display.printText(line.text, false);
+        display.writeAt(line.row, line.column, line.text);
     }
     display.fillBox(222, 100, 382, 136, 0);
 }
@@ -231,10 +230,8 @@ void dissolveGrid(Device& device) {
 // Each step blanks the row below, so the heading leaves no trail.
 void raiseHeading(Device& device) {
     for (int row = 20; row >= 8; --row) {
-        device.display.locate(row, 34);
-        device.display.printText("Help Screen", false);
-        device.display.locate(row + 1, 34);
-        device.display.printText(std::string(12, ' '), false);
+        device.display.writeAt(row, 34, "Help Screen");
+        device.display.writeAt(row + 1, 34, std::string(12, ' '));
         device.keyboard.pause(risePauseSeconds);
     }
 }

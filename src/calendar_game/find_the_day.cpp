@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
@@ -14,9 +13,9 @@
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
-#include "games/game_parts.h"
 #include "german/date_sentences.h"
 #include "german/number_words.h"
+#include "scoring/report_card.h"
 
 namespace quendolin {
 
@@ -39,10 +38,10 @@ constexpr std::array<QuestionPattern, 5> questionPatterns = {{
 constexpr int firstWeekdayYear = 1950;
 constexpr int lastWeekdayYear = 2050;
 
-constexpr int textColour = 15;
-constexpr int lineColour = 11;
-constexpr int panelColour = 14;
-constexpr int dimColour = 8;
+constexpr Colour textColour = Colour::white;
+constexpr Colour lineColour = Colour::lightCyan;
+constexpr Colour panelColour = Colour::yellow;
+constexpr Colour dimColour = Colour::darkGrey;
 constexpr int bandColumn = 26;
 constexpr std::size_t bandWidth = 51;
 constexpr int legendWidth = 79;
@@ -64,17 +63,12 @@ int randomBelow(RandomGenerator& random, int count) {
     return static_cast<int>(std::floor(random.randomUnit() * count));
 }
 
-void writeAt(Display& display, int row, int column, std::string_view text) {
-    display.locate(row, column);
-    display.printText(text, false);
-}
-
 // A line of the question panel: its band blanked, the text centred in it.
-void writeBand(Display& display, int row, std::string_view text, int colour = lineColour) {
+void writeBand(Display& display, int row, std::string_view text, Colour colour = lineColour) {
     display.setColor(colour, 0);
-    writeAt(display, row, bandColumn, std::string(bandWidth, ' '));
+    display.writeAt(row, bandColumn, std::string(bandWidth, ' '));
     const std::string_view shown = text.substr(0, bandWidth);
-    writeAt(display, row, bandColumn + static_cast<int>((bandWidth - shown.size()) / 2), shown);
+    display.writeAt(row, bandColumn + static_cast<int>((bandWidth - shown.size()) / 2), shown);
     display.setColor(textColour, 0);
 }
 
@@ -82,7 +76,7 @@ void writeLegend(Display& display, std::string_view legend) {
     display.setColor(lineColour, 0);
     std::string line(legend);
     line.resize(legendWidth, ' ');
-    writeAt(display, 1, 1, line);
+    display.writeAt(1, 1, line);
     display.setColor(textColour, 0);
 }
 
@@ -113,12 +107,12 @@ std::array<int, 3> chosenSettings(const FindTheDaySettings& settings) {
 void drawSettingsPanel(Display& display, const FindTheDaySettings& settings) {
     display.fillBox(144, 110, 496, 206, panelColour);
     display.fillBox(150, 115, 490, 201, 0);
-    writeAt(display, 9, 21, "       Finde den Tag!  Einstellungen");
+    display.writeAt(9, 21, "       Finde den Tag!  Einstellungen");
     const std::array<int, 3> chosen = chosenSettings(settings);
     for (std::size_t i = 0; i < settingLines.size(); ++i) {
         const SettingLine& line = settingLines[i];
         display.setColor(textColour, 0);
-        writeAt(display, line.row, settingsColumn, line.key);
+        display.writeAt(line.row, settingsColumn, line.key);
         for (int c = 0; c < 2; ++c) {
             display.setColor(chosen[i] == c ? panelColour : dimColour, 0);
             display.printText(line.choices[static_cast<std::size_t>(c)], false);
@@ -126,7 +120,7 @@ void drawSettingsPanel(Display& display, const FindTheDaySettings& settings) {
         }
     }
     display.setColor(textColour, 0);
-    writeAt(display, settingsLegendRow, settingsColumn, settingsLegend);
+    display.writeAt(settingsLegendRow, settingsColumn, settingsLegend);
 }
 
 // A whole setting line, from its key to its second choice, is its key.
@@ -170,20 +164,18 @@ struct Answer {
     int column;  // the highlighted weekday column 1-7 (weekday round)
 };
 
-std::string questionDate(const DayQuestion& q) { return dateText(q.month, q.day, q.year); }
-
 FirstWeekday sheetFirstWeekday() { return calendarState().firstWeekday; }
 
 int weekdayColumnOf(const DayQuestion& q) {
-    return weekdayColumn(weekdayOf(dayNumber(questionDate(q))), sheetFirstWeekday());
+    return weekdayColumn(weekdayOf(dayNumber(q.date)), sheetFirstWeekday());
 }
 
 // "Finde den Tag!" at the left of the month's heading, "Frage 3 von 20" at its right.
 void writeHeading(Display& display, int number) {
     const std::string count = "Frage " + std::to_string(number) + " von " + std::to_string(questionsPerGame);
     display.setColor(lineColour, 0);
-    writeAt(display, headingRow, gameNameColumn, "Finde den Tag!");
-    writeAt(display, headingRow, headingLastColumn + 1 - static_cast<int>(count.size()), count);
+    display.writeAt(headingRow, gameNameColumn, "Finde den Tag!");
+    display.writeAt(headingRow, headingLastColumn + 1 - static_cast<int>(count.size()), count);
     display.setColor(textColour, 0);
 }
 
@@ -233,9 +225,9 @@ std::string_view gameLegend(const FindTheDaySettings& settings) {
 void addQuestionHitAreas(Keyboard& keyboard, const FindTheDaySettings& settings) {
     addGameLegendAreas(keyboard, gameLegend(settings));
     if (settings.roundKind == RoundKind::findWeekday) {
-        keyboard.addHitArea({0, 50, 639, 78, HitArea::drag()});
+        keyboard.addHitArea({0, 50, 639, 78, HitArea::handOnPointer()});
     } else {
-        keyboard.addHitArea({0, 79, 639, 349, HitArea::drag()});
+        keyboard.addHitArea({0, 79, 639, 349, HitArea::handOnPointer()});
     }
 }
 
@@ -249,7 +241,7 @@ struct Round {
 // The day or weekday column a point lies on for this round, 0 on a line or elsewhere.
 int tapPlace(const Round& round, const Answer& answer, const KeyPress& key) {
     if (round.settings.roundKind == RoundKind::findWeekday) return weekdayHeaderAt(key.x, key.y);
-    return dayAt(dateText(answer.month, 1, round.question.year), sheetFirstWeekday(), key.x, key.y);
+    return dayAt(dateText(answer.month, 1, yearOf(round.question.date)), sheetFirstWeekday(), key.x, key.y);
 }
 
 // The month sheet with the answer so far, then the game's own lines over
@@ -260,12 +252,13 @@ void drawQuestionScreen(Device& device, const Round& round, const Answer& answer
     const RoundKind kind = round.settings.roundKind;
     const DayQuestion& q = round.question;
     if (kind == RoundKind::findDay) {
-        drawMonthSheet(device, dateText(answer.month, answer.day, q.year), false, StepDirection::forward,
+        drawMonthSheet(device, dateText(answer.month, answer.day, yearOf(q.date)), false, StepDirection::forward,
                        sheetFirstWeekday());
         writeLegend(display, gameLegend(round.settings));
     } else {
         // No day is chosen on the sheet: only the header cell of the answer.
-        drawMonthSheet(device, dateText(q.month, reveal ? q.day : 0, q.year), false, StepDirection::forward,
+        const int shownDay = reveal ? dayOf(q.date) : 0;
+        drawMonthSheet(device, dateText(monthOf(q.date), shownDay, yearOf(q.date)), false, StepDirection::forward,
                        sheetFirstWeekday());
         if (!reveal) highlightWeekdayHeader(display, answer.column);
         writeLegend(display, gameLegend(round.settings));
@@ -277,20 +270,19 @@ void drawQuestionScreen(Device& device, const Round& round, const Answer& answer
 }
 
 std::string wrongFeedback(const DayQuestion& q, RoundKind kind) {
-    const std::string date = questionDate(q);
-    const int weekday = weekdayOf(dayNumber(date));
+    const int weekday = weekdayOf(dayNumber(q.date));
     if (kind == RoundKind::findWeekday) {
-        return "Falsch! Der " + std::to_string(q.day) + ". " + monthNameOf(q.month) + " " + std::to_string(q.year) +
-               " ist ein " + weekdayNameOf(weekday) + ".";
+        return "Falsch! Der " + std::to_string(dayOf(q.date)) + ". " + monthNameOf(monthOf(q.date)) + " " +
+               std::to_string(yearOf(q.date)) + " ist ein " + weekdayNameOf(weekday) + ".";
     }
-    std::string inUse = writtenDateInUse(weekday, q.day, q.month, std::to_string(q.year));
+    std::string inUse = writtenDateInUse(weekday, dayOf(q.date), monthOf(q.date), std::to_string(yearOf(q.date)));
     inUse[0] = 'A';
     return "Falsch! " + inUse + ".";
 }
 
 bool isRight(const Round& round, const Answer& answer) {
     if (round.settings.roundKind == RoundKind::findWeekday) return answer.column == weekdayColumnOf(round.question);
-    return answer.day == round.question.day && answer.month == round.question.month;
+    return answer.day == dayOf(round.question.date) && answer.month == monthOf(round.question.date);
 }
 
 enum class QuestionEnd { answered, quit };
@@ -299,21 +291,19 @@ enum class QuestionEnd { answered, quit };
 QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     const RoundKind kind = round.settings.roundKind;
     const bool monthToFind = kind == RoundKind::findDay && round.settings.monthGiven == MonthGiven::toFind;
-    Answer answer{1, monthToFind ? round.startMonth : round.question.month, 1};
+    Answer answer{1, monthToFind ? round.startMonth : monthOf(round.question.date), 1};
     const std::string said = spokenQuestion(round.question, kind);
     drawQuestionScreen(device, round, answer, "", false);
     device.screenShown(ScreenKind::findTheDay);
     addQuestionHitAreas(device.keyboard, round.settings);
     if (round.settings.dateGiven == DateGiven::heard) device.speaker.speak(said);
-    int pressedPlace = 0;
+    TapTracker tap;
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
-        // A day or weekday tapped (let go where it was pressed) is the answer, highlighted as with the arrows.
+        // A day or weekday tapped is the answer, highlighted as with the arrows.
         if (key.isPointer()) {
-            const int place = tapPlace(round, answer, key);
-            if (key.pointerAction() == PointerEvent::Action::press) pressedPlace = place;
-            if (key.pointerAction() != PointerEvent::Action::release) continue;
-            if (place == 0 || std::exchange(pressedPlace, 0) != place) continue;
+            const int place = tap.tapped(key, tapPlace(round, answer, key));
+            if (place == 0) continue;
             (kind == RoundKind::findWeekday ? answer.column : answer.day) = place;
             drawQuestionScreen(device, round, answer, "", false);
             break;
@@ -321,7 +311,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) break;
         if (key.kind != KeyPress::Kind::extended) continue;
-        const int length = monthLength(answer.month, round.question.year);
+        const int length = monthLength(answer.month, yearOf(round.question.date));
         Answer moved = answer;
         if (key.code == scan::f7) {
             device.speaker.speak(said);
@@ -337,7 +327,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
             if (key.code == scan::down) moved.day = movedDay(answer.day, 7, length);
             if (monthToFind && (key.code == scan::pageUp || key.code == scan::pageDown)) {
                 moved.month = (answer.month + (key.code == scan::pageDown ? 0 : 10)) % 12 + 1;
-                moved.day = std::min(answer.day, monthLength(moved.month, round.question.year));
+                moved.day = std::min(answer.day, monthLength(moved.month, yearOf(round.question.date)));
             }
         }
         if (moved.day == answer.day && moved.month == answer.month && moved.column == answer.column) continue;
@@ -352,15 +342,14 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     }
     // The right day comes into view with its sentence; a key goes on.
     device.speaker.beep();
-    const Answer shown{round.question.day, round.question.month, weekdayColumnOf(round.question)};
+    const Answer shown{dayOf(round.question.date), monthOf(round.question.date), weekdayColumnOf(round.question)};
     drawQuestionScreen(device, round, shown, wrongFeedback(round.question, kind), true);
     writeBand(device.display, pressAKeyRow, pressAKey, textColour);
     // Any key goes on, and so does a tap anywhere.
     device.keyboard.clearHitAreas();
     device.keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
     device.keyboard.waitForKey(0);
-    while (!device.keyboard.pollKey().isNone()) {
-    }
+    device.keyboard.discardPendingKeys();
     return QuestionEnd::answered;
 }
 
@@ -370,25 +359,25 @@ std::size_t questionPatternCount() { return questionPatterns.size(); }
 
 DayQuestion drawQuestion(RandomGenerator& random, RoundKind kind, int year) {
     const bool weekdays = kind == RoundKind::findWeekday;
-    const DateParts parts = readDate(randomDate(random, weekdays ? firstWeekdayYear : year,
-                                                weekdays ? lastWeekdayYear : year));
+    const std::chrono::year_month_day date =
+        randomDate(random, weekdays ? firstWeekdayYear : year, weekdays ? lastWeekdayYear : year);
     const std::size_t pattern = static_cast<std::size_t>(randomBelow(random, static_cast<int>(questionPatterns.size())));
-    return {parts.day, parts.month, parts.year, pattern};
+    return {date, pattern};
 }
 
 std::string spokenQuestion(const DayQuestion& q, RoundKind kind) {
     if (kind == RoundKind::findWeekday) {
-        return "Welcher Wochentag ist " + spokenDayAndMonth(DateLead::der, q.day, q.month) + " " + yearWords(q.year) +
-               "?";
+        return "Welcher Wochentag ist " + spokenDayAndMonth(DateLead::der, dayOf(q.date), monthOf(q.date)) + " " +
+               yearWords(yearOf(q.date)) + "?";
     }
     const QuestionPattern& p = questionPatterns[q.pattern % questionPatterns.size()];
-    return std::string(p.before) + spokenDayAndMonth(p.lead, q.day, q.month) + std::string(p.after);
+    return std::string(p.before) + spokenDayAndMonth(p.lead, dayOf(q.date), monthOf(q.date)) + std::string(p.after);
 }
 
 std::string writtenQuestion(const DayQuestion& q, RoundKind kind) {
     if (kind == RoundKind::findWeekday) {
-        return "Welcher Wochentag ist " + writtenDayAndMonth(DateLead::der, q.day, q.month) + " " +
-               std::to_string(q.year) + "?";
+        return "Welcher Wochentag ist " + writtenDayAndMonth(DateLead::der, dayOf(q.date), monthOf(q.date)) + " " +
+               std::to_string(yearOf(q.date)) + "?";
     }
     // The day round is read in words: reading the ordinal is the exercise.
     return spokenQuestion(q, kind);
@@ -399,16 +388,15 @@ FindTheDayState& findTheDayState() {
     return state;
 }
 
-void runFindTheDay(Device& device, std::string_view date) {
+void runFindTheDay(Device& device, std::chrono::year_month_day date) {
     FindTheDayState& state = findTheDayState();
     if (!chooseSettings(device, state.settings)) return;
-    const DateParts start = readDate(date);
     state.rightCount = 0;
     state.wrongCount = 0;
     device.random.seedRandom(device.clock.secondsSinceMidnight());
     for (state.questionNumber = 1; state.questionNumber <= questionsPerGame; ++state.questionNumber) {
-        const Round round{state.settings, drawQuestion(device.random, state.settings.roundKind, start.year),
-                          state.questionNumber, start.month};
+        const Round round{state.settings, drawQuestion(device.random, state.settings.roundKind, yearOf(date)),
+                          state.questionNumber, monthOf(date)};
         bool right = false;
         if (askQuestion(device, round, right) == QuestionEnd::quit) break;
         ++(right ? state.rightCount : state.wrongCount);
@@ -416,9 +404,8 @@ void runFindTheDay(Device& device, std::string_view date) {
     state.questionNumber = 0;
     device.speaker.stopSpeech();
     // The report card draws on the page in view and keeps a copy on the other.
-    ClockState card;
     int percent = 0;
-    showReportCard(device, card, state.rightCount, state.wrongCount, percent);
+    showReportCard(device, CardPages{0, 1}, state.rightCount, state.wrongCount, percent);
 }
 
 }  // namespace quendolin

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Finde den Tag!", the calendar's game: a date given in a German sentence,
 // read or heard, is found on the month sheet; or the weekday of a date is
-// picked from the header. Twenty questions end with the clock games' report
-// card.
+// picked from the header. Twenty questions end with the report card every
+// game ends with.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,7 @@ struct FindTheDaySettings {
 
 // One question: the asked date and, for a day, the sentence pattern it stands in.
 struct DayQuestion {
-    int day;
-    int month;
-    int year;
+    std::chrono::year_month_day date;
     std::size_t pattern;
 };
 // A day of `year` in one of the sentences, or a date of 1950-2050 for the
@@ -53,7 +52,7 @@ struct FindTheDayState {
 FindTheDayState& findTheDayState();
 
 // Settings panel, twenty questions, the report card; back to the sheet's date.
-void runFindTheDay(Device& device, std::string_view date);
+void runFindTheDay(Device& device, std::chrono::year_month_day date);
 inline constexpr CalendarGames calendarGames{runFindTheDay};
 
 }  // namespace quendolin

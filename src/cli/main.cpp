@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "device/device.h"
-#include "host/headless_host.h"
-#include "host/script.h"
-#include "host/sdl_host.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
+#include "host/window/sdl_host.h"
 #include "io/quoted_text.h"
 #include "menu/main_menu.h"
 #include "record/record_file.h"
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 #include "io/whole_file.h"
 #include "worksheet/progress_report.h"
 #include "worksheet/worksheet.h"

@@ -23,7 +23,8 @@ enum class ClockMode { clockScreen = 0, game = 1, help = 2 };
 enum class ClockType { none = 0, twelveHour = 1, twentyFourHour = 2 };
 
 // Direction of the hand keys; also the index into directionSigns.
-enum class Direction { forward = 0, backward = 1 };
+enum class Direction { forward = 0, backward = 1 };  // backward last: the count below
+inline constexpr std::size_t directionCount = static_cast<std::size_t>(Direction::backward) + 1;
 
 enum class MinuteStep { one, five };
 
@@ -40,7 +41,7 @@ struct ClockState {
     int pendulumPosition = 1;  // next position, 1-4
     // each position's step as drawn last, so the next one over the same pixels is a copy
     std::array<RememberedDrawing, 4> pendulumSteps{};
-    std::array<std::string, 2> directionSigns{"+", "-"};
+    std::array<std::string, directionCount> directionSigns{"+", "-"};
     int level = 1;  // game difficulty 0-5
     ClockType clockType = ClockType::twentyFourHour;
     TimeGiven timeGiven = TimeGiven::read;  // "Stell die Uhr!" only
@@ -137,13 +138,13 @@ void setTimeDialog(Device& device, int& hour, int& minute);
 // Cuckoo
 
 // The doors open, the bird calls `count` times (aloud, or with a flashing
-// balloon when soundSetting is 1, the suite's soundOff) and goes back. A key
+// balloon when soundOff, the suite's sound setting) and goes back. A key
 // pressed meanwhile shortens the pauses and stays unread; on the clock screen
 // it ends the call at once.
-void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count);
-// The bird's notes alone, `count` calls, heard unless soundSetting is 1; then
-// a second's pause a key cuts short.
-void cuckooNotes(Device& device, int soundSetting, int count);
+void cuckooCall(Device& device, ClockState& clock, bool soundOff, int count);
+// The bird's notes alone, `count` calls, heard unless soundOff; then a
+// second's pause a key cuts short.
+void cuckooNotes(Device& device, bool soundOff, int count);
 
 // Title page
 

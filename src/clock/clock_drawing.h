@@ -1,31 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small drawing helpers shared by the clock's source files.
+// Pieces of the clock that its source files, its games and the menu's
+// picture share: the doors, the bird and its call.
 #pragma once
-
-#include <cstdio>
-#include <string>
-#include <string_view>
 
 #include "device/display.h"
 
+namespace quendolin {
+class Speaker;
+}
+
 namespace quendolin::clockdraw {
 
-inline void printAt(Display& display, int row, int column, std::string_view text) {
-    display.locate(row, column);
-    display.printText(text, false);
-}
-
-// 0-99 as two characters: "05" or " 5".
-inline std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
-inline std::string twoColumns(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%2d", value % 100);
-    return text;
-}
+// The cuckoo in the open doors: body and wings, head, eyes and beak.
+void drawCuckoo(Display& display);
+// One call of the bird, then its rest of about half a second.
+void playCuckooCall(Speaker& speaker);
 
 // The two door leaves under the roof, shut.
 inline void drawClosedDoors(Display& display) {

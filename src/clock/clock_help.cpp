@@ -7,15 +7,12 @@
 #include <string_view>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 
 namespace quendolin {
 
 namespace {
-
-using clockdraw::printAt;
 
 constexpr int helpLineCount = 192;
 constexpr int helpLinesPerPage = 16;
@@ -300,11 +297,11 @@ void drawFooter(Display& display) {
     display.drawLine(190, 280, 190, 340, 4);
     display.drawLine(380, 280, 380, 340, 4);
     display.setColor(15);
-    printAt(display, 22, 8, "PgUp =");
-    printAt(display, 23, 8, "Previous page");
-    printAt(display, 22, 28, "PgDown =");
-    printAt(display, 23, 28, "Next page");
-    printAt(display, 22, 55, "{ESC} = Exit ");
+    display.writeAt(22, 8, "PgUp =");
+    display.writeAt(23, 8, "Previous page");
+    display.writeAt(22, 28, "PgDown =");
+    display.writeAt(23, 28, "Next page");
+    display.writeAt(22, 55, "{ESC} = Exit ");
 }
 
 // The present computer time in German words, whatever the clock shows.
@@ -318,7 +315,7 @@ void drawTimeBox(Device& device, ClockState& clock, HelpView& view) {
     display.fillBox(425, 50, 635, 240, 0);
     display.drawBox(425, 50, 635, 240, 12);
     display.setColor(15);
-    printAt(display, 6, 70, Display::formatNumber(hour) + "." + time.substr(3, 2) + "    ");
+    display.writeAt(6, 70, Display::formatNumber(hour) + "." + time.substr(3, 2) + "    ");
     view.boxHour = hour;
     view.boxMinute = minute;
     writeTimePhrases(device, clock, hour, minute);
@@ -331,7 +328,7 @@ void drawDayPartSample(Display& display) {
     display.fillBox(0, 5, 150, 40, 0);
     display.drawBox(0, 5, 150, 40, 12);
     display.setColor(15);
-    printAt(display, 2, 5, "Morgen");
+    display.writeAt(2, 5, "Morgen");
     setHelpViewport(display);
 }
 
@@ -343,14 +340,14 @@ bool isDayPartPage(int top) { return top > 144 && top < 160; }
 // Over two of the page's empty lines, from the page's own text column: from
 // column 7 the longer line would run into the time box's frame.
 void writeTimeFormRanges(Display& display, int column) {
-    printAt(display, 16, column, "Official (24-hour):    0.00 - 23.59");
-    printAt(display, 18, column, "Colloquial (12-hour):  midnight - noon - midnight");
+    display.writeAt(16, column, "Official (24-hour):    0.00 - 23.59");
+    display.writeAt(18, column, "Colloquial (12-hour):  midnight - noon - midnight");
 }
 
 void writeHelpLines(Display& display, const HelpView& view, int column) {
     display.setColor(15);
     for (int k = 0; k < helpLinesPerPage; ++k) {
-        printAt(display, 4 + k, column, view.lines[static_cast<std::size_t>(view.helpTop - 1 + k)]);
+        display.writeAt(4 + k, column, view.lines[static_cast<std::size_t>(view.helpTop - 1 + k)]);
     }
 }
 
@@ -359,7 +356,7 @@ void showHelpPage(Device& device, ClockState& clock, HelpView& view) {
     const int top = view.helpTop;
     display.clearScreen();  // only the viewport turns black
     display.setColor(15);
-    printAt(display, 2, 5, "                          Help Screen");
+    display.writeAt(2, 5, "                          Help Screen");
     int column = 7;
     if (isKeyPage(top)) {
         column = 23;

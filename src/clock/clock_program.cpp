@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "clock/hand_drag.h"
 #include "device/cp437.h"
 #include "device/device.h"
@@ -18,8 +17,6 @@
 namespace quendolin {
 
 namespace {
-
-using clockdraw::printAt;
 
 constexpr double passSeconds = 0.25;
 constexpr double creditsSeconds = 6.25;
@@ -88,7 +85,7 @@ void readComputerTime(Device& device, int& hour, int& minute) {
 }
 
 void writeDirectionSign(Device& device, ClockState& clock, Direction direction) {
-    printAt(device.display, 2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
+    device.display.writeAt(2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -103,8 +100,7 @@ void resetScreenState(Display& display, ClockState& clock, ClockScreen& screen) 
 // The keys of a game's last moments must not act on the new screen.
 void dropKeysLeftByGame(Device& device, const ClockScreen& screen) {
     if (screen.lastKey.isNone()) return;
-    while (!device.keyboard.pollKey().isNone()) {
-    }
+    device.keyboard.discardPendingKeys();
 }
 
 void clearBothPages(Device& device, const ClockScreen& screen) {
@@ -170,8 +166,8 @@ void advanceOneMinute(int& hour, int& minute) {
 }
 
 long long secondOfMinute(Device& device, const ClockScreen& screen) {
-    const double elapsed = secondsBetween(screen.startSeconds, now(device));
-    return static_cast<long long>(std::nearbyint(elapsed)) % minuteSeconds;
+    const double elapsed = secondsBetween(screen.startSeconds, now(device)).roundedSeconds();
+    return static_cast<long long>(elapsed) % minuteSeconds;
 }
 
 // Whatever kept the clock away (help, the time box, a long call, a game),
@@ -332,11 +328,11 @@ void drawPendulum(Display& display, const PendulumPose& pose) {
 void showTimeFields(Display& display, int hour, int minute, bool settingHour) {
     display.locate(2, 63);
     display.setColor(settingHour ? 11 : 15);
-    display.printText(clockdraw::twoColumns(hour), false);
+    display.printText(Display::formatTwoColumns(hour), false);
     display.setColor(15);
     display.printText(".", false);
     display.setColor(settingHour ? 15 : 11);
-    display.printText(clockdraw::twoDigits(minute), false);
+    display.printText(twoDigits(minute), false);
     display.setColor(15);
 }
 
@@ -392,8 +388,8 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
     display.clearScreen();
     // Arrows on both sides
     display.setColor(15);
-    printAt(display, 2, 58, " ↓ "_cp);
-    printAt(display, 2, 70, " ↑ "_cp);
+    display.writeAt(2, 58, " ↓ "_cp);
+    display.writeAt(2, 70, " ↑ "_cp);
     device.screenShown(ScreenKind::timeBox);
     // The arrows are the keys they point as, Down on the left lowering and
     // Up on the right raising; the field itself is Enter.

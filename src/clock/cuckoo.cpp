@@ -16,7 +16,7 @@ struct Segment {
     int x1, y1, x2, y2;
 };
 
-constexpr int leafColour = 10;
+constexpr Colour leafColour = Colour::lightGreen;
 constexpr std::array<Segment, 4> leftLeaf = {{{265, 22, 280, 15}, {265, 22, 265, 57}, {265, 57, 280, 50}, {280, 15, 280, 50}}};
 constexpr std::array<Segment, 4> rightLeaf = {{{335, 22, 320, 15}, {335, 22, 335, 57}, {335, 57, 320, 50}, {320, 15, 320, 50}}};
 constexpr std::array<Segment, 3> beak = {{{298, 40, 302, 40}, {298, 40, 300, 44}, {302, 40, 300, 44}}};
@@ -42,26 +42,13 @@ void drawOpenDoors(Display& display) {
     display.floodFill(330, 40, leafColour, leafColour);
 }
 
-void drawBird(Display& display) {
-    display.drawCircle(300, 40, 10, 1);  // body
-    display.floodFill(300, 40, 1, 1);
-    display.fillBox(284, 38, 316, 42, 1);  // wings
-    display.drawCircle(300, 35, 7, 9);  // head
-    display.floodFill(300, 35, 9, 9);
-    display.setPixel(298, 37, 15);  // eyes
-    display.setPixel(302, 37, 15);
-    drawSegments(display, beak, 14);
-    display.floodFill(300, 42, 14, 14);
-}
-
-
 // The balloon is drawn on the hidden page, so the learner keeps seeing the
 // open doors and the bird until the pages flip.
 void drawBalloon(Display& display, const ClockState& clock) {
     display.setPages(clock.activePage, clock.sparePage);
     display.drawCircle(230, 48, 50, 15, 0.4);
     display.floodFill(230, 48, 15, 15);
-    clockdraw::printAt(display, 4, 25, " Kuckuck!");
+    display.writeAt(4, 25, " Kuckuck!");
 }
 
 // Whether a key waits that ends the call: only on the clock screen, whose
@@ -110,17 +97,14 @@ void callAloud(Device& device, int count, bool keyEnds) {
         ~KeysCutShort() { speaker.letKeysCutShort(false); }
     } keysCutShort{speaker};
     speaker.letKeysCutShort(keyEnds);
-    for (int call = 0; call < count && !cutShort(device, keyEnds); ++call) {
-        for (std::string_view music : callMusic) speaker.playMusic(music);
-        speaker.playTone(0, pauseAfterCallTicks);
-    }
+    for (int call = 0; call < count && !cutShort(device, keyEnds); ++call) clockdraw::playCuckooCall(speaker);
     if (cutShort(device, keyEnds)) speaker.silence();
 }
 
 // The spare page gets the open doors too: the silent call flips to it.
 void showBirdInOpenDoors(Display& display, const ClockState& clock) {
     drawOpenDoors(display);
-    drawBird(display);
+    clockdraw::drawCuckoo(display);
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -133,14 +117,31 @@ void goBackIn(Display& display, const ClockState& clock) {
 
 }  // namespace
 
-void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) {
+void clockdraw::drawCuckoo(Display& display) {
+    display.drawCircle(300, 40, 10, 1);  // body
+    display.floodFill(300, 40, 1, 1);
+    display.fillBox(284, 38, 316, 42, 1);  // wings
+    display.drawCircle(300, 35, 7, 9);  // head
+    display.floodFill(300, 35, 9, 9);
+    display.setPixel(298, 37, 15);  // eyes
+    display.setPixel(302, 37, 15);
+    drawSegments(display, beak, 14);
+    display.floodFill(300, 42, 14, 14);
+}
+
+void clockdraw::playCuckooCall(Speaker& speaker) {
+    for (std::string_view music : callMusic) speaker.playMusic(music);
+    speaker.playTone(0, pauseAfterCallTicks);
+}
+
+void cuckooCall(Device& device, ClockState& clock, bool soundOff, int count) {
     // On the clock screen a key ends the call at once: the loop acts on it.
     const bool keyEnds = clock.clockMode == ClockMode::clockScreen;
     clockdraw::drawClosedDoors(device.display);
     callPause(device, keyEnds, 1);
     if (!cutShort(device, keyEnds)) {
         showBirdInOpenDoors(device.display, clock);
-        if (soundSetting == 0) {
+        if (!soundOff) {
             callAloud(device, count, keyEnds);
             callPause(device, keyEnds, 1);
         } else {
@@ -151,8 +152,8 @@ void cuckooCall(Device& device, ClockState& clock, int soundSetting, int count) 
     goBackIn(device.display, clock);
 }
 
-void cuckooNotes(Device& device, int soundSetting, int count) {
-    if (soundSetting == 0) callAloud(device, count, false);
+void cuckooNotes(Device& device, bool soundOff, int count) {
+    if (!soundOff) callAloud(device, count, false);
     device.keyboard.waitForKey(1);
 }
 

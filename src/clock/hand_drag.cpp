@@ -87,7 +87,7 @@ HitArea dialHitArea() {
     const int across = dial.rimInnerRadius;
     const int down = static_cast<int>(std::ceil(across * dial.minuteHand.halfHeight / dial.minuteHand.halfWidth));
     return {dial.centre.x - across, dial.centre.y - down, dial.centre.x + across, dial.centre.y + down,
-            HitArea::drag()};
+            HitArea::handOnPointer()};
 }
 
 bool HandDrag::follow(KeyPress key, int stepMinutes, int& hour, int& minute) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "device/device.h"
 #include "german/time_sentences.h"
 
@@ -12,25 +11,21 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
-using clockdraw::twoDigits;
-
-
 constexpr int phraseColumn = 56;
-constexpr int phraseColour = 15;
-constexpr int oderColour = 12;
+constexpr Colour phraseColour = Colour::white;
+constexpr Colour oderColour = Colour::lightRed;
 constexpr int sprechweiseColumn = 61;
-constexpr int sprechweiseColour = 7;
+constexpr Colour sprechweiseColour = Colour::lightGrey;
 
 // The digits keep the caller's hour: 24-hour, or already reduced on the 12-hour clock.
 void writeDigitalTime(Display& display, const ClockState& clock, int hour, int minute) {
-    printAt(display, 2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
+    display.writeAt(2, 62, Display::formatNumber(hour) + "." + twoDigits(minute) + "  ");
     display.copyPage(clock.activePage, clock.sparePage);
 }
 
 void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
-    printAt(display, 8, phraseColumn, lines.officialFirst);
-    printAt(display, 10, phraseColumn, lines.officialSecond);
+    display.writeAt(8, phraseColumn, lines.officialFirst);
+    display.writeAt(10, phraseColumn, lines.officialSecond);
 }
 
 }  // namespace
@@ -39,12 +34,12 @@ void writeOfficialSentence(Display& display, const TimePhraseLines& lines) {
 // textbook's form, the default, is not named.
 void writeOder(Display& display, Sprechweise sprechweise) {
     display.setColor(oderColour);
-    printAt(display, 12, phraseColumn, "oder");
+    display.writeAt(12, phraseColumn, "oder");
     if (sprechweise != Sprechweise::lehrbuch) {
         display.setColor(sprechweiseColour);
         std::string label = "(";
         label.append(sprechweiseName(sprechweise)).append(")");
-        printAt(display, 12, sprechweiseColumn, label);
+        display.writeAt(12, sprechweiseColumn, label);
     }
     display.setColor(phraseColour);
 }
@@ -52,8 +47,8 @@ void writeOder(Display& display, Sprechweise sprechweise) {
 namespace {
 
 void writeColloquialSentence(Display& display, const TimePhraseLines& lines) {
-    printAt(display, 14, phraseColumn, lines.colloquialFirst);
-    if (!lines.colloquialSecond.empty()) printAt(display, 16, phraseColumn, lines.colloquialSecond);
+    display.writeAt(14, phraseColumn, lines.colloquialFirst);
+    if (!lines.colloquialSecond.empty()) display.writeAt(16, phraseColumn, lines.colloquialSecond);
 }
 
 void writeSentences(Display& display, const ClockState& clock, int hour, int minute) {
@@ -98,7 +93,7 @@ void buildNumberWords(ClockState& clock) { clock.numberWords = clockNumberWords(
 void writeDayPart(Device& device, ClockState& clock, int hour, int minute) {
     Display& display = device.display;
     display.setColor(phraseColour);
-    printAt(display, 2, 5, dayPartName(hour, minute));
+    display.writeAt(2, 5, dayPartName(hour, minute));
     display.copyPage(clock.activePage, clock.sparePage);
 }
 

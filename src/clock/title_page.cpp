@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "clock/clock.h"
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
@@ -15,9 +14,7 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
-
-constexpr int textColour = 15;
+constexpr Colour textColour = Colour::white;
 
 // Left panel: three lines of at most 21 characters from column 7; right
 // panel: at most 25 from column 50, of which the help's footer hides 22.
@@ -62,13 +59,13 @@ constexpr std::array<LegendRow, 14> legendRows = {{
 
 void writeCredits(Display& display, int column, const std::array<std::string_view, 3>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        printAt(display, firstCreditsRow + static_cast<int>(i), column, lines[i]);
+        display.writeAt(firstCreditsRow + static_cast<int>(i), column, lines[i]);
     }
 }
 
 void blankCredits(Display& display, int column, std::size_t width) {
     const std::string blanks(width, ' ');
-    for (int row = firstCreditsRow; row < firstCreditsRow + 3; ++row) printAt(display, row, column, blanks);
+    for (int row = firstCreditsRow; row < firstCreditsRow + 3; ++row) display.writeAt(row, column, blanks);
 }
 
 void drawBanner(Display& display) {
@@ -76,7 +73,7 @@ void drawBanner(Display& display) {
     display.fillBox(440, 48, 590, 75, 0);
     display.drawBox(440, 48, 590, 75, 12);
     display.setColor(textColour);
-    printAt(display, 5, 58, "Tickolino");
+    display.writeAt(5, 58, "Tickolino");
 }
 
 void drawLowerBand(Display& display) {
@@ -129,7 +126,7 @@ void drawKeyLegend(Device& device) {
     display.fillBox(0, legendFrameTop, 165, 240, 0);
     display.drawBox(0, legendFrameTop, 165, 240, 12);
     display.setColor(textColour);
-    for (const LegendRow& line : legendRows) printAt(display, line.row, 2, line.text);
+    for (const LegendRow& line : legendRows) display.writeAt(line.row, 2, line.text);
 }
 
 void addKeyLegendAreas(Keyboard& keyboard) {
@@ -145,7 +142,7 @@ void drawTitlePage(Device& device, ClockState& clock) {
     drawPendulumWindow(display);
     drawKeyLegend(device);
     // A fresh screen always steps forward.
-    printAt(display, 2, 76, clock.directionSigns[static_cast<std::size_t>(Direction::forward)]);
+    display.writeAt(2, 76, clock.directionSigns[static_cast<std::size_t>(Direction::forward)]);
 }
 
 void clearCreditPanels(Device& device, ClockState& clock) {

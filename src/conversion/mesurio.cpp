@@ -88,21 +88,22 @@ std::string tableBoxRow(char left, char fill, char middle, char right) {
 
 void writeCategoryNames(Display& display, int chosen) {
     for (int category = 1; category <= categoryCount; ++category) {
-        writeAt(display, 3 + 2 * category, 1, categoryNames[static_cast<std::size_t>(category - 1)], white,
-                category == chosen ? red : black);
+        display.writeAt(3 + 2 * category, 1, categoryNames[static_cast<std::size_t>(category - 1)], Colour::white,
+                category == chosen ? Colour::red : Colour::black);
     }
 }
 
 void buildMainScreen(Display& display) {
-    display.setColor(white, black);
+    display.setColor(Colour::white, Colour::black);
     display.clearScreen();
     drawTableBox(display);
-    for (int row = 1; row <= 24; ++row) writeAt(display, row, 1, std::string(15, ' '), white, black);
-    for (int row = 1; row <= 3; ++row) writeAt(display, row, 1, std::string(14, ' '), white, red);
-    writeAt(display, 2, 3, "Mesurio", white, red);
+    for (int row = 1; row <= 24; ++row) display.writeAt(row, 1, std::string(15, ' '), Colour::white, Colour::black);
+    for (int row = 1; row <= 3; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
+    display.writeAt(2, 3, "Mesurio", Colour::white, Colour::red);
     writeCategoryNames(display, 0);
-    for (int row = 17; row <= 25; ++row) writeAt(display, row, 1, std::string(14, ' '), white, red);
-    for (const KeyLine& line : keyBlockLines) writeAt(display, line.row, line.column, line.text, white, red);
+    for (int row = 17; row <= 25; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
+    for (const KeyLine& line : keyBlockLines) display.writeAt(line.row, line.column, line.text,
+                                                              Colour::white, Colour::red);
 }
 
 // The rate (or for marks to dollars the inverse rate) in the formula line's
@@ -110,19 +111,19 @@ void buildMainScreen(Display& display) {
 void writeRateField(Display& display, int conversion, int dmRate) {
     if (!isMoneyConversion(conversion)) return;
     const std::string rate = conversion == 6 ? moneyText(dmRate) : inverseRateText(dmRate);
-    writeAt(display, 25, rateColumn, padded(rate + " ", rateFieldWidth), white, black);
+    display.writeAt(25, rateColumn, padded(rate + " ", rateFieldWidth), Colour::white, Colour::black);
 }
 
 // Blanked through the last cell column: a shorter line leaves nothing behind.
 void writeFormulaLine(Display& display, int conversion, int dmRate) {
-    writeAt(display, 25, 17, padded(formulaLine(conversion), lastCellColumn - 17 + 1), white, black);
+    display.writeAt(25, 17, padded(formulaLine(conversion), lastCellColumn - 17 + 1), Colour::white, Colour::black);
     writeRateField(display, conversion, dmRate);
 }
 
 void writeColumnHeaders(Display& display, int conversion) {
     const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
-    writeAt(display, 1, 16, "  " + std::string(table.leftHeader), white, black);
-    writeAt(display, 1, 30, table.rightHeader, white, black);
+    display.writeAt(1, 16, "  " + std::string(table.leftHeader), Colour::white, Colour::black);
+    display.writeAt(1, 30, table.rightHeader, Colour::white, Colour::black);
 }
 
 void writeTableRows(Display& display, const MesurioState& state) {
@@ -185,11 +186,11 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table) {
         // Each cell's column, the line between them left out.
         for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
             keyboard.addHitArea({(first - 1) * cellPixels, (tableFirstScreenRow - 1) * cellHeight, last * cellPixels - 1,
-                                 (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::drag()});
+                                 (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
     } else {
         for (int category = 1; category <= categoryCount; ++category)
-            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::drag()));
+            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::handOnPointer()));
     }
 }
 
@@ -201,21 +202,11 @@ int categoryAt(const KeyPress& key) {
 }
 int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
 
-// A tap: the line let go on is the line pressed on.
-struct LineTap {
-    int pressed = 0;
-    int tapped(const KeyPress& key, int line) {
-        if (key.pointerAction() == PointerEvent::Action::press) pressed = line;
-        if (key.pointerAction() != PointerEvent::Action::release) return 0;
-        return std::exchange(pressed, 0) == line ? line : 0;
-    }
-};
-
 // The table view until Enter or Esc; the screen is then cleared.
 void runTable(Device& device, MesurioState& state) {
     Display& display = device.display;
     openTable(display, state);
-    LineTap rowTap;
+    TapTracker rowTap;
     for (;;) {
         writeRateField(display, state.conversion, state.dmRate);
         writeTableRows(display, state);
@@ -228,7 +219,7 @@ void runTable(Device& device, MesurioState& state) {
             continue;
         }
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {
-            display.setColor(white, black);
+            display.setColor(Colour::white, Colour::black);
             display.clearScreen();
             return;
         }
@@ -251,7 +242,7 @@ void runTable(Device& device, MesurioState& state) {
 // The category menu, on the category last used; false when the user leaves Mesurio.
 bool runCategoryMenu(Device& device, MesurioState& state) {
     Display& display = device.display;
-    LineTap categoryTap;
+    TapTracker categoryTap;
     for (;;) {
         writeCategoryNames(display, state.menuChoice);
         writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
@@ -289,33 +280,35 @@ std::string mesurio::frameRow(char left, char fill, int width, char right) {
 }
 
 void mesurio::drawTableBox(Display& display) {
-    writeAt(display, 2, 16, tableBoxRow(cp437Char(U'╔'), cp437Char(U'═'), cp437Char(U'╦'), cp437Char(U'╗')), red, lightGrey);
+    display.writeAt(2, 16, tableBoxRow(cp437Char(U'╔'), cp437Char(U'═'), cp437Char(U'╦'), cp437Char(U'╗')),
+                    Colour::red, Colour::lightGrey);
     const std::string inner = tableBoxRow(cp437Char(U'║'), ' ', cp437Char(U'║'), cp437Char(U'║'));
-    for (int row = 3; row <= 22; ++row) writeAt(display, row, 16, inner, red, lightGrey);
-    writeAt(display, 23, 16, tableBoxRow(cp437Char(U'╚'), cp437Char(U'═'), cp437Char(U'╩'), cp437Char(U'╝')), red, lightGrey);
+    for (int row = 3; row <= 22; ++row) display.writeAt(row, 16, inner, Colour::red, Colour::lightGrey);
+    display.writeAt(23, 16, tableBoxRow(cp437Char(U'╚'), cp437Char(U'═'), cp437Char(U'╩'), cp437Char(U'╝')),
+                    Colour::red, Colour::lightGrey);
 }
 
 void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate,
                             bool highlighted) {
     const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
-    const int foreground = highlighted ? white : black;
-    const int background = highlighted ? red : lightGrey;
+    const Colour foreground = highlighted ? Colour::white : Colour::black;
+    const Colour background = highlighted ? Colour::red : Colour::lightGrey;
     RowTexts texts = computeRow(conversion, base, dmRate);
     if (isMoneyConversion(conversion)) {
         texts.right = moneyCellText(texts.right, table.rightLabel, lastCellColumn - 30 + 1);
-        writeAt(display, screenRow, 17, highlighted ? "$" : " ", foreground, background);
-        writeAt(display, screenRow, 18, padded(texts.left, 11), foreground, background);
+        display.writeAt(screenRow, 17, highlighted ? "$" : " ", foreground, background);
+        display.writeAt(screenRow, 18, padded(texts.left, 11), foreground, background);
     } else {
-        writeAt(display, screenRow, 17, padded(texts.left, 12), foreground, background);
+        display.writeAt(screenRow, 17, padded(texts.left, 12), foreground, background);
     }
-    writeAt(display, screenRow, 30, padded(texts.right, 10), foreground, background);
+    display.writeAt(screenRow, 30, padded(texts.right, 10), foreground, background);
     if (!highlighted) return;
     if (!table.leftLabel.empty()) {
         const std::string_view label = unitLabel(table.leftLabel, texts.left);
-        writeAt(display, screenRow, labelColumn(17, texts.left, label, leftCellLastColumn), label, foreground,
+        display.writeAt(screenRow, labelColumn(17, texts.left, label, leftCellLastColumn), label, foreground,
                 background);
     }
-    writeAt(display, screenRow, labelColumn(30, texts.right, table.rightLabel, lastCellColumn), table.rightLabel,
+    display.writeAt(screenRow, labelColumn(30, texts.right, table.rightLabel, lastCellColumn), table.rightLabel,
             foreground, background);
 }
 
@@ -326,13 +319,6 @@ KeyPress mesurio::readKey(Keyboard& keyboard) {
         // A key may have come in while the poll idled; otherwise sleep until one does.
         if (keyboard.pendingKeys() == 0) keyboard.waitForKey(0);
     }
-}
-
-void mesurio::writeAt(Display& display, int row, int column, std::string_view text, int foreground,
-             int background) {
-    display.locate(row, column);
-    display.setColor(foreground, background);
-    display.printText(text, false);
 }
 
 void runMesurio(Device& device) { runMesurio(device, mesurioState); }
@@ -355,9 +341,9 @@ void enterDmRate(Device& device, int& dmRate) {
     Display& display = device.display;
     display.copyPage(0, 1);
     display.setPages(1, 1);
-    writeAt(display, 15, 15, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 9, cp437Char(U'╗')), red, black);
-    writeAt(display, 16, 15, "║↓       ↑║"_cp, red, black);
-    writeAt(display, 17, 15, frameRow(cp437Char(U'╚'), cp437Char(U'═'), 9, cp437Char(U'╝')), red, black);
+    display.writeAt(15, 15, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 9, cp437Char(U'╗')), Colour::red, Colour::black);
+    display.writeAt(16, 15, "║↓       ↑║"_cp, Colour::red, Colour::black);
+    display.writeAt(17, 15, frameRow(cp437Char(U'╚'), cp437Char(U'═'), 9, cp437Char(U'╝')), Colour::red, Colour::black);
     device.screenShown(ScreenKind::rateDialog);
     // The arrows as they point, the down arrow on the left lowering and the
     // up arrow on the right raising as in every box of the suite; the rate
@@ -367,7 +353,7 @@ void enterDmRate(Device& device, int& dmRate) {
     device.keyboard.addHitArea(textModeCellArea(16, 17, 7, KeyPress::character(chars::enter)));
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
-        writeAt(display, 16, 17, padded(moneyText(dmRate) + " ", 7), white, black);
+        display.writeAt(16, 17, padded(moneyText(dmRate) + " ", 7), Colour::white, Colour::black);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
         if (key.kind != KeyPress::Kind::extended) continue;

@@ -41,47 +41,47 @@ constexpr std::array<std::string_view, 15> aboutPage = {
 
 struct HelpSegment {
     int row;
-    int foreground;
-    int background;
+    Colour foreground;
+    Colour background;
     std::string_view text;
 };
 
 // Segments of a row follow one another; the keys and "Highlight" stand out.
 constexpr HelpSegment usagePage[] = {
-    {4, white, black, "  Notice the six categories along the"},
-    {5, white, black, "left-hand side of the screen. "},
-    {5, white, red, "High-"},
-    {6, white, red, "light"},
-    {6, white, black, " the category you wish to use   "},
-    {7, white, black, "and press "},
-    {7, lightRed, black, "Enter"},
-    {7, white, black, ".  Immediately the box"},
-    {8, white, black, "to the right of the screen will fill "},
-    {9, white, black, "with numbers. Use the up and down    "},
-    {10, white, black, "arrow keys to highlight the desired  "},
-    {11, white, black, "number and read across the row for   "},
-    {12, white, black, "its equivalent; "},
-    {12, lightRed, black, "f7 "},
-    {12, white, black, "says it in German."},
-    {13, white, black, "To change bases, press               "},
-    {14, lightRed, black, "f10 "},
-    {14, white, black, "and read across the row in the  "},
-    {15, white, black, "other direction.  Press "},
-    {15, lightRed, black, "ESC "},
-    {15, white, black, "to exit"},
-    {16, white, black, "to the category menu and "},
-    {16, lightRed, black, "ESC "},
-    {16, white, black, "again to"},
-    {17, white, black, "exit to the main menu.  Pressing PgUp"},
-    {18, white, black, "and PgDn speeds things up. Try it!   "},
+    {4, Colour::white, Colour::black, "  Notice the six categories along the"},
+    {5, Colour::white, Colour::black, "left-hand side of the screen. "},
+    {5, Colour::white, Colour::red, "High-"},
+    {6, Colour::white, Colour::red, "light"},
+    {6, Colour::white, Colour::black, " the category you wish to use   "},
+    {7, Colour::white, Colour::black, "and press "},
+    {7, Colour::lightRed, Colour::black, "Enter"},
+    {7, Colour::white, Colour::black, ".  Immediately the box"},
+    {8, Colour::white, Colour::black, "to the right of the screen will fill "},
+    {9, Colour::white, Colour::black, "with numbers. Use the up and down    "},
+    {10, Colour::white, Colour::black, "arrow keys to highlight the desired  "},
+    {11, Colour::white, Colour::black, "number and read across the row for   "},
+    {12, Colour::white, Colour::black, "its equivalent; "},
+    {12, Colour::lightRed, Colour::black, "f7 "},
+    {12, Colour::white, Colour::black, "says it in German."},
+    {13, Colour::white, Colour::black, "To change bases, press               "},
+    {14, Colour::lightRed, Colour::black, "f10 "},
+    {14, Colour::white, Colour::black, "and read across the row in the  "},
+    {15, Colour::white, Colour::black, "other direction.  Press "},
+    {15, Colour::lightRed, Colour::black, "ESC "},
+    {15, Colour::white, Colour::black, "to exit"},
+    {16, Colour::white, Colour::black, "to the category menu and "},
+    {16, Colour::lightRed, Colour::black, "ESC "},
+    {16, Colour::white, Colour::black, "again to"},
+    {17, Colour::white, Colour::black, "exit to the main menu.  Pressing PgUp"},
+    {18, Colour::white, Colour::black, "and PgDn speeds things up. Try it!   "},
 };
 
 void drawHelpBox(Display& display) {
-    writeAt(display, 3, 1, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 38, cp437Char(U'╗')), red, black);
+    display.writeAt(3, 1, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 38, cp437Char(U'╗')), Colour::red, Colour::black);
     const std::string inner = frameRow(cp437Char(U'║'), ' ', 38, cp437Char(U'║'));
-    for (int row = 4; row <= 18; ++row) writeAt(display, row, 1, inner, red, black);
-    writeAt(display, 19, 1, frameRow(cp437Char(U'╚'), cp437Char(U'═'), 38, cp437Char(U'╝')), red, black);
-    writeAt(display, 1, 15, "Using Mesurio", white, black);
+    for (int row = 4; row <= 18; ++row) display.writeAt(row, 1, inner, Colour::red, Colour::black);
+    display.writeAt(19, 1, frameRow(cp437Char(U'╚'), cp437Char(U'═'), 38, cp437Char(U'╝')), Colour::red, Colour::black);
+    display.writeAt(1, 15, "Using Mesurio", Colour::white, Colour::black);
 }
 
 void writeUsagePage(Display& display) {
@@ -105,7 +105,8 @@ void showMesurioHelp(Device& device) {
     display.setPages(1, 1);
     drawHelpBox(display);
     for (std::size_t line = 0; line < aboutPage.size(); ++line) {
-        writeAt(display, firstTextRow + static_cast<int>(line), textColumn, aboutPage[line], white, black);
+        display.writeAt(firstTextRow + static_cast<int>(line), textColumn, aboutPage[line],
+                        Colour::white, Colour::black);
     }
     // The key that turns a page is taken, so that it does nothing in Mesurio.
     readKey(device.keyboard);

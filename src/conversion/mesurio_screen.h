@@ -10,15 +10,6 @@
 
 namespace quendolin::mesurio {
 
-inline constexpr int black = 0;
-inline constexpr int red = 4;
-inline constexpr int lightGrey = 7;
-inline constexpr int lightRed = 12;
-inline constexpr int white = 15;
-
-// Writes text at (row, column) of the draw page in these colours.
-void writeAt(Display& display, int row, int column, std::string_view text, int foreground, int background);
-
 // A frame row: a corner or side, `width` fill characters, a corner or side.
 std::string frameRow(char left, char fill, int width, char right);
 

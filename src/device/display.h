@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "colour.h"
 
 namespace quendolin {
 
@@ -33,18 +36,25 @@ inline constexpr double defaultCircleAspect = 187.0 / 256.0;
 // An integer or a real as the number formatter tells them apart; real
 // numbers keep their precision (float: 7 digits, double: 16).
 struct Number {
-    enum class Kind : std::uint8_t { integer, single, twice };
+    enum class Kind : std::uint8_t { integer, singlePrecision, doublePrecision };
     Kind kind;
     long long integer = 0;
     double real = 0.0;
     Number(int value) : kind(Kind::integer), integer(value) {}
     Number(long value) : kind(Kind::integer), integer(value) {}
     Number(long long value) : kind(Kind::integer), integer(value) {}
-    Number(float value) : kind(Kind::single), real(value) {}
-    Number(double value) : kind(Kind::twice), real(value) {}
+    Number(float value) : kind(Kind::singlePrecision), real(value) {}
+    Number(double value) : kind(Kind::doublePrecision), real(value) {}
 };
 
 enum class NumberEnding : std::uint8_t { lineBreak, none, nextZone };
+
+// A number 0-99 in two digits, "0" before a single one: a minute, a day or
+// a month as the clock and the calendar write them.
+inline std::string twoDigits(int number) {
+    assert(number >= 0 && number <= 99 && "not a two-digit number");
+    return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+}
 
 struct TextCell {
     std::uint8_t character = ' ';
@@ -176,6 +186,10 @@ public:
     void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
     void setColor(int foreground, std::optional<int> background = std::nullopt);
     void printText(std::string_view text, bool lineBreak);
+    // locate and printText without a line break: the text at (row, column),
+    // the cursor after it; given colours are set first, and stay.
+    void writeAt(int row, int column, std::string_view text);
+    void writeAt(int row, int column, std::string_view text, int foreground, int background);
     void printNumber(Number value, NumberEnding ending);
     static std::string formatNumber(Number value);
     static std::string formatTwoColumns(double number);

@@ -120,6 +120,16 @@ void Display::printText(std::string_view text, bool lineBreak) {
     touchDrawPage();
 }
 
+void Display::writeAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    printText(text, false);
+}
+
+void Display::writeAt(int row, int column, std::string_view text, int foreground, int background) {
+    setColor(foreground, background);
+    writeAt(row, column, text);
+}
+
 void Display::printNumber(Number value, NumberEnding ending) {
     printText(formatNumber(value) + " ", ending == NumberEnding::lineBreak);
     if (ending != NumberEnding::nextZone) return;
@@ -179,7 +189,7 @@ std::string Display::formatNumber(Number value) {
         text.append(std::to_string(magnitude));
         return text;
     }
-    const double real = value.kind == Number::Kind::single
+    const double real = value.kind == Number::Kind::singlePrecision
                             ? static_cast<double>(static_cast<float>(value.real))
                             : value.real;
     text.push_back(real < 0 ? '-' : ' ');
@@ -187,7 +197,7 @@ std::string Display::formatNumber(Number value) {
         text.push_back('0');
         return text;
     }
-    const int digits = value.kind == Number::Kind::single ? 7 : 16;
+    const int digits = value.kind == Number::Kind::singlePrecision ? 7 : 16;
     const Decimal d = roundSignificant(std::fabs(real), digits);
     if (d.exponent >= digits || d.exponent < -digits) {
         text.push_back(d.digits[0]);
@@ -197,7 +207,7 @@ std::string Display::formatNumber(Number value) {
         }
         char exponent[16];
         std::snprintf(exponent, sizeof exponent, "%c%c%02d",
-                      value.kind == Number::Kind::single ? 'E' : 'D', d.exponent < 0 ? '-' : '+',
+                      value.kind == Number::Kind::singlePrecision ? 'E' : 'D', d.exponent < 0 ? '-' : '+',
                       std::abs(d.exponent));
         text.append(exponent);
         return text;

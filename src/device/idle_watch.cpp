@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "idle_watch.h"
 
+#include <cmath>
+
 #include "system_clock.h"
 
 namespace quendolin {
@@ -28,6 +30,7 @@ bool answersDifferently(const IntervalTest& test, double later) {
     case IntervalComparison::lessOrEqual: result = seconds <= test.thresholdSeconds; break;
     case IntervalComparison::greater: result = seconds > test.thresholdSeconds; break;
     case IntervalComparison::greaterOrEqual: result = seconds >= test.thresholdSeconds; break;
+    case IntervalComparison::rounded: result = std::nearbyint(seconds) == test.thresholdSeconds; break;
     }
     return result != test.result;
 }

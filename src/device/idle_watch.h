@@ -14,7 +14,9 @@
 
 namespace quendolin {
 
-enum class IntervalComparison : std::uint8_t { less, lessOrEqual, greater, greaterOrEqual };
+// `rounded`: the interval rounded to whole seconds (halves to the even one)
+// is thresholdSeconds.
+enum class IntervalComparison : std::uint8_t { less, lessOrEqual, greater, greaterOrEqual, rounded };
 
 // One comparison `secondsBetween(earlier, later) <op> thresholdSeconds` and
 // the answer the program got.

@@ -137,6 +137,18 @@ KeyPress Keyboard::pollKey() {
     return press;
 }
 
+KeyPress Keyboard::nextKey() {
+    for (;;) {
+        const KeyPress key = pollKey();
+        if (!key.isNone()) return key;
+    }
+}
+
+void Keyboard::discardPendingKeys() {
+    while (!pollKey().isNone()) {
+    }
+}
+
 void Keyboard::waitForKey(int seconds) {
     assert(seconds >= 0 && "negative wait");
     if (seconds <= 0) {

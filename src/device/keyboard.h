@@ -40,7 +40,8 @@ struct KeyPress {
 
 // A part of the screen the pointer can reach, both edges inside, in screen
 // pixels. A tap (press and release inside it) presses its key; an area whose
-// key is a pointer key hands on the press, the moves and the release instead.
+// key is handOnPointer() hands on the press, the moves and the release
+// instead, for the screen to tell its own taps (TapTracker) and drags apart.
 struct HitArea {
     int left = 0;
     int top = 0;
@@ -49,7 +50,30 @@ struct HitArea {
     KeyPress key{};
 
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    static constexpr KeyPress drag() { return {KeyPress::Kind::pointer, 0}; }
+    static constexpr KeyPress handOnPointer() { return {KeyPress::Kind::pointer, 0}; }
+};
+
+// A tap on one of a screen's places (a picture, a line, a day, a word) in an
+// area that hands on the pointer: let go on the place it was pressed on.
+class TapTracker {
+public:
+    // noPlace: what the screen's places are numbered with where there is none.
+    explicit constexpr TapTracker(int noPlace = 0) : noPlace_(noPlace), pressed_(noPlace) {}
+
+    // The place under the pointer when `key` lets it go where it went down;
+    // noPlace for a press, a move, or a release elsewhere.
+    int tapped(const KeyPress& key, int place) {
+        if (!key.isPointer()) return noPlace_;
+        if (key.pointerAction() == PointerEvent::Action::press) pressed_ = place;
+        if (key.pointerAction() != PointerEvent::Action::release) return noPlace_;
+        const int pressed = pressed_;
+        pressed_ = noPlace_;
+        return pressed == place ? place : noPlace_;
+    }
+
+private:
+    int noPlace_;
+    int pressed_;
 };
 
 // The area of character cells from (row, column) on, `columns` wide, 1-based:
@@ -90,6 +114,10 @@ public:
     // did anything else (changed the picture, played, waited, used the time
     // otherwise) gets the short pause of pollStepSeconds.
     KeyPress pollKey();
+    // The oldest unread key, polled for until one comes.
+    KeyPress nextKey();
+    // Polls until no key is left unread, forgetting them.
+    void discardPendingKeys();
     // Waits `seconds` whole seconds (0: no limit) or until a key goes down;
     // that key stays unread.
     void waitForKey(int seconds);

@@ -11,16 +11,16 @@ constexpr std::string_view callingWord = "calling";
 
 }  // namespace
 
-int SoundSetting::soundOff() {
+bool SoundSetting::soundOff() {
     // Asked only when a cuckoo is about to come out, so that the first
     // picture never waits for the record.
-    if (!soundOff_) soundOff_ = record_.setting("sound") == silentWord ? 1 : 0;
+    if (!soundOff_) soundOff_ = record_.setting("sound") == silentWord;
     return *soundOff_;
 }
 
 void SoundSetting::toggle() {
-    soundOff_ = 1 - soundOff();
-    record_.keepSetting("sound", *soundOff_ != 0 ? silentWord : callingWord);
+    soundOff_ = !soundOff();
+    record_.keepSetting("sound", *soundOff_ ? silentWord : callingWord);
 }
 
 }  // namespace quendolin

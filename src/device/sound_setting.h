@@ -15,15 +15,15 @@ class SoundSetting {
 public:
     explicit SoundSetting(Record& record) : record_(record) {}
 
-    // 0: the cuckoo calls aloud; 1: it comes out silently. The record's
-    // value the first time it is asked (calling where there is none).
-    int soundOff();
+    // Whether the cuckoo comes out silently rather than calling aloud. The
+    // record's value the first time it is asked (calling where there is none).
+    bool soundOff();
     // Calling becomes silent and silent calling; the record keeps it.
     void toggle();
 
 private:
     Record& record_;
-    std::optional<int> soundOff_;
+    std::optional<bool> soundOff_;
 };
 
 }  // namespace quendolin

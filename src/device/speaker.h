@@ -39,7 +39,6 @@ public:
     int tempo() const { return tempo_; }
     int octave() const { return octave_; }
     int noteLength() const { return noteLength_; }
-    Articulation articulation() const { return articulation_; }
 
     static int noteFrequency(int octave, int semitone);
 

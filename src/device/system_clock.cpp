@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system_clock.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace quendolin {
@@ -38,6 +39,32 @@ std::string SystemClock::today() {
 double SystemClock::secondsSinceMidnight() {
     ++idleWatch().clockReadings;
     return readingAt(hundredthsSinceMidnight(host_.civilTime()));
+}
+
+bool isCivilDate(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+    return (std::chrono::year{year} / month / day).ok();
+}
+
+CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths) {
+    const std::int64_t clock = hundredthsSinceMidnight(start) + hundredths;
+    std::int64_t days = clock / hundredthsPerDay;
+    std::int64_t inDay = clock % hundredthsPerDay;
+    if (inDay < 0) {
+        inDay += hundredthsPerDay;
+        --days;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::year{start.year} / start.month / start.day} +
+                                           std::chrono::days{days}};
+    CivilTime t;
+    t.year = static_cast<int>(date.year());
+    t.month = static_cast<int>(unsigned{date.month()});
+    t.day = static_cast<int>(unsigned{date.day()});
+    t.hundredths = static_cast<int>(inDay % 100);
+    t.second = static_cast<int>(inDay / 100 % 60);
+    t.minute = static_cast<int>(inDay / 6000 % 60);
+    t.hour = static_cast<int>(inDay / 360000);
+    return t;
 }
 
 std::int64_t hundredthsSinceMidnight(const CivilTime& time) {

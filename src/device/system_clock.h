@@ -2,6 +2,7 @@
 // Time of day, date and the seconds-since-midnight counter, from the host's clock.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,12 @@ private:
 
 inline constexpr std::int64_t hundredthsPerDay = 24LL * 3600 * 100;
 
+// Whether year, month and day name a day of the Gregorian calendar.
+bool isCivilDate(int year, int month, int day);
+// The civil time that many hundredths of a second after `start` (before it
+// when negative), across days, months and years.
+CivilTime addHundredths(const CivilTime& start, std::int64_t hundredths);
+
 std::int64_t hundredthsSinceMidnight(const CivilTime& time);
 // What secondsSinceMidnight reads when the clock stands at that many
 // hundredths after midnight.
@@ -40,17 +47,23 @@ double readingAt(std::int64_t hundredthsSinceMidnight);
 double intervalSeconds(double earlier, double later);
 
 // The interval from a stored reading to a fresh one. Compared with a number
-// of seconds, it also tells the keyboard when that comparison can next answer
-// differently, so that an empty poll of the loop that makes it sleeps until
-// then. Taken as a plain number it tells nothing, and the next empty poll
-// sleeps only briefly.
+// of seconds, or rounded to whole seconds, it also tells the keyboard when
+// that answer can next change, so that an empty poll of the loop that makes
+// it sleeps until then. Taken as a plain number (a cast, never unawares) it
+// tells nothing, and the next empty poll sleeps only briefly.
 class ClockInterval {
 public:
     ClockInterval(double earlier, double later) : earlier_(earlier), seconds_(intervalSeconds(earlier, later)) {}
 
-    operator double() const {
+    explicit operator double() const {
         idleWatch().unforeseeable = true;
         return seconds_;
+    }
+    // Whole seconds, halves to the even one.
+    double roundedSeconds() const {
+        const double rounded = std::nearbyint(seconds_);
+        noted(IntervalComparison::rounded, rounded, true);
+        return rounded;
     }
     bool operator<(double seconds) const { return noted(IntervalComparison::less, seconds, seconds_ < seconds); }
     bool operator<=(double seconds) const {

@@ -234,20 +234,21 @@ QuizAnswer buildAnswerWords(const ClockState& clock, int hour, int minute) {
     QuizAnswer answer;
     answer.hour = hour;
     answer.minute = minute;
-    answer.sentences = {SentenceJudge(std::move(accepted.official)), SentenceJudge(std::move(accepted.colloquial))};
+    answer.official = SentenceJudge(std::move(accepted.official));
+    answer.colloquial = SentenceJudge(std::move(accepted.colloquial));
     return answer;
 }
 
 // The colloquial sentence stands on its rows without "Es ist".
 std::string writtenAnswer(const QuizAnswer& answer) {
-    return "Es ist " + joined(answer.sentences[0].lead().words) + ". " + joined(answer.sentences[1].lead().words) + ".";
+    return "Es ist " + joined(answer.official.lead().words) + ". " + joined(answer.colloquial.lead().words) + ".";
 }
 
-std::string alsoRightLine(const QuizAnswer& answer, std::size_t sentence) {
-    const SentenceJudge& judge = answer.sentences[sentence];
+std::string alsoRightLine(const QuizAnswer& answer, AnswerSentence sentence) {
+    const SentenceJudge& judge = answer.judgeOf(sentence);
     if (!judge.finished() || judge.finishedOnModel()) return {};
     const AcceptedSentence& form = judge.lead();
-    std::string saying(sayingOf(form, sentence == 0, answer.hour));
+    std::string saying(sayingOf(form, sentence == AnswerSentence::official, answer.hour));
     if (saying.empty()) {
         for (Sprechweise s : form.sprechweisen)
             saying += (saying.empty() ? "" : ", ") + std::string(sprechweiseName(s));

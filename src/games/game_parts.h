@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pieces the two clock games are made of: settings panels, the report
-// card, and the quiz's answer words, typing, word list and word choice.
+// The pieces the two clock games are made of: settings panels and the
+// quiz's answer words, typing, word list and word choice; both end with
+// the report card every game shares.
 #pragma once
 
 #include <array>
@@ -14,16 +15,12 @@
 #include "device/cp437.h"
 #include "device/keyboard.h"
 #include "games/games.h"
+#include "scoring/report_card.h"
 
 namespace quendolin {
 
 struct Device;
 class RandomGenerator;
-
-inline constexpr int questionsPerGame = 20;
-
-// What a game shows after a wrong answer until a key goes on.
-inline constexpr std::string_view pressAKey = "Drück auf eine Taste, bitte!"_cp;
 
 // The quiz's question, as f7 says it and the quiz is called.
 inline constexpr std::string_view quizQuestion = "Wie spät ist es?"_cp;
@@ -57,24 +54,11 @@ bool minuteAskedAtLevel(int level, int minute);
 // 12-hour clock it reads 1-12, so 0 (stepped back from 1) is twelve.
 int setHourInRange(ClockType clockType, int hour);
 
-// Report card
+// Before the report card
 
-struct Verdict {
-    int grade;  // 1 excellent ... 5 practice makes perfect
-    bool fewAnswers;
-    int answerTotal;
-};
-Verdict verdictFor(int cardPercent, int answerTotal);
-// The card's percentage: the one handed over, or for 0 the share of right answers.
-int cardPercentFor(int cardRight, int cardWrong, int cardPercent);
-// Draws the card and waits for a key other than f1; nothing at all when
-// every input is 0. A percentage of 0 is worked out from the counts and
-// handed back.
-void showReportCard(Device& device, ClockState& clock, int cardRight, int cardWrong, int& cardPercent);
-void showEnglishGrades(Device& device, Verdict verdict);
 // The clock games' words right of the face, which the card would cut in
 // half, go before the card comes: it stands over the face alone.
-void clearPhrasesBesideCard(Display& display);
+inline void clearPhrasesBesideCard(Display& display) { display.fillBox(425, 90, 639, 245, Colour::black); }
 
 // Quiz answers
 
@@ -148,14 +132,29 @@ private:
     std::uint8_t capitalLetter_ = 0;
 };
 
+// The two sentences of an answer, in the order they are written and judged.
+enum class AnswerSentence : std::uint8_t { official, colloquial };
+inline constexpr std::array<AnswerSentence, 2> answerSentences = {AnswerSentence::official,
+                                                                  AnswerSentence::colloquial};
+constexpr const SentencePlace& placeOf(AnswerSentence sentence) {
+    return sentence == AnswerSentence::official ? officialPlace : colloquialPlace;
+}
+
 // A question's answer: the time as the digits show it (hour 0-23) and the
 // two sentences, judged in turn.
 struct QuizAnswer {
     int hour = 0;
     int minute = 0;
-    std::array<SentenceJudge, 2> sentences{};  // official, colloquial
+    SentenceJudge official;
+    SentenceJudge colloquial;
+
+    SentenceJudge& judgeOf(AnswerSentence sentence) {
+        return sentence == AnswerSentence::official ? official : colloquial;
+    }
+    const SentenceJudge& judgeOf(AnswerSentence sentence) const {
+        return sentence == AnswerSentence::official ? official : colloquial;
+    }
 };
-inline constexpr std::array<SentencePlace, 2> sentencePlaces = {officialPlace, colloquialPlace};
 // Every answer the references accept for the time on the game's clock, the
 // models in the clock's Sprechweise and, on the 12-hour clock, with the
 // afternoon hour less twelve.
@@ -165,7 +164,7 @@ QuizAnswer buildAnswerWords(const ClockState& clock, int hour, int minute);
 std::string writtenAnswer(const QuizAnswer& answer);
 // The line that says a finished sentence other than the model is right too:
 // "Auch richtig (Alltag): Es ist fünf vor halb zehn.".
-std::string alsoRightLine(const QuizAnswer& answer, std::size_t sentence);
+std::string alsoRightLine(const QuizAnswer& answer, AnswerSentence sentence);
 // The line after a wrong letter or word: the capital, or the model to follow.
 std::string hintLine(const SentenceJudge& judge, SentenceJudge::Judgement judgement);
 // The row the quiz's lines of their own stand on, under the clock's band.
@@ -216,13 +215,13 @@ bool isAnswerKey(KeyPress key);
 AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz);
 // A sentence as far as it is written, placeholders for the rest; the
 // letter or word asked next in the cursor's colour.
-void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t sentence);
+void writeAnswerSentence(Display& display, const QuizState& quiz, AnswerSentence sentence);
 // The quiz's line of its own at the bottom, or none.
-void writeQuizLine(Display& display, std::string_view line, int colour);
+void writeQuizLine(Display& display, std::string_view line, Colour colour);
 // A wrong letter or word: the beep, and the line with the capital or the model.
 void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudge::Judgement judgement);
 // A finished sentence other than the model: the line that says it is right too.
-void showAlsoRight(Display& display, const QuizAnswer& answer, std::size_t sentence);
+void showAlsoRight(Display& display, const QuizAnswer& answer, AnswerSentence sentence);
 
 // Every word an accepted sentence needs, and the six words of time phrases,
 // once each; the question's words in random order after the six.

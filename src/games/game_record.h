@@ -3,7 +3,6 @@
 // belongs to, each judged answer and each finished game.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,62 +10,15 @@
 #include "clock/clock.h"
 #include "device/record.h"
 #include "games/games.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin {
 
 struct Device;
 
-// The kinds of time a learner meets, most particular first: a time counts as
-// the first kind that fits it.
-enum class TimeKind {
-    noonOrMidnight,
-    hourOne,        // "ein Uhr", "eins"
-    afternoon,      // an afternoon or evening hour on the 12-hour clock
-    fullHour,
-    halfHour,       // "halb"
-    quarterPast,
-    quarterTo,
-    minutesAfter,
-    minutesBefore,
-};
-inline constexpr int timeKindCount = 9;
-
-struct TimeKindName {
-    TimeKind kind;
-    std::string_view record;  // as the record keeps it
-    std::string_view german;  // as the progress screen shows it (code page 437)
-};
-inline constexpr std::array<TimeKindName, timeKindCount> timeKindNames = {{
-    {TimeKind::noonOrMidnight, "noon-midnight", "Mittag, Mitternacht"},
-    {TimeKind::hourOne, "hour-one", "ein Uhr, eins"},
-    {TimeKind::afternoon, "afternoon", "Nachmittag, Abend"},
-    {TimeKind::fullHour, "full-hour", "volle Stunde"},
-    {TimeKind::halfHour, "half-hour", "halb"},
-    {TimeKind::quarterPast, "quarter-past", "Viertel nach"},
-    {TimeKind::quarterTo, "quarter-to", "Viertel vor"},
-    {TimeKind::minutesAfter, "minutes-after", "Minuten nach"},
-    {TimeKind::minutesBefore, "minutes-before", "Minuten vor"},
-}};
-
 // hour 0-24 as a game asks it (24 is midnight on the 12-hour clock).
 TimeKind timeKindOf(int hour, int minute, ClockType clockType);
 std::string_view timeKindRecordName(TimeKind kind);
-
-// The one scoring rule of every game, for the report card and every figure
-// after it: the share of right answers in whole percent, rounded with a half
-// upwards (2 of 3 is 67); 0 for no answers. An answer is right when it was
-// finished without a wrong key, word or setting.
-inline constexpr int answerSharePercent(int rightCount, int wrongCount) {
-    const int answerTotal = rightCount + wrongCount;
-    return answerTotal <= 0 ? 0 : (200 * rightCount + answerTotal) / (2 * answerTotal);
-}
-// A game's result as its report card showed it, from its counts (a record
-// kept before this rule may hold another percentage).
-inline int gamePercent(const FinishedGame& game) { return answerSharePercent(game.rightCount, game.wrongCount); }
-
-// The record's words for a game and its mode.
-inline constexpr std::string_view setTheClockName = "set-the-clock";
-inline constexpr std::string_view quizName = "quiz";
 
 // Practice that comes back to what was hard: a Leitner box per kind of
 // time, in the record (or, without one, for as long as the suite runs).

@@ -6,24 +6,20 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
-
-constexpr int textColour = 15;
-constexpr int boxColour = 15;
-constexpr int markColour = 10;
+constexpr Colour textColour = Colour::white;
+constexpr Colour boxColour = Colour::white;
+constexpr Colour markColour = Colour::lightGreen;
 constexpr int boxLeft = 10;
 constexpr int boxRight = 20;
 constexpr int boxHeight = 8;
@@ -126,35 +122,26 @@ void markOption(Display& display, PanelQuestion question, int option) {
 
 void writeTexts(Display& display, const auto& texts) {
     display.setColor(textColour);
-    for (const PanelText& text : texts) printAt(display, text.row, text.column, text.text);
+    for (const PanelText& text : texts) display.writeAt(text.row, text.column, text.text);
 }
 
 void blankLegendRows(Display& display) {
     display.setColor(textColour);
     const std::string blanks(legendWidth, ' ');
-    for (int row = legendFirstRow; row <= legendLastRow; ++row) printAt(display, row, 2, blanks);
+    for (int row = legendFirstRow; row <= legendLastRow; ++row) display.writeAt(row, 2, blanks);
 }
 
-// A tap on an option's row (pressed and let go on it) chooses that option.
+// A tap on an option's row chooses that option; 0 for any other pointer event.
 struct OptionTap {
-    int pressedRow = 0;
+    TapTracker rows;
     int option(KeyPress key, PanelQuestion question) {
-        const int row = key.y / cellHeight + 1;
-        if (key.pointerAction() == PointerEvent::Action::press) pressedRow = row;
-        if (key.pointerAction() != PointerEvent::Action::release || std::exchange(pressedRow, 0) != row) return 0;
-        for (int option = 1; option <= question.options; ++option) {
+        const int row = rows.tapped(key, key.y / cellHeight + 1);
+        for (int option = 1; option <= question.options && row != 0; ++option) {
             if (boxTop(question, option) / cellHeight + 1 == row) return option;
         }
         return 0;
     }
 };
-
-KeyPress nextKey(Device& device) {
-    for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone()) return key;
-    }
-}
 
 bool isEnter(KeyPress key) { return key.isCharacter(chars::enter); }
 bool isEscape(KeyPress key) { return key.isCharacter(chars::escape); }
@@ -186,9 +173,9 @@ constexpr std::array<int, 2> timeGivenBoxLefts = {28, 84};  // read, heard
 
 void writeTimeGiven(Display& display, TimeGiven given) {
     display.setColor(textColour);
-    printAt(display, timeGivenRow, 2, "f7");
-    printAt(display, timeGivenRow, 6, "Lesen");
-    printAt(display, timeGivenRow, 13, "Hören"_cp);
+    display.writeAt(timeGivenRow, 2, "f7");
+    display.writeAt(timeGivenRow, 6, "Lesen");
+    display.writeAt(timeGivenRow, 13, "Hören"_cp);
     for (std::size_t option = 0; option < timeGivenBoxLefts.size(); ++option) {
         const int left = timeGivenBoxLefts[option];
         const bool chosen = (option == 0) == (given == TimeGiven::read);
@@ -213,13 +200,13 @@ constexpr std::string_view progressKey = "f9 = Fortschritt";
 
 void writePractice(Display& display, bool weak) {
     display.setColor(textColour);
-    printAt(display, practiceRow, practiceColumn, weak ? practiceWeak : practiceRandom);
-    printAt(display, progressRow, practiceColumn, progressKey);
+    display.writeAt(practiceRow, practiceColumn, weak ? practiceWeak : practiceRandom);
+    display.writeAt(progressRow, practiceColumn, progressKey);
 }
 
 void erasePractice(Display& display) {
-    printAt(display, practiceRow, practiceColumn, std::string(practiceWeak.size(), ' '));
-    printAt(display, progressRow, practiceColumn, std::string(progressKey.size(), ' '));
+    display.writeAt(practiceRow, practiceColumn, std::string(practiceWeak.size(), ' '));
+    display.writeAt(progressRow, practiceColumn, std::string(progressKey.size(), ' '));
 }
 
 // The legend's entries answer taps; the panel hands on the pointer for its options.
@@ -229,7 +216,7 @@ void addPanelHitAreas(Keyboard& keyboard, bool timeGivenKey) {
     if (timeGivenKey) addLegend(keyboard, timeGivenRow, 2, "f7 = Lesen Hören"_cp);
     addLegend(keyboard, practiceRow, practiceColumn, practiceWeak);
     addLegend(keyboard, progressRow, practiceColumn, progressKey);
-    keyboard.addHitArea({1, 51, 164, 20 * cellHeight - 1, HitArea::drag()});
+    keyboard.addHitArea({1, 51, 164, 20 * cellHeight - 1, HitArea::handOnPointer()});
 }
 
 // f9 shows the progress screen and comes back to the panel as it was.
@@ -335,7 +322,7 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
     };
     // The level: Enter goes on, ESC leaves at once, any other key marks the next.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEnter(key)) break;
         if (isEscape(key)) return;
         if (switchedTimeGiven(key) || switchedPractice(display, clock, key) || showedProgress(device, key, true)) continue;
@@ -348,7 +335,7 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
     }
     // The clock type: Enter or ESC leaves.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEnter(key) || isEscape(key)) return;
         if (switchedTimeGiven(key) || switchedPractice(display, clock, key) || showedProgress(device, key, true)) continue;
         if (key.isPointer()) {
@@ -391,7 +378,7 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
 
     // The level: Enter with nothing marked marks the first.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
         if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key) && clock.level != 0) break;
@@ -404,7 +391,7 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
     }
     // The clock type, then the answer mode: Enter counts only once one is marked.
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
         if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key)) {
@@ -422,7 +409,7 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
         markOption(display, quizTypes, static_cast<int>(clock.clockType));
     }
     for (;;) {
-        const KeyPress key = nextKey(device);
+        const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
         if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key)) {

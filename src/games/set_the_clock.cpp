@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "clock/clock_drawing.h"
 #include "clock/hand_drag.h"
 #include "device/cp437.h"
 #include "device/device.h"
@@ -19,10 +18,8 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
-
-constexpr int textColour = 15;
-constexpr int wrongColour = 12;
+constexpr Colour textColour = Colour::white;
+constexpr Colour wrongColour = Colour::lightRed;
 constexpr double swingSeconds = 0.25;
 
 struct PanelText {
@@ -95,24 +92,24 @@ void writePanel(Display& display, const SetClockGame& game) {
         display.fillBox(5, legendShadowTop, 170, 235, 4);
         display.fillBox(0, legendFrameTop, 165, 240, 0);
         display.drawBox(0, legendFrameTop, 165, 240, 12);
-        for (const PanelText& text : panelTexts) printAt(display, text.row, text.column, text.text);
+        for (const PanelText& text : panelTexts) display.writeAt(text.row, text.column, text.text);
     }
-    printAt(display, 7, 2, "Frage: ");
+    display.writeAt(7, 2, "Frage: ");
     display.printNumber(game.questionNumber, NumberEnding::none);
     writeCounts(display, game);
 }
 
 void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
     device.display.setColor(textColour);
-    printAt(device.display, 2, 62,
-            Display::formatNumber(game.setHour) + "." + clockdraw::twoDigits(game.setMinute) + "  ");
+    device.display.writeAt(2, 62,
+            Display::formatNumber(game.setHour) + "." + twoDigits(game.setMinute) + "  ");
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
 void setDirection(Device& device, ClockState& clock, SetClockGame& game, Direction direction) {
     game.direction = direction;
     device.display.setColor(textColour);
-    printAt(device.display, 2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
+    device.display.writeAt(2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
@@ -135,7 +132,7 @@ void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress ke
     }
 }
 
-std::string digitsOf(int hour, int minute) { return std::to_string(hour) + "." + clockdraw::twoDigits(minute); }
+std::string digitsOf(int hour, int minute) { return std::to_string(hour) + "." + twoDigits(minute); }
 
 // "18.00 = 6 Uhr" and "abends, nicht morgens.": on the 24-hour clock the
 // hands of a time twelve hours off look the same, so the words say which
@@ -155,15 +152,15 @@ std::array<std::string, 2> halfOfTheDay(int askedHour, int askedMinute, int setH
 void showWrongVerdict(Display& display, const ClockState& clock, const SetClockGame& game) {
     display.fillBox(390, 263, 600, 311, 0);
     display.setColor(wrongColour);
-    printAt(display, answerBoxRow - 1, verdictColumn, "Falsch!");
+    display.writeAt(answerBoxRow - 1, verdictColumn, "Falsch!");
     display.setColor(textColour);
     const bool sameHands = game.setMinute == game.askedMinute && game.setHour % 12 == game.askedHour % 12;
     if (!twelveHour(clock) && sameHands) {
         const auto lines = halfOfTheDay(game.askedHour, game.askedMinute, game.setHour);
-        printAt(display, answerBoxRow, verdictColumn, lines[0]);
-        printAt(display, answerBoxRow + 1, verdictColumn, lines[1]);
+        display.writeAt(answerBoxRow, verdictColumn, lines[0]);
+        display.writeAt(answerBoxRow + 1, verdictColumn, lines[1]);
     } else {
-        printAt(display, answerBoxRow, verdictColumn, "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".");
+        display.writeAt(answerBoxRow, verdictColumn, "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".");
     }
 }
 
@@ -172,7 +169,7 @@ void restoreAnswerBox(Display& display) {
     display.fillBox(390, 263, 600, 311, 0);
     display.setColor(textColour);
     for (const PanelText& text : panelTexts) {
-        if (text.row == answerBoxRow) printAt(display, text.row, text.column, text.text);
+        if (text.row == answerBoxRow) display.writeAt(text.row, text.column, text.text);
     }
 }
 
@@ -197,13 +194,13 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
         drawClockHands(device, clock, game.setHour, game.setMinute);
         showSetTime(device, clock, game);
         display.setColor(textColour);
-        printAt(display, 25, 2, pressAKey);
+        display.writeAt(25, 2, pressAKey);
         device.keyboard.waitForKey(0);
         // The next question starts with no key pending.
         for (KeyPress key = device.keyboard.pollKey(); !key.isNone(); key = device.keyboard.pollKey()) {
             if (key.isCharacter(chars::escape)) end = QuestionEnd::quit;
         }
-        printAt(display, 25, 2, std::string(pressAKey.size(), ' '));
+        display.writeAt(25, 2, std::string(pressAKey.size(), ' '));
         restoreAnswerBox(display);
     }
     display.copyPage(clock.activePage, clock.sparePage);
@@ -271,7 +268,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
     if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
     recordJudgedQuestion(device, clock,
                          {setTheClockName, timeGivenName(clock), asked.hour, asked.minute,
-                          std::to_string(game.setHour) + ":" + clockdraw::twoDigits(game.setMinute),
+                          std::to_string(game.setHour) + ":" + twoDigits(game.setMinute),
                           game.setHour == game.askedHour && game.setMinute == game.askedMinute, 0, {},
                           device.host.monotonicSeconds() - askedAt});
     // What was heard is written with the judgement.
@@ -321,7 +318,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     clearPhrasesBesideCard(device.display);
     // The card works the percentage out from the counts.
     int percent = 0;
-    showReportCard(device, clock, game.rightCount, game.wrongCount, percent);
+    showReportCard(device, {clock.activePage, clock.sparePage}, game.rightCount, game.wrongCount, percent);
 }
 
 }  // namespace quendolin

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
@@ -20,13 +19,11 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
-
-constexpr int textColour = 15;
-constexpr int cursorColour = 11;
-constexpr int unavailableColour = 7;
-constexpr int hintColour = 14;
-constexpr int alsoRightColour = 10;
+constexpr Colour textColour = Colour::white;
+constexpr Colour cursorColour = Colour::lightCyan;
+constexpr Colour unavailableColour = Colour::lightGrey;
+constexpr Colour hintColour = Colour::yellow;
+constexpr Colour alsoRightColour = Colour::lightGreen;
 // The pause after a question, which a key ends early; longer while a line
 // says that another form was right too, so that it can be read.
 constexpr double pauseSeconds = 1.0;
@@ -49,14 +46,14 @@ constexpr std::array<KeyLetter, 7> keyLetters = {{
 
 KeyPress nextTypedKey(Device& device) {
     for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone() && !key.isCharacter(chars::space)) return key;
+        const KeyPress key = device.keyboard.nextKey();
+        if (!key.isCharacter(chars::space)) return key;
     }
 }
 
 void writeHelpState(Display& display, bool helpOn) {
     display.setColor(textColour);
-    printAt(display, 21, 52, helpOn ? "f10 = Hilfe: an " : "f10 = Hilfe: aus");
+    display.writeAt(21, 52, helpOn ? "f10 = Hilfe: an " : "f10 = Hilfe: aus");
 }
 
 void toggleHelp(Device& device, ClockState& clock, QuizState& quiz) {
@@ -70,7 +67,7 @@ void toggleHelp(Device& device, ClockState& clock, QuizState& quiz) {
 // report card counts them.
 void writeScoreBox(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, 20, 9, "Richtig    Falsch");
+    display.writeAt(20, 9, "Richtig    Falsch");
     display.locate(21, 10);
     display.printNumber(quiz.cleanQuestions, NumberEnding::none);
     display.locate(21, 21);
@@ -79,27 +76,25 @@ void writeScoreBox(Display& display, const QuizState& quiz) {
 
 void writeAnswerLines(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, 20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  wählen   "_cp);
+    display.writeAt(20, 52, quiz.answerMode == AnswerMode::typing ? "Antwort:  schreiben" : "Antwort:  wählen   "_cp);
     if (quiz.answerMode == AnswerMode::typing) {
         writeHelpState(display, quiz.helpOn);
         // Keyboards without the German letters type them with Alt.
-        printAt(display, 22, 7, "Alt+A/O/U/S: ä ö ü ß"_cp);
+        display.writeAt(22, 7, "Alt+A/O/U/S: ä ö ü ß"_cp);
     } else {
         display.setColor(unavailableColour);
-        printAt(display, 21, 52, "f10 = Hilfe:    aus");
+        display.writeAt(21, 52, "f10 = Hilfe:    aus");
         display.setColor(textColour);
     }
-    printAt(display, 22, 52, "ESC = Aufhören"_cp);
+    display.writeAt(22, 52, "ESC = Aufhören"_cp);
     writeScoreBox(display, quiz);
 }
 
 // "Es ist" is given; placeholders where the learner answers.
 void writeAnswerFields(Display& display, const QuizState& quiz) {
     display.setColor(textColour);
-    printAt(display, officialPlace.firstRow, answerColumn, "Es ist");
-    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
-        writeAnswerSentence(display, quiz, sentence);
-    }
+    display.writeAt(officialPlace.firstRow, answerColumn, "Es ist");
+    for (const AnswerSentence sentence : answerSentences) writeAnswerSentence(display, quiz, sentence);
 }
 
 enum class QuestionEnd { answered, quit };
@@ -129,7 +124,7 @@ void prepareAnswerArea(Device& device, ClockState& clock, QuizState& quiz) {
 
 void writeShownDigits(Display& display, int shownHour, int minute) {
     display.setColor(textColour);
-    printAt(display, 2, 62, Display::formatNumber(shownHour) + "." + clockdraw::twoDigits(minute) + "  ");
+    display.writeAt(2, 62, Display::formatNumber(shownHour) + "." + twoDigits(minute) + "  ");
 }
 
 AnswerEnd answerQuestion(Device& device, ClockState& clock, QuizState& quiz) {
@@ -154,7 +149,8 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
 }
 
 bool eitherSentenceAlsoRight(const QuizState& quiz) {
-    return !alsoRightLine(quiz.answer, 0).empty() || !alsoRightLine(quiz.answer, 1).empty();
+    return !alsoRightLine(quiz.answer, AnswerSentence::official).empty() ||
+           !alsoRightLine(quiz.answer, AnswerSentence::colloquial).empty();
 }
 
 QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int& minute) {
@@ -206,23 +202,23 @@ void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudg
     device.speaker.beep();
 }
 
-void showAlsoRight(Display& display, const QuizAnswer& answer, std::size_t sentence) {
+void showAlsoRight(Display& display, const QuizAnswer& answer, AnswerSentence sentence) {
     const std::string line = alsoRightLine(answer, sentence);
     if (!line.empty()) writeQuizLine(display, line, alsoRightColour);
 }
 
-void writeQuizLine(Display& display, std::string_view line, int colour) {
+void writeQuizLine(Display& display, std::string_view line, Colour colour) {
     constexpr int width = 78;
     std::string text(line.substr(0, width));
     text.resize(width, ' ');
     display.setColor(colour);
-    printAt(display, quizLineRow, 2, text);
+    display.writeAt(quizLineRow, 2, text);
     display.setColor(textColour);
 }
 
-void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t sentence) {
-    const SentenceJudge& judge = quiz.answer.sentences[sentence];
-    const SentencePlace& place = sentencePlaces[sentence];
+void writeAnswerSentence(Display& display, const QuizState& quiz, AnswerSentence sentence) {
+    const SentenceJudge& judge = quiz.answer.judgeOf(sentence);
+    const SentencePlace& place = placeOf(sentence);
     // Both rows are emptied: another form may be shorter or split otherwise.
     for (const auto& [row, column] :
          {std::pair{place.firstRow, place.firstColumn}, std::pair{place.secondRow, answerColumn}}) {
@@ -232,7 +228,8 @@ void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t se
     const std::vector<TextPlace> places = wordPlaces(place, words);
     const bool typing = quiz.answerMode != AnswerMode::choosing;
     // Only the sentence being answered shows the cursor: the official one first.
-    const bool done = judge.finished() || (sentence > 0 && !quiz.answer.sentences[sentence - 1].finished());
+    const bool done =
+        judge.finished() || (sentence == AnswerSentence::colloquial && !quiz.answer.official.finished());
     std::size_t letter = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
         std::string text;
@@ -242,7 +239,7 @@ void writeAnswerSentence(Display& display, const QuizState& quiz, std::size_t se
             // The first s of an "ss" typed for ß waits at the cursor for the second.
             if (asked && typing && judge.waitingForSecondS()) shown = 's';
             display.setColor(asked ? cursorColour : textColour);
-            printAt(display, places[k].row, places[k].column + static_cast<int>(j), std::string(1, shown));
+            display.writeAt(places[k].row, places[k].column + static_cast<int>(j), std::string(1, shown));
         }
     }
     display.setColor(textColour);
@@ -268,8 +265,8 @@ AnswerEnd typeAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     Display& display = device.display;
     quiz.listCursor = noListEntry;
     quiz.wrongEntry = noListEntry;
-    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
-        SentenceJudge& judge = quiz.answer.sentences[sentence];
+    for (const AnswerSentence sentence : answerSentences) {
+        SentenceJudge& judge = quiz.answer.judgeOf(sentence);
         while (!judge.finished()) {
             writeAnswerSentence(display, quiz, sentence);
             display.copyPage(clock.activePage, clock.sparePage);
@@ -333,7 +330,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
     // The card counts the answers finished without and with a wrong letter
     // or word and works out their share, as the score box counted them.
     int percent = 0;
-    showReportCard(device, clock, quiz.cleanQuestions, quiz.flawedQuestions, percent);
+    showReportCard(device, {clock.activePage, clock.sparePage}, quiz.cleanQuestions, quiz.flawedQuestions, percent);
 }
 
 }  // namespace quendolin

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_parts.h"
@@ -20,12 +19,10 @@ namespace quendolin {
 
 namespace {
 
-using clockdraw::printAt;
-
-constexpr int textColour = 15;
-constexpr int highlightColour = 14;
-constexpr int underlineColour = 12;
-constexpr int wrongColour = 12;
+constexpr Colour textColour = Colour::white;
+constexpr Colour highlightColour = Colour::yellow;
+constexpr Colour underlineColour = Colour::lightRed;
+constexpr Colour wrongColour = Colour::lightRed;
 constexpr char underline = cp437Char(U'▀');
 constexpr int lowestUnderlinedRow = 16;  // the row under the last entry is off the frame
 
@@ -51,8 +48,8 @@ constexpr int listLastColumn = 20;
 // Every word of every accepted form, the models' first, once each.
 std::vector<std::string> neededWords(const QuizAnswer& answer) {
     std::vector<std::string> words;
-    for (const SentenceJudge& sentence : answer.sentences) {
-        for (const AcceptedSentence& form : sentence.accepted()) {
+    for (const AnswerSentence sentence : answerSentences) {
+        for (const AcceptedSentence& form : answer.judgeOf(sentence).accepted()) {
             for (const std::string& word : form.words) {
                 if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
             }
@@ -100,13 +97,6 @@ std::vector<ListEntry> questionEntries(std::vector<std::string> words) {
     return entries.value_or(std::vector<ListEntry>{});
 }
 
-KeyPress nextKey(Device& device) {
-    for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
-        if (!key.isNone()) return key;
-    }
-}
-
 // The next entry, from the last back to the first.
 int nextListEntry(const QuizState& quiz, int entry) {
     return entry + 1 >= static_cast<int>(quiz.wordList.size()) ? 0 : entry + 1;
@@ -121,10 +111,10 @@ void writeListEntries(Display& display, const QuizState& quiz) {
         const bool highlighted = entry == quiz.listCursor;
         if (highlighted && listed.place.row <= lowestUnderlinedRow) {
             display.setColor(underlineColour);
-            printAt(display, listed.place.row + 1, listed.place.column, std::string(listed.word.size(), underline));
+            display.writeAt(listed.place.row + 1, listed.place.column, std::string(listed.word.size(), underline));
         }
         display.setColor(entry == quiz.wrongEntry ? wrongColour : highlighted ? highlightColour : textColour);
-        printAt(display, listed.place.row, listed.place.column, listed.word);
+        display.writeAt(listed.place.row, listed.place.column, listed.word);
     }
     display.setColor(textColour);
 }
@@ -154,14 +144,11 @@ int entryAt(const QuizState& quiz, int x, int y) {
 
 // A word tapped (pressed and let go on it) is chosen: the cursor goes to it
 // and it is judged, as Enter judges the word under the cursor.
-ChoiceKey readChoiceKey(Device& device, QuizState& quiz, int& pressedEntry) {
-    const KeyPress key = nextKey(device);
+ChoiceKey readChoiceKey(Device& device, QuizState& quiz, TapTracker& tap) {
+    const KeyPress key = device.keyboard.nextKey();
     if (key.isPointer()) {
-        const int entry = entryAt(quiz, key.x, key.y);
-        if (key.pointerAction() == PointerEvent::Action::press) pressedEntry = entry;
-        if (key.pointerAction() != PointerEvent::Action::release || entry == noListEntry ||
-            std::exchange(pressedEntry, noListEntry) != entry)
-            return ChoiceKey::none;
+        const int entry = tap.tapped(key, entryAt(quiz, key.x, key.y));
+        if (entry == noListEntry) return ChoiceKey::none;
         quiz.listCursor = entry;
         return ChoiceKey::judge;
     }
@@ -218,18 +205,18 @@ void showWordList(Device& device, ClockState& clock, QuizState& quiz) {
 }
 
 void addWordListHitArea(Keyboard& keyboard) {
-    keyboard.addHitArea({cellWidth, 4 * cellHeight, 20 * cellWidth - 1, 17 * cellHeight - 1, HitArea::drag()});
+    keyboard.addHitArea({cellWidth, 4 * cellHeight, 20 * cellWidth - 1, 17 * cellHeight - 1, HitArea::handOnPointer()});
 }
 
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     startChoosing(device.display, quiz);
-    int pressedEntry = noListEntry;
-    for (std::size_t sentence = 0; sentence < quiz.answer.sentences.size(); ++sentence) {
-        SentenceJudge& judge = quiz.answer.sentences[sentence];
+    TapTracker tap(noListEntry);
+    for (const AnswerSentence sentence : answerSentences) {
+        SentenceJudge& judge = quiz.answer.judgeOf(sentence);
         while (!judge.finished()) {
             writeAnswerSentence(device.display, quiz, sentence);
             showWordList(device, clock, quiz);
-            switch (readChoiceKey(device, quiz, pressedEntry)) {
+            switch (readChoiceKey(device, quiz, tap)) {
             case ChoiceKey::none: break;
             case ChoiceKey::quit: return AnswerEnd::quit;
             case ChoiceKey::move:

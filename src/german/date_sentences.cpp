@@ -21,7 +21,7 @@ struct LeadForm {
     DateCase dateCase;
 };
 // By DateLead.
-constexpr std::array<LeadForm, 7> leadForms = {{
+constexpr auto leadForms = std::to_array<LeadForm>({
     {"der", DateCase::nominative},
     {"den", DateCase::accusative},
     {"dem", DateCase::dative},
@@ -29,7 +29,8 @@ constexpr std::array<LeadForm, 7> leadForms = {{
     {"vom", DateCase::dative},
     {"zum", DateCase::dative},
     {"bis zum", DateCase::dative},
-}};
+});
+static_assert(leadForms.size() == dateLeadCount);
 
 const LeadForm& formOf(DateLead lead) { return leadForms[static_cast<std::size_t>(lead)]; }
 

@@ -26,7 +26,8 @@ std::string spokenDate(int weekday, int day, int month, int year);
 // What stands before the day. "der" takes the nominative, "den" the
 // accusative; "dem" and the prepositions that swallow it (am = an dem,
 // vom = von dem, zum = zu dem) the dative.
-enum class DateLead { der, den, dem, am, vom, zum, bisZum };
+enum class DateLead { der, den, dem, am, vom, zum, bisZum };  // bisZum last: the count below
+inline constexpr std::size_t dateLeadCount = static_cast<std::size_t>(DateLead::bisZum) + 1;
 enum class DateCase { nominative, accusative, dative };
 DateCase caseAfter(DateLead lead);
 std::string_view leadWord(DateLead lead);  // "der" ... "bis zum"

@@ -344,7 +344,9 @@ AcceptedSentences acceptedTimeSentences(int hour, int minute, Sprechweise chosen
 
 namespace {
 
-constexpr std::array<std::string_view, 3> sprechweiseWords = {"lehrbuch", "alltag", "sued-ost"};
+// By Sprechweise.
+constexpr auto sprechweiseWords = std::to_array<std::string_view>({"lehrbuch", "alltag", "sued-ost"});
+static_assert(sprechweiseWords.size() == sprechweiseCount);
 
 }  // namespace
 

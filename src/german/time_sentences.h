@@ -27,9 +27,12 @@ int dialHour(int hour);
 // eastern Austria, with "viertel zehn", "dreiviertel zehn" and "zehn vor
 // halb zehn".
 // The official sentence is the same in all three.
-enum class Sprechweise { lehrbuch = 0, alltag = 1, suedOst = 2 };
-inline constexpr std::array<Sprechweise, 3> allSprechweisen = {Sprechweise::lehrbuch, Sprechweise::alltag,
-                                                              Sprechweise::suedOst};
+enum class Sprechweise { lehrbuch = 0, alltag = 1, suedOst = 2 };  // suedOst last: the count below
+inline constexpr std::size_t sprechweiseCount = static_cast<std::size_t>(Sprechweise::suedOst) + 1;
+// Every Sprechweise in order, each at its own number.
+inline constexpr auto allSprechweisen =
+    std::to_array<Sprechweise>({Sprechweise::lehrbuch, Sprechweise::alltag, Sprechweise::suedOst});
+static_assert(allSprechweisen.size() == sprechweiseCount);
 // "Lehrbuch", "Alltag", "Süd/Ost".
 std::string_view sprechweiseName(Sprechweise sprechweise);
 // The one after it, Lehrbuch again after Süd/Ost.

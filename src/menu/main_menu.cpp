@@ -20,9 +20,9 @@ struct PictureArea {
 // Inside the frame's white lines; the cuckoo's doors are the sound symbol.
 constexpr HitArea cuckooDoors{132, 32, 168, 54, KeyPress::character('s')};
 constexpr std::array<PictureArea, 3> pictureAreas = {{
-    {{1, 1, 299, 255, HitArea::drag()}, 1},
-    {{301, 1, 638, 124, HitArea::drag()}, 2},
-    {{301, 126, 638, 255, HitArea::drag()}, 3},
+    {{1, 1, 299, 255, HitArea::handOnPointer()}, 1},
+    {{301, 1, 638, 124, HitArea::handOnPointer()}, 2},
+    {{301, 126, 638, 255, HitArea::handOnPointer()}, 3},
 }};
 
 struct HintEntry {
@@ -87,24 +87,17 @@ void buildMenu(Device& device, MainMenu& menu) {
     addMenuHitAreas(device.keyboard);
 }
 
-// A picture let go where it was pressed selects its program, or starts it
-// when it is selected already.
-struct PictureTap {
-    int pressed = 0;
-    bool starts(MainMenu& menu, Device& device, KeyPress key) {
-        const int program = menuPictureAt(key.x, key.y);
-        if (key.pointerAction() == PointerEvent::Action::press) pressed = program;
-        if (key.pointerAction() != PointerEvent::Action::release) return false;
-        const bool tapped = program != 0 && program == pressed;
-        pressed = 0;
-        if (!tapped) return false;
-        if (program == menu.selectedProgram) return true;
-        clearSelection(device, menu.selectedProgram);
-        menu.selectedProgram = program;
-        markSelection(device, program);
-        return false;
-    }
-};
+// A picture tapped selects its program, or starts it when it is selected
+// already.
+bool tapStarts(MainMenu& menu, Device& device, TapTracker& tap, KeyPress key) {
+    const int program = tap.tapped(key, menuPictureAt(key.x, key.y));
+    if (program == 0) return false;
+    if (program == menu.selectedProgram) return true;
+    clearSelection(device, menu.selectedProgram);
+    menu.selectedProgram = program;
+    markSelection(device, program);
+    return false;
+}
 
 void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) {
     Display& display = device.display;
@@ -126,7 +119,7 @@ void startProgram(Device& device, MainMenu& menu, const MenuPrograms& programs) 
 void runMainMenu(Device& device, MainMenu& menu, const MenuPrograms& programs) {
     for (;;) {
         buildMenu(device, menu);
-        PictureTap tap;
+        TapTracker tap;
         for (bool idle = true; idle;) {
             if (!menu.cuckooShown) {
                 showMenuCuckoo(device);
@@ -144,7 +137,7 @@ void runMainMenu(Device& device, MainMenu& menu, const MenuPrograms& programs) {
             const KeyPress key = device.keyboard.pollKey();
             if (key.isNone()) continue;
             if (key.isPointer()) {
-                idle = !tap.starts(menu, device, key);
+                idle = !tapStarts(menu, device, tap, key);
             } else if (key.isCharacter('s')) {
                 device.sound.toggle();
                 showMenuCuckoo(device);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "clock/clock_drawing.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "menu/main_menu.h"
@@ -28,11 +29,6 @@ void setIdentityWindow(Display& d) { d.setWindow(0, 0, 639, 349); }
 
 void drawSegments(Display& d, std::span<const Segment> segments, int colour) {
     for (const Segment& s : segments) d.drawLine(s.from.x, s.from.y, s.to.x, s.to.y, colour);
-}
-
-void drawClosedDoors(Display& d) {
-    d.drawBox(280, 15, 320, 50, 0);
-    d.drawLine(300, 15, 300, 50, 0);
 }
 
 // Left side panel three lines from column 7 (21 wide), right from column 50 (26 wide).
@@ -87,7 +83,7 @@ void drawHouse(Display& d) {
     d.floodFill(300, 10, 6, 6);
     d.drawLine(150, 35, 300, 0, 10);
     d.drawLine(450, 35, 300, 0, 10);
-    drawClosedDoors(d);
+    clockdraw::drawClosedDoors(d);
 }
 
 // The hands show the time at which the menu is drawn and do not move after.
@@ -195,8 +191,7 @@ void drawTablePanel(Display& d) {
 void drawCreditBox(Display& d, int left, int right, int column, const std::array<std::string_view, 3>& lines) {
     d.fillBox(left, 263, right, 311, 0);
     for (int k = 0; k < 3; ++k) {
-        d.locate(21 + k, column);
-        d.printText(lines[static_cast<std::size_t>(k)], false);
+        d.writeAt(21 + k, column, lines[static_cast<std::size_t>(k)]);
     }
     d.drawBox(left, 263, right, 311, 8);
 }
@@ -204,8 +199,7 @@ void drawCreditBox(Display& d, int left, int right, int column, const std::array
 void drawSuiteName(Display& d) {
     d.fillBox(235, 263, 365, 311, 0);
     d.setColor(12, 0);
-    d.locate(21, 34);
-    d.printText("Quendolin", false);
+    d.writeAt(21, 34, "Quendolin");
     d.locate(22, 34);
     d.printText("─────────"_cp, false);  // an underline of single lines
     d.setColor(15, 0);
@@ -232,8 +226,7 @@ void drawHintLine(Display& d) {
     setIdentityWindow(d);
     d.fillBox(0, (menuHintRow - 1) * cellHeight, 639, 349, 0);
     d.setColor(15, 0);
-    d.locate(menuHintRow, menuHintColumn);
-    d.printText(menuHintLine, false);
+    d.writeAt(menuHintRow, menuHintColumn, menuHintLine);
 }
 
 void drawSelectionBoxes(Display& d) {
@@ -255,30 +248,10 @@ void drawOpenDoors(Display& d) {
     d.floodFill(330, 40, 10, 10);
 }
 
-// Body and wings, the head, two eyes and the beak.
-void drawBird(Display& d) {
-    d.drawCircle(300, 40, 10, 1);
-    d.floodFill(300, 40, 1, 1);
-    d.fillBox(284, 38, 316, 42, 1);
-    d.drawCircle(300, 35, 7, 9);
-    d.floodFill(300, 35, 9, 9);
-    d.setPixel(298, 37, 15);
-    d.setPixel(302, 37, 15);
-    static constexpr std::array<Segment, 3> beak = {{{{298, 40}, {302, 40}}, {{298, 40}, {300, 44}}, {{302, 40}, {300, 44}}}};
-    drawSegments(d, beak, 14);
-    d.floodFill(300, 42, 14, 14);
-}
-
-// One call, then a rest of about half a second.
-void callCuckoo(Speaker& speaker) {
-    for (std::string_view part : {"T240", "O4", "ms", "d", "O3", "a"}) speaker.playMusic(part);
-    speaker.playTone(0, 10);
-}
-
 // The case colour covers the bird and the open doors.
 void shutDoors(Display& d) {
     d.fillBox(265, 15, 335, 57, 6);
-    drawClosedDoors(d);
+    clockdraw::drawClosedDoors(d);
 }
 
 void eraseMenuPendulum(Display& d) { d.fillBox(250, 236, 350, 311, 0); }
@@ -314,11 +287,11 @@ void drawMainMenu(Device& device, MainMenu& menu) {
 void showMenuCuckoo(Device& device) {
     Display& d = device.display;
     setClockWindow(d);
-    drawClosedDoors(d);
+    clockdraw::drawClosedDoors(d);
     device.keyboard.waitForKey(1);
     drawOpenDoors(d);
-    drawBird(d);
-    if (device.sound.soundOff() == 0) callCuckoo(device.speaker);
+    clockdraw::drawCuckoo(d);
+    if (!device.sound.soundOff()) clockdraw::playCuckooCall(device.speaker);
     device.keyboard.waitForKey(1);
     shutDoors(d);
     setIdentityWindow(d);

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Opening the record: made whole where there is none, refused as it stands
+// where the suite cannot use it, migrated, locked against a second suite;
+// or opened only to be read.
 #include "record/record_file.h"
 
 #include <fcntl.h>
@@ -18,6 +21,7 @@
 
 #include "io/quoted_text.h"
 #include "io/signal_held_back.h"
+#include "record/record_sqlite.h"
 
 namespace quendolin {
 
@@ -30,74 +34,6 @@ constexpr int applicationId = 0x51444C4E;
 
 std::string_view schemaText() {
     return {reinterpret_cast<const char*>(recordSchemaBytes), sizeof recordSchemaBytes};
-}
-
-// A prepared statement, finalised at the end of its scope.
-class Statement {
-public:
-    Statement(sqlite3* db, std::string_view sql) {
-        if (db == nullptr || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
-            statement_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return statement_ != nullptr; }
-    Statement& bind(int index, std::string_view text) {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, long long value) {
-        sqlite3_bind_int64(statement_, index, value);
-        return *this;
-    }
-    Statement& bind(int index, int value) { return bind(index, static_cast<long long>(value)); }
-    Statement& bind(int index, double value) {
-        sqlite3_bind_double(statement_, index, value);
-        return *this;
-    }
-    Statement& bindOptional(int index, std::string_view text) {
-        if (text.empty()) {
-            sqlite3_bind_null(statement_, index);
-            return *this;
-        }
-        return bind(index, text);
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
-    // Runs a statement that returns no rows.
-    int run() {
-        const int rc = step();
-        return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
-    }
-    long long integer(int column) { return sqlite3_column_int64(statement_, column); }
-    double real(int column) { return sqlite3_column_double(statement_, column); }
-    std::string text(int column) {
-        const auto* bytes = sqlite3_column_text(statement_, column);
-        return bytes ? std::string(reinterpret_cast<const char*>(bytes)) : std::string();
-    }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
-};
-
-int execute(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
-
-std::optional<long long> pragmaNumber(sqlite3* db, std::string_view pragma, int& rc) {
-    Statement statement(db, pragma);
-    rc = statement.step();
-    if (rc != SQLITE_ROW) return std::nullopt;
-    rc = SQLITE_OK;
-    return statement.integer(0);
-}
-
-CivilTime parseRecordTime(const std::string& text) {
-    CivilTime time{};
-    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &time.year, &time.month, &time.day, &time.hour, &time.minute,
-                &time.second);
-    return time;
 }
 
 constexpr const char* inUse = "is in use by another Quendolin";
@@ -147,11 +83,6 @@ std::string refusalOfOpened(sqlite3* db, int version, bool& unborn) {
     return {};
 }
 
-bool walJournal(sqlite3* db) {
-    Statement wal(db, "PRAGMA journal_mode = WAL");
-    return wal.step() == SQLITE_ROW && wal.text(0) == "wal";
-}
-
 // Takes the record to `version`, each version's step in a transaction of
 // its own, in the journal mode the file has.
 std::string migrate(sqlite3* db, int version) {
@@ -172,43 +103,9 @@ std::string migrate(sqlite3* db, int version) {
     return {};
 }
 
-// Makes a whole record of `version` in the partial file at `path`, which no
-// other connection opens: in memory's journal while it is made, in WAL mode
-// when it is done.
+// Makes a whole record of `version` in the partial file at `path`.
 std::string makeRecordIn(const std::filesystem::path& path, int version) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    std::string failed;
-    if (rc != SQLITE_OK) {
-        failed = sqlite3_errstr(rc);
-    } else {
-        execute(db, "PRAGMA locking_mode = EXCLUSIVE");
-        execute(db, "PRAGMA journal_mode = MEMORY");
-        failed = migrate(db, version);
-        if (failed.empty() && !walJournal(db)) failed = sqlite3_errmsg(db);
-    }
-    if (sqlite3_close(db) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
-    return failed;
-}
-
-// A whole copy of an open record, its WAL included, in the partial file at `path`.
-std::string copyRecordInto(sqlite3* from, const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    std::string failed;
-    if (rc != SQLITE_OK) {
-        failed = sqlite3_errstr(rc);
-    } else {
-        execute(db, "PRAGMA locking_mode = EXCLUSIVE");
-        execute(db, "PRAGMA journal_mode = MEMORY");
-        sqlite3_backup* backup = sqlite3_backup_init(db, "main", from, "main");
-        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
-        if (rc != SQLITE_DONE) failed = sqlite3_errstr(rc);
-        if (sqlite3_backup_finish(backup) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
-        if (failed.empty() && !walJournal(db)) failed = sqlite3_errmsg(db);
-    }
-    if (sqlite3_close(db) != SQLITE_OK && failed.empty()) failed = sqlite3_errmsg(db);
-    return failed;
+    return fillPartialRecord(path, [version](sqlite3* db) { return migrate(db, version); });
 }
 
 // What stands at the record's place, when it is not a regular file.
@@ -216,12 +113,6 @@ std::string refusalOfKind(mode_t mode) {
     if (S_ISLNK(mode)) return aLink;
     if (S_ISDIR(mode)) return "is a folder, not a file";
     return "is not a regular file";
-}
-
-// A name beside the record for its copy when another file took its place.
-std::string keptName(const std::string& name) {
-    const std::filesystem::path file(name);
-    return file.stem().string() + "-" + std::to_string(::getpid()) + file.extension().string();
 }
 
 // The record's file as an SQLite URI, for the parameters of reading only.
@@ -239,9 +130,6 @@ std::string fileUri(const std::filesystem::path& path, bool immutable) {
     return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -456,278 +344,6 @@ RecordOpening RecordFile::openToRead(const std::filesystem::path& path, RecordNo
     return {std::move(record), {}};
 }
 
-RecordFile::~RecordFile() {
-    // Closing folds the WAL into the file, which may meet the file size limit too.
-    const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
-    if (!readOnly_) {
-        keepAtPlace();
-        flushPending();
-        if (!pending_.empty() && notice_) notice_(lostLine());
-    }
-    sqlite3_close(db_);
-    if (removeMemoryFile_) ::unlink(place_.beside("-shm").c_str());
-}
-
-void RecordFile::limitGrowth(int pages) {
-    int rc = SQLITE_OK;
-    const long long count = pragmaNumber(db_, "PRAGMA page_count", rc).value_or(0);
-    execute(db_, "PRAGMA max_page_count = " + std::to_string(count + pages));
-}
-
-bool RecordFile::keepAtPlace() {
-    if (db_ == nullptr) return false;
-    struct stat status {};
-    if (::fstat(file_.get(), &status) != 0 || status.st_nlink > 0) return true;
-    return remakeDeleted();
-}
-
-bool RecordFile::remakeDeleted() {
-    const std::string shown = quotedText(path_.string(), 256);
-    PartialFile copy;
-    std::string why = copy.make(place_);
-    if (why.empty()) why = copyRecordInto(db_, copy.path());
-    RecordPlace target = place_;
-    Placing placing = why.empty() ? copy.put(target, false, why) : Placing::failed;
-    if (placing == Placing::taken) {
-        target.name = keptName(place_.name);
-        placing = copy.put(target, false, why);
-    }
-    if (placing != Placing::placed) {
-        if (placing == Placing::taken) why = "every name for it is taken";
-        if (!toldDeleted_ && notice_) {
-            notice_("the record " + shown + " was deleted while the suite ran and cannot be made again (" + why +
-                    "): answers are kept in memory and written at the next chance");
-        }
-        toldDeleted_ = true;
-        stopReason_ = "it was deleted and could not be made again";
-        return false;
-    }
-    // The deleted file's connection goes first: closing it takes its WAL's name away.
-    sqlite3_close(db_);
-    db_ = nullptr;
-    file_.reset();
-    RecordOpening reopened = open(target.file(), {}, version_);
-    if (!reopened.file) {
-        if (notice_) notice_(reopened.refusal);
-        stopReason_ = "it was deleted and its copy could not be opened";
-        return false;
-    }
-    const bool samePlace = target.name == place_.name;
-    db_ = std::exchange(reopened.file->db_, nullptr);
-    file_ = std::move(reopened.file->file_);
-    place_ = target;
-    if (notice_) {
-        notice_(samePlace ? "the record " + shown +
-                                " was deleted while the suite ran: it is made again with all it held, and the answers go on into it"
-                          : "the record " + shown +
-                                " was deleted while the suite ran and another file took its place: all it held and the answers to come are kept in " +
-                                quotedText(target.file().string(), 256));
-    }
-    if (!samePlace) path_ = target.file();
-    toldDeleted_ = false;
-    return true;
-}
-
-bool RecordFile::flushPending() {
-    if (pending_.empty()) return true;
-    if (!keepAtPlace()) return false;
-    if (execute(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
-    for (const auto& pending : pending_) {
-        if (const int rc = pending.change(db_); rc != SQLITE_OK) {
-            stopped(rc);
-            if (!sqlite3_get_autocommit(db_)) execute(db_, "ROLLBACK");
-            return false;
-        }
-    }
-    if (const int rc = execute(db_, "COMMIT"); rc != SQLITE_OK) {
-        stopped(rc);
-        if (!sqlite3_get_autocommit(db_)) execute(db_, "ROLLBACK");
-        return false;
-    }
-    pending_.clear();
-    if (toldFull_ && notice_) notice_("the answers kept in memory are now written to the record");
-    toldFull_ = false;
-    return true;
-}
-
-void RecordFile::stopped(int rc) {
-    const int error = sqlite3_system_errno(db_);
-    std::string line;
-    if (error == EFBIG || heldBackSignalRaised(SIGXFSZ)) {
-        stopReason_ = "the file size limit was reached";
-        line = "the record has reached the file size limit of this run (ulimit -f): answers are kept in memory and "
-               "written to the record when there is room";
-    } else if ((rc & 0xFF) == SQLITE_FULL || error == ENOSPC || error == EDQUOT) {
-        stopReason_ = "the disk is full";
-        line = "the disk is full: answers are kept in memory and written to the record when there is room";
-    } else {
-        stopReason_ = sqlite3_errmsg(db_);
-        line = "the record cannot be written (" + stopReason_ + "): answers are kept in memory and written at the next chance";
-    }
-    if (!toldFull_ && notice_) notice_(line);
-    toldFull_ = true;
-}
-
-std::string RecordFile::lostLine() const {
-    std::size_t answers = 0;
-    std::size_t games = 0;
-    for (const PendingWrite& pending : pending_) {
-        answers += pending.kind == WriteKind::answer ? 1 : 0;
-        games += pending.kind == WriteKind::game ? 1 : 0;
-    }
-    std::string what = answers > 0 && games > 0 ? plural(answers, "answer", "answers") + " and " + plural(games, "game result", "game results")
-                       : answers > 0          ? plural(answers, "answer", "answers")
-                       : games > 0            ? plural(games, "game result", "game results")
-                                              : std::string("the last settings");
-    return what + " could not be written to the record " + quotedText(path_.string(), 256) + " (" + stopReason_ +
-           (answers + games == 1 ? ") and is lost" : ") and are lost");
-}
-
-void RecordFile::write(WriteKind kind, std::function<int(sqlite3*)> change) {
-    if (readOnly_) return;
-    const SignalHeldBack sizeLimitIsAnError(SIGXFSZ);
-    if (!keepAtPlace()) {
-        pending_.push_back({kind, std::move(change)});
-        return;
-    }
-    if (pending_.empty()) {
-        const int rc = change(db_);
-        if (rc == SQLITE_OK) return;
-        pending_.push_back({kind, std::move(change)});
-        stopped(rc);
-        return;
-    }
-    pending_.push_back({kind, std::move(change)});
-    flushPending();
-}
-
-void RecordFile::answerJudged(const RecordedAnswer& a) {
-    write(WriteKind::answer, [a](sqlite3* db) {
-        Statement insert(db,
-                         "INSERT INTO answers (at, game, mode, level, clock_hours, sprechweise, practice, asked_hour,"
-                         " asked_minute, time_kind, answer, right, wrong_count, wrong_input, seconds)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-        if (!insert.ok()) return sqlite3_errcode(db);
-        insert.bind(1, recordTimeText(a.at)).bind(2, a.game).bind(3, a.mode).bind(4, a.level).bind(5, a.clockHours);
-        insert.bindOptional(6, a.sprechweise).bind(7, a.practice).bind(8, a.askedHour).bind(9, a.askedMinute);
-        insert.bind(10, a.timeKind).bind(11, a.answer).bind(12, a.right ? 1 : 0).bind(13, a.wrongCount);
-        insert.bind(14, a.wrongInput).bind(15, a.seconds);
-        return insert.run();
-    });
-}
-
-void RecordFile::gameFinished(const FinishedGame& g) {
-    write(WriteKind::game, [g](sqlite3* db) {
-        Statement insert(db,
-                         "INSERT INTO games (at, game, mode, level, clock_hours, sprechweise, practice, right_count,"
-                         " wrong_count, percent, grade, completed, letter_percent)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-        if (!insert.ok()) return sqlite3_errcode(db);
-        insert.bind(1, recordTimeText(g.at)).bind(2, g.game).bind(3, g.mode).bind(4, g.level).bind(5, g.clockHours);
-        insert.bindOptional(6, g.sprechweise).bind(7, g.practice).bind(8, g.rightCount).bind(9, g.wrongCount);
-        insert.bind(10, g.percent).bind(11, g.grade).bind(12, g.completed ? 1 : 0);
-        if (g.letterPercent) insert.bind(13, *g.letterPercent);  // else NULL
-        return insert.run();
-    });
-}
-
-void RecordFile::keepSetting(std::string_view key, std::string_view value) {
-    write(WriteKind::setting, [k = std::string(key), v = std::string(value)](sqlite3* db) {
-        Statement upsert(db, "INSERT INTO settings (key, value) VALUES (?1, ?2)"
-                             " ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-        if (!upsert.ok()) return sqlite3_errcode(db);
-        return upsert.bind(1, k).bind(2, v).run();
-    });
-}
-
-std::optional<std::string> RecordFile::setting(std::string_view key) {
-    flushPending();
-    Statement select(db_, "SELECT value FROM settings WHERE key = ?1");
-    if (select.bind(1, key).step() != SQLITE_ROW) return std::nullopt;
-    return select.text(0);
-}
-
-std::vector<PracticeBox> RecordFile::practiceBoxes(std::string_view game) {
-    flushPending();
-    std::vector<PracticeBox> boxes;
-    Statement select(db_, "SELECT time_kind, box, due_after FROM practice_boxes WHERE game = ?1 ORDER BY time_kind");
-    select.bind(1, game);
-    while (select.step() == SQLITE_ROW) {
-        boxes.push_back({select.text(0), static_cast<int>(select.integer(1)), select.integer(2)});
-    }
-    return boxes;
-}
-
-void RecordFile::keepPracticeBox(std::string_view game, const PracticeBox& box) {
-    write(WriteKind::setting, [g = std::string(game), box](sqlite3* db) {
-        Statement upsert(db, "INSERT INTO practice_boxes (game, time_kind, box, due_after) VALUES (?1, ?2, ?3, ?4)"
-                             " ON CONFLICT (game, time_kind) DO UPDATE SET box = excluded.box,"
-                             " due_after = excluded.due_after");
-        if (!upsert.ok()) return sqlite3_errcode(db);
-        return upsert.bind(1, g).bind(2, box.timeKind).bind(3, box.box).bind(4, box.dueAfter).run();
-    });
-}
-
-long long RecordFile::answerCount(std::string_view game) {
-    flushPending();
-    Statement select(db_, "SELECT count(*) FROM answers WHERE game = ?1");
-    return select.bind(1, game).step() == SQLITE_ROW ? select.integer(0) : 0;
-}
-
-// Version 1 knew no practice: its games were all at random.
-std::string RecordFile::practiceColumn() const { return version_ >= 2 ? "practice" : "'random'"; }
-
-std::vector<RecordedAnswer> RecordFile::answers() {
-    flushPending();
-    std::vector<RecordedAnswer> rows;
-    Statement select(db_, "SELECT at, game, mode, level, clock_hours, coalesce(sprechweise, ''), " + practiceColumn() +
-                              ", asked_hour, asked_minute, time_kind, answer, right, wrong_count, wrong_input, seconds"
-                              " FROM answers ORDER BY id");
-    while (select.step() == SQLITE_ROW) {
-        RecordedAnswer a;
-        a.at = parseRecordTime(select.text(0));
-        a.game = select.text(1);
-        a.mode = select.text(2);
-        a.level = static_cast<int>(select.integer(3));
-        a.clockHours = static_cast<int>(select.integer(4));
-        a.sprechweise = select.text(5);
-        a.practice = select.text(6);
-        a.askedHour = static_cast<int>(select.integer(7));
-        a.askedMinute = static_cast<int>(select.integer(8));
-        a.timeKind = select.text(9);
-        a.answer = select.text(10);
-        a.right = select.integer(11) != 0;
-        a.wrongCount = static_cast<int>(select.integer(12));
-        a.wrongInput = select.text(13);
-        a.seconds = select.real(14);
-        rows.push_back(std::move(a));
-    }
-    return rows;
-}
-
-std::vector<FinishedGame> RecordFile::games() {
-    flushPending();
-    std::vector<FinishedGame> rows;
-    Statement select(db_, "SELECT at, game, mode, level, clock_hours, coalesce(sprechweise, ''), " + practiceColumn() +
-                              ", right_count, wrong_count, percent, grade, completed FROM games ORDER BY id");
-    while (select.step() == SQLITE_ROW) {
-        FinishedGame g;
-        g.at = parseRecordTime(select.text(0));
-        g.game = select.text(1);
-        g.mode = select.text(2);
-        g.level = static_cast<int>(select.integer(3));
-        g.clockHours = static_cast<int>(select.integer(4));
-        g.sprechweise = select.text(5);
-        g.practice = select.text(6);
-        g.rightCount = static_cast<int>(select.integer(7));
-        g.wrongCount = static_cast<int>(select.integer(8));
-        g.percent = static_cast<int>(select.integer(9));
-        g.grade = static_cast<int>(select.integer(10));
-        g.completed = select.integer(11) != 0;
-        rows.push_back(std::move(g));
-    }
-    return rows;
-}
 
 DefaultRecordPath defaultRecordPath() {
     const std::filesystem::path inData = std::filesystem::path("quendolin") / "record.sqlite3";
@@ -741,13 +357,6 @@ DefaultRecordPath defaultRecordPath() {
     }
     return {std::nullopt, "HOME is " + quotedText(home, 256) + ", not an absolute path, so the record has no place (it would be " +
                               quotedText((home / inHome).string(), 256) + "): the suite runs without a record"};
-}
-
-std::string recordTimeText(const CivilTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return text;
 }
 
 }  // namespace quendolin

@@ -94,7 +94,6 @@ private:
     bool keepAtPlace();
     bool remakeDeleted();
     std::string lostLine() const;
-    std::string practiceColumn() const;
 
     sqlite3* db_;
     FileHandle file_;  // the record's own file, which tells when it was deleted
@@ -119,8 +118,5 @@ struct DefaultRecordPath {
     std::string missing;
 };
 DefaultRecordPath defaultRecordPath();
-
-// Local time as the record writes it: "YYYY-MM-DD HH:MM:SS".
-std::string recordTimeText(const CivilTime& time);
 
 }  // namespace quendolin

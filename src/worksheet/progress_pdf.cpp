@@ -12,6 +12,7 @@
 #include "device/cp437.h"
 #include "games/game_record.h"
 #include "worksheet/progress_report.h"
+#include "worksheet/worksheet_drawing.h"
 
 namespace quendolin {
 
@@ -24,13 +25,9 @@ constexpr const char* fontFamily = "DejaVu Sans";
 constexpr double chartHeight = 110.0;
 constexpr double lineHeight = 15.0;
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Cairo = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
+using pdf::Cairo;
+using pdf::Surface;
+using pdf::appendBytes;
 
 void text(cairo_t* cr, const std::string& utf8, double x, double y, double size, bool bold = false) {
     cairo_select_font_face(cr, fontFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

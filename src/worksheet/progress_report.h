@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device/record.h"
-#include "games/progress_screen.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin {
 

@@ -17,6 +17,7 @@
 #include "calendar/month_sheet.h"
 #include "conversion/conversion_tables.h"
 #include "device/cp437.h"
+#include "device/display.h"
 #include "device/random.h"
 #include "games/games.h"
 #include "german/date_sentences.h"
@@ -41,11 +42,6 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
     {"measures", WorksheetKind::measures},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
-constexpr std::array<Choice<Sprechweise>, 3> formNames = {{
-    {"lehrbuch", Sprechweise::lehrbuch},
-    {"alltag", Sprechweise::alltag},
-    {"sued-ost", Sprechweise::suedOst},
-}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
 
 constexpr std::uint32_t seedsPicked = 100000;  // a picked seed has at most five digits
@@ -54,6 +50,16 @@ constexpr std::uint32_t seedsPicked = 100000;  // a picked seed has at most five
 constexpr int classSheetAttempts = 200;
 
 std::string_view kindName(WorksheetKind kind) { return nameOf(kind, kindNames); }
+
+// "lehrbuch, alltag or sued-ost": the German room's words for the Sprechweisen.
+std::string formWords() {
+    std::string words;
+    for (std::size_t i = 0; i < allSprechweisen.size(); ++i) {
+        if (i > 0) words += i + 1 == allSprechweisen.size() ? " or " : ", ";
+        words += sprechweiseWord(allSprechweisen[i]);
+    }
+    return words;
+}
 
 std::string withoutPadding(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -213,7 +219,7 @@ std::vector<Exercise> clockExercises(RandomGenerator& random, const WorksheetReq
 std::vector<Exercise> dateExercises(RandomGenerator& random, int count) {
     std::vector<Exercise> exercises;
     while (static_cast<int>(exercises.size()) < count) {
-        const std::string date = randomDate(random, firstDateYear, lastDateYear);
+        const std::string date = dateText(randomDate(random, firstDateYear, lastDateYear));
         const Exercise exercise{ExerciseKind::date, DateTask{date, weekdayOf(dayNumber(date)), answerSentence(date)}};
         if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) exercises.push_back(exercise);
     }
@@ -243,7 +249,8 @@ std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
 }
 
 // The uses in turn down a sheet.
-constexpr std::array<DateUse, dateUses> dateUseCycle = {DateUse::on, DateUse::onWeekday, DateUse::span, DateUse::letter};
+constexpr auto dateUseCycle = std::to_array<DateUse>({DateUse::on, DateUse::onWeekday, DateUse::span, DateUse::letter});
+static_assert(dateUseCycle.size() == dateUses, "every use down a sheet");
 // A span is a stay or a holiday of at most two weeks within one month.
 constexpr int longestSpanDays = 14;
 // A span names no year, so no 29 February: its month is a common year's.
@@ -267,19 +274,19 @@ std::vector<Exercise> dateInUseExercises(RandomGenerator& random, int count) {
     std::set<std::pair<int, int>> daysNamed;
     while (static_cast<int>(exercises.size()) < count) {
         const DateUse use = dateUseCycle[exercises.size() % dateUseCycle.size()];
-        const DateParts date = readDate(randomDate(random, firstDateYear, lastDateYear));
-        int day = date.day;
+        const std::chrono::year_month_day date = randomDate(random, firstDateYear, lastDateYear);
+        int day = dayOf(date);
         int lastDay = 0;
         if (use == DateUse::span) {
-            const int length = monthLength(date.month, commonYear);
+            const int length = monthLength(monthOf(date), commonYear);
             day = std::min(day, length - 1);
             lastDay = drawnBetween(random, day + 1, std::min(length, day + longestSpanDays));
         }
-        std::vector<std::pair<int, int>> named = {{date.month, day}};
-        if (lastDay > 0) named.push_back({date.month, lastDay});
+        std::vector<std::pair<int, int>> named = {{monthOf(date), day}};
+        if (lastDay > 0) named.push_back({monthOf(date), lastDay});
         if (std::any_of(named.begin(), named.end(), [&](const auto& d) { return daysNamed.contains(d); })) continue;
         daysNamed.insert(named.begin(), named.end());
-        exercises.push_back({ExerciseKind::dateInUse, dateInUseTask(use, day, date.month, date.year, lastDay)});
+        exercises.push_back({ExerciseKind::dateInUse, dateInUseTask(use, day, monthOf(date), yearOf(date), lastDay)});
     }
     return exercises;
 }
@@ -334,7 +341,7 @@ bool usesClock(WorksheetKind kind) {
 }
 
 DateInUseTask dateInUseTask(DateUse use, int day, int month, int year, int lastDay) {
-    const int weekday = weekdayOf(dayNumber(dateText(month, day, year)));
+    const int weekday = weekdayOf(dayNumber(std::chrono::year{year} / month / day));
     if (use != DateUse::span) lastDay = 0;
     const std::string digits = dayAndMonthDigits(day, month) + std::to_string(year);
     std::string given;
@@ -379,8 +386,8 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         request.clockType = *clockType;
     }
     if (raw.form) {
-        const auto form = chosen(*raw.form, formNames);
-        if (!form) return ArgumentError{"--form wants lehrbuch, alltag or sued-ost, not " + quotedText(*raw.form)};
+        const auto form = sprechweiseFromWord(*raw.form);
+        if (!form) return ArgumentError{"--form wants " + formWords() + ", not " + quotedText(*raw.form)};
         request.sprechweise = *form;
     }
     if (raw.count) {

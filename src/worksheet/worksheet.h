@@ -89,8 +89,8 @@ struct DateTask {
 // How a date stands in a sentence: "am dritten Oktober ...", "am Mittwoch,
 // dem dritten Oktober ...", "vom ersten bis zum dritten Mai", and a letter's
 // "den dritten Oktober ...".
-enum class DateUse { on, onWeekday, span, letter };
-inline constexpr int dateUses = 4;
+enum class DateUse { on, onWeekday, span, letter };  // letter last: the count below
+inline constexpr std::size_t dateUses = static_cast<std::size_t>(DateUse::letter) + 1;
 
 struct DateInUseTask {
     DateUse use;

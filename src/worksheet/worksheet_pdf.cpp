@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The pupils' pages: each exercise a block that takes its room on the page,
+// the blocks flowing down the pages of their sheet; then the answer key.
 #include "worksheet/worksheet_pdf.h"
 
 #include <cairo-pdf.h>
@@ -6,27 +8,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 
-#include "device/cp437.h"
-#include "device/display.h"
+#include "worksheet/worksheet_drawing.h"
 
 namespace quendolin {
 
 namespace {
 
+using namespace pdf;
+
 constexpr PageSize a4Size = {595.276, 841.890};
 constexpr PageSize letterSize = {612.0, 792.0};
-
-constexpr double mm = pointsPerMillimetre;
-// Text and lines keep two millimetres inside the printers' margin, for the
-// ascents of accents and the width of strokes.
-constexpr double margin = (inkMarginMillimetres + 2.0) * mm;
-constexpr double bodyTop = margin + 84.0;       // under the title, the level and the name line
-constexpr double footerHeight = 16.0;
-constexpr double keyBodyTop = margin + 46.0;    // under the key's title
 
 // Handwriting: a line per 13 mm for 5 mm letters with their ascenders and
 // descenders; a letter with its share of the spaces is about as wide as high.
@@ -41,18 +35,11 @@ constexpr double labelWidth = 22.0;  // "12." before an exercise
 constexpr double readFaceDiameter = 44.0 * mm;
 constexpr double drawFaceDiameter = 52.0 * mm;
 constexpr double digitsColumnWidth = 64.0;
-constexpr double columnGap = 14.0;
 
-constexpr std::string_view fontFamily = "DejaVu Sans";
-constexpr std::string_view separator = "  ·  "_cp;
-
-using Cairo = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-struct Titles {
-    std::string_view german;
-    std::string_view english;
-};
+// "24.12.1999" from the calendar's 12-24-1999.
+std::string dateInDigits(const std::string& date) {
+    return date.substr(3, 2) + "." + date.substr(0, 2) + "." + date.substr(6);
+}
 
 Titles titlesOf(WorksheetKind kind) {
     switch (kind) {
@@ -72,165 +59,6 @@ Titles titlesOf(WorksheetKind kind) {
         return {"Am Wievielten?", "Write each date in words, the ordinal with its ending: am (on), vom ... bis zum (from ... to), den (a letter)."};
     }
     return {};
-}
-constexpr Titles keyTitles = {"Lösungen"_cp, "Answer key"};
-
-double bodyBottom(Paper paper) { return pageSize(paper).height - margin - footerHeight; }
-double bodyWidth(Paper paper) { return pageSize(paper).width - 2 * margin; }
-
-// Text
-
-void useFont(cairo_t* cr, double size, bool bold = false) {
-    cairo_select_font_face(cr, std::string(fontFamily).c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
-
-double utf8Width(cairo_t* cr, const std::string& utf8) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    return extents.x_advance;
-}
-
-double textWidth(cairo_t* cr, std::string_view text, double size, bool bold = false) {
-    useFont(cr, size, bold);
-    return utf8Width(cr, cp437ToUtf8(text));
-}
-
-enum class Align { left, centre, right };
-
-// Code page 437 text at a baseline; a text wider than maxWidth is set smaller.
-void showText(cairo_t* cr, std::string_view text, double x, double y, double size, bool bold = false,
-              Align align = Align::left, std::optional<double> maxWidth = std::nullopt) {
-    const std::string utf8 = cp437ToUtf8(text);
-    useFont(cr, size, bold);
-    double width = utf8Width(cr, utf8);
-    if (maxWidth && width > *maxWidth) {
-        useFont(cr, size * *maxWidth / width, bold);
-        width = utf8Width(cr, utf8);
-    }
-    const double left = align == Align::centre ? x - width / 2 : align == Align::right ? x - width : x;
-    cairo_move_to(cr, left, y);
-    cairo_show_text(cr, utf8.c_str());
-}
-
-void strokeLine(cairo_t* cr, double x1, double y1, double x2, double y2, double width) {
-    cairo_set_line_width(cr, width);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
-}
-
-void strokeBox(cairo_t* cr, double x, double y, double width, double height, double lineWidth) {
-    cairo_set_line_width(cr, lineWidth);
-    cairo_rectangle(cr, x, y, width, height);
-    cairo_stroke(cr);
-}
-
-std::string numberLabel(std::size_t index) { return std::to_string(index + 1) + "."; }
-
-std::string twoDigitText(int number) {
-    std::string text = number < 10 ? "0" : "";
-    text += std::to_string(number);
-    return text;
-}
-
-// "14:35", the time of day as the quiz writes its digits.
-std::string digitsOf(const ClockTime& time) { return twoDigitText(time.hourOfDay()) + ":" + twoDigitText(time.minute); }
-
-// "24.12.1999" from the calendar's 12-24-1999.
-std::string dateInDigits(const std::string& date) {
-    return date.substr(3, 2) + "." + date.substr(0, 2) + "." + date.substr(6);
-}
-
-// The face
-
-struct Direction2 {
-    double x;
-    double y;
-};
-Direction2 clockwiseFromTwelve(double degrees) {
-    const double radians = degrees * M_PI / 180.0;
-    return {std::sin(radians), -std::cos(radians)};
-}
-// The screen's divisions, whose angles count from nine o'clock.
-Direction2 divisionDirection(int position) {
-    const double angle = handAngle(position);
-    return {-std::cos(angle), -std::sin(angle)};
-}
-
-void drawHand(cairo_t* cr, const FacePlace& face, double degrees, double length, double width) {
-    const Direction2 d = clockwiseFromTwelve(degrees);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    strokeLine(cr, face.centreX, face.centreY, face.centreX + d.x * length * face.scale,
-               face.centreY + d.y * length * face.scale, width * face.scale);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-}
-
-void drawCircle(cairo_t* cr, double x, double y, double radius, double width) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void drawNumerals(cairo_t* cr, const FacePlace& face, const DialGeometry& dial) {
-    // The screen's digits are 7 pixels high, drawn flattened like the dial.
-    const double digitHeight = 7.0 / defaultCircleAspect * face.scale;
-    useFont(cr, 1.0);
-    cairo_text_extents_t zero;
-    cairo_text_extents(cr, "0", &zero);
-    useFont(cr, digitHeight / zero.height);
-    for (int numeral = 1; numeral <= 12; ++numeral) {
-        const ScreenPoint place = numeralCentre(numeral);
-        const double x = face.centreX + (place.x - static_cast<float>(dial.centre.x)) * face.scale;
-        const double y = face.centreY + (place.y - static_cast<float>(dial.centre.y)) / defaultCircleAspect * face.scale;
-        const std::string text = std::to_string(numeral);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, text.c_str(), &extents);
-        cairo_move_to(cr, x - extents.x_bearing - extents.width / 2, y - extents.y_bearing - extents.height / 2);
-        cairo_text_path(cr, text.c_str());
-    }
-    // Outlines, not text: the dial's figures are no words of the sheet.
-    cairo_fill(cr);
-}
-
-struct HandsAt {
-    int hour;
-    int minute;
-};
-
-constexpr double rimWidth = 2.0;  // in pixels of the dial, like every width of the face
-constexpr double minuteHandWidth = 2.4;
-constexpr double hourHandWidth = 5.0;
-constexpr double hourTickInset = 2.0;
-
-void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands) {
-    const DialGeometry dial = dialGeometry();
-    const double s = face.scale;
-    drawCircle(cr, face.centreX, face.centreY, dial.rimOuterRadius * s, rimWidth * s);
-    drawCircle(cr, face.centreX, face.centreY, dial.rimInnerRadius * s, rimWidth * s / 3);
-    // The 60 divisions in the rim, the hours' reaching inside it.
-    for (int position = 0; position < dialPositions; ++position) {
-        const bool hour = position % 5 == 0;
-        const Direction2 d = divisionDirection(position);
-        const double inner = (hour ? dial.rimInnerRadius - hourTickInset : dial.rimInnerRadius) * s;
-        const double outer = dial.rimOuterRadius * s;
-        strokeLine(cr, face.centreX + d.x * inner, face.centreY + d.y * inner, face.centreX + d.x * outer,
-                   face.centreY + d.y * outer, (hour ? rimWidth : rimWidth / 3) * s);
-    }
-    drawNumerals(cr, face, dial);
-    if (hands) {
-        drawHand(cr, face, paperMinuteHandDegrees(hands->minute), paperMinuteHandLength, minuteHandWidth);
-        drawHand(cr, face, paperHourHandDegrees(hands->hour, hands->minute), paperHourHandLength, hourHandWidth);
-    }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, face.centreX, face.centreY, dial.hubRadius * s, 0, 2 * M_PI);
-    cairo_fill(cr);
-}
-
-FacePlace faceAt(double left, double top, double diameter) {
-    return {left + diameter / 2, top + diameter / 2, diameter / (2 * dialGeometry().caseRadius)};
 }
 
 // The room to write: lines for the longest sentence of the level, each
@@ -266,14 +94,6 @@ struct Block {
     double y;
     double width;
 };
-
-// Sentences as given: one line when both are the same.
-std::vector<std::string> sentenceLines(const TimeSentences& sentences) {
-    if (sentences.official == sentences.colloquial) return {sentences.official};
-    return {sentences.official, sentences.colloquial};
-}
-
-const ClockTime& clockOf(const Exercise& exercise) { return std::get<ClockTime>(exercise.task); }
 
 struct BlockShape {
     bool halfWidth;
@@ -446,17 +266,6 @@ void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, co
     }
 }
 
-// Page furniture
-
-void drawTitle(cairo_t* cr, const Titles& titles, Paper paper, int sheetNumber) {
-    const double width = bodyWidth(paper);
-    showText(cr, titles.german, margin, margin + 18, 20, true);
-    if (sheetNumber > 0) {
-        showText(cr, "Blatt " + std::to_string(sheetNumber), margin + width, margin + 18, 14, true, Align::right);
-    }
-    showText(cr, titles.english, margin, margin + 35, 10.5, false, Align::left, width);
-}
-
 void drawNameLine(cairo_t* cr, Paper paper) {
     const double y = margin + 72;
     const double right = margin + bodyWidth(paper);
@@ -466,11 +275,6 @@ void drawNameLine(cairo_t* cr, Paper paper) {
     strokeLine(cr, margin + textWidth(cr, "Name:", 11) + gap, y + 2, middle - 18, y + 2, 0.6);
     showText(cr, "Datum (date):", middle, y, 11);
     strokeLine(cr, middle + textWidth(cr, "Datum (date):", 11) + gap, y + 2, right, y + 2, 0.6);
-}
-
-void drawFooter(cairo_t* cr, Paper paper, const std::string& text) {
-    const PageSize size = pageSize(paper);
-    showText(cr, text, size.width / 2, size.height - margin, 9, false, Align::centre);
 }
 
 // Blocks flow down the page; a half-width block shares its row with the next.
@@ -526,121 +330,6 @@ int sheetPages(const std::vector<PlacedExercise>& layout, std::size_t sheet) {
     return last - first + 1;
 }
 
-// The answer key: one entry an exercise in one column, or two where every
-// entry fits half the width; each sheet's entries under its number.
-
-constexpr double keyTextSize = 10.0;
-constexpr double keyLinePitch = 1.3 * keyTextSize;
-constexpr double keyFaceDiameter = 15.0 * mm;
-constexpr double keyEntryGap = 5.0;
-
-struct KeyEntry {
-    std::string label;
-    std::vector<std::string> lines;
-    std::optional<HandsAt> face;
-    bool heading = false;
-    double height() const {
-        const double text = keyLinePitch * static_cast<double>(lines.size());
-        return (face ? std::max(text, keyFaceDiameter) : text) + keyEntryGap;
-    }
-};
-
-std::string measureAnswerLine(const MeasureTask& task) {
-    const MeasureColumns columns = measureColumns(task.category);
-    const std::string givenUnit(task.metricGiven ? columns.metricUnit : columns.americanUnit);
-    const std::string answerUnit(task.metricGiven ? columns.americanUnit : columns.metricUnit);
-    return task.given + " " + givenUnit + " = " + task.answer + " " + answerUnit;
-}
-
-KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
-    KeyEntry entry{numberLabel(index), {}, std::nullopt};
-    switch (exercise.kind) {
-    case ExerciseKind::date: entry.lines = {std::get<DateTask>(exercise.task).sentence}; break;
-    case ExerciseKind::measure: entry.lines = {measureAnswerLine(std::get<MeasureTask>(exercise.task))}; break;
-    case ExerciseKind::dateInUse: entry.lines = {std::get<DateInUseTask>(exercise.task).answer}; break;
-    default: {
-        const ClockTime& time = clockOf(exercise);
-        entry.lines = sentenceLines(time.sentences);
-        entry.lines.front() = digitsOf(time) + "   " + entry.lines.front();
-        if (exercise.kind == ExerciseKind::drawHands) entry.face = HandsAt{time.hour, time.minute};
-        break;
-    }
-    }
-    return entry;
-}
-
-std::vector<KeyEntry> keyEntries(const WorksheetSet& set) {
-    std::vector<KeyEntry> entries;
-    for (const Worksheet& sheet : set.sheets) {
-        if (sheet.number > 0) entries.push_back({"Blatt " + std::to_string(sheet.number), {""}, std::nullopt, true});
-        for (std::size_t index = 0; index < sheet.exercises.size(); ++index) {
-            entries.push_back(keyEntry(sheet.exercises[index], index));
-        }
-    }
-    return entries;
-}
-
-constexpr double keyLabelWidth = 24.0;
-
-double entryTextX(const KeyEntry& entry) { return keyLabelWidth + (entry.face ? keyFaceDiameter + 8 : 0); }
-
-double entryWidth(cairo_t* cr, const KeyEntry& entry) {
-    double widest = 0;
-    for (const std::string& line : entry.lines) widest = std::max(widest, textWidth(cr, line, keyTextSize));
-    return entryTextX(entry) + widest;
-}
-
-void drawKeyEntry(cairo_t* cr, const KeyEntry& entry, double x, double y, double width) {
-    const double firstBaseline = y + keyTextSize;
-    if (entry.heading) {
-        showText(cr, entry.label, x, firstBaseline + 2, 12, true);
-        return;
-    }
-    showText(cr, entry.label, x, firstBaseline, keyTextSize, true);
-    if (entry.face) drawFace(cr, faceAt(x + keyLabelWidth, y, keyFaceDiameter), entry.face);
-    const double textX = x + entryTextX(entry);
-    for (std::size_t line = 0; line < entry.lines.size(); ++line) {
-        showText(cr, entry.lines[line], textX, firstBaseline + keyLinePitch * static_cast<double>(line), keyTextSize,
-                 false, Align::left, width - entryTextX(entry));
-    }
-}
-
-struct KeyPlace {
-    int page;  // from the key's first page
-    double x;
-    double y;
-};
-
-std::vector<KeyPlace> keyPlaces(cairo_t* cr, const std::vector<KeyEntry>& entries, Paper paper, double& columnWidth) {
-    double widest = 0;
-    for (const KeyEntry& entry : entries) widest = std::max(widest, entryWidth(cr, entry));
-    const int columns = widest <= (bodyWidth(paper) - columnGap) / 2 ? 2 : 1;
-    columnWidth = columns == 2 ? (bodyWidth(paper) - columnGap) / 2 : bodyWidth(paper);
-    std::vector<KeyPlace> places;
-    int page = 0;
-    int column = 0;
-    double y = keyBodyTop;
-    for (const KeyEntry& entry : entries) {
-        if (y + entry.height() > bodyBottom(paper) && y > keyBodyTop) {
-            if (++column == columns) {
-                column = 0;
-                ++page;
-            }
-            y = keyBodyTop;
-        }
-        places.push_back({page, margin + column * (columnWidth + columnGap), y});
-        y += entry.height();
-    }
-    return places;
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-std::string pageOf(int page, int pages) { return "Seite " + std::to_string(page) + " von " + std::to_string(pages); }
-
 void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed) {
     const Exercise& exercise = sheet.exercises[placed.exercise];
     const Block block{placed.x, placed.y, placed.width};
@@ -683,27 +372,6 @@ void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
     }
 }
 
-void drawKey(cairo_t* cr, const WorksheetSet& set) {
-    const Paper paper = set.sheets.front().paper;
-    const std::vector<KeyEntry> entries = keyEntries(set);
-    double columnWidth = 0;
-    const std::vector<KeyPlace> places = keyPlaces(cr, entries, paper, columnWidth);
-    const int pages = places.empty() ? 1 : places.back().page + 1;
-    const std::string seedText = "--seed " + std::to_string(set.seed) +
-                                 (set.sheets.front().number > 0 ? " --class " + std::to_string(set.sheets.size()) : "");
-    std::size_t at = 0;
-    for (int page = 0; page < pages; ++page) {
-        drawTitle(cr, keyTitles, paper, 0);
-        for (; at < entries.size() && places[at].page == page; ++at) {
-            drawKeyEntry(cr, entries[at], places[at].x, places[at].y, columnWidth);
-        }
-        drawFooter(cr, paper,
-                   "Quendolin" + std::string(separator) + seedText + std::string(separator) + "Lösungen, "_cp +
-                       pageOf(page + 1, pages));
-        cairo_show_page(cr);
-    }
-}
-
 }  // namespace
 
 PageSize pageSize(Paper paper) { return paper == Paper::letter ? letterSize : a4Size; }
@@ -729,17 +397,17 @@ std::string worksheetPdf(const WorksheetSet& set) {
     const Worksheet& first = set.sheets.front();
     const PageSize size = pageSize(first.paper);
     std::string bytes;
-    Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, size.width, size.height),
+    pdf::Surface surface(cairo_pdf_surface_create_for_stream(pdf::appendBytes, &bytes, size.width, size.height),
                     cairo_surface_destroy);
     // No creation date, so that a seed makes the same file every time.
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, cp437ToUtf8(titlesOf(first.kind).german).c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Quendolin");
     {
-        Cairo cr(cairo_create(surface.get()), cairo_destroy);
+        pdf::Cairo cr(cairo_create(surface.get()), cairo_destroy);
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         drawPupilPages(cr.get(), set);
-        drawKey(cr.get(), set);
+        pdf::drawKey(cr.get(), set);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             throw std::runtime_error(std::string("cannot draw the worksheet: ") +
                                      cairo_status_to_string(cairo_status(cr.get())));

@@ -4,6 +4,7 @@
 
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
+#include "device/display.h"
 
 namespace quendolin {
 namespace {
@@ -89,10 +90,10 @@ TEST(Dates, TextForms) {
     EXPECT_EQ(twoDigits(5), "05");
     EXPECT_EQ(twoDigits(12), "12");
     EXPECT_EQ(dateText(3, 7, 1600), "03-07-1600");
-    const DateParts parts = readDate("02-31-1993");
-    EXPECT_EQ(parts.month, 2);
-    EXPECT_EQ(parts.day, 31);
-    EXPECT_EQ(parts.year, 1993);
+    const std::chrono::year_month_day parts = readDate("02-31-1993");
+    EXPECT_EQ(monthOf(parts), 2);
+    EXPECT_EQ(dayOf(parts), 31);
+    EXPECT_EQ(yearOf(parts), 1993);
 }
 
 // Whatever the keys do, a date stays ten characters, names a day its month
@@ -106,8 +107,8 @@ TEST(Dates, EveryStepFromTheEdgesStaysATenCharacterCalendarDate) {
                     date = stepDate(date, kind, direction);
                     ASSERT_EQ(date.size(), 10u) << start;
                     ASSERT_NO_THROW(dayNumber(date)) << date;
-                    const DateParts parts = readDate(date);
-                    ASSERT_LE(parts.day, monthLength(parts.month, parts.year)) << start << " gave " << date;
+                    const std::chrono::year_month_day parts = readDate(date);
+                    ASSERT_LE(dayOf(parts), monthLength(monthOf(parts), yearOf(parts))) << start << " gave " << date;
                 }
             }
         }

@@ -16,17 +16,14 @@ TEST(RandomDate, IsARealDayWithinTheYears) {
     std::set<int> months;
     std::set<int> days;
     for (int i = 0; i < 3000; ++i) {
-        const std::string date = randomDate(random, 1583, 2100);
-        ASSERT_EQ(date.size(), 10U) << date;
-        const DateParts parts = readDate(date);
-        const std::chrono::year_month_day day{std::chrono::year{parts.year},
-                                              std::chrono::month{static_cast<unsigned>(parts.month)},
-                                              std::chrono::day{static_cast<unsigned>(parts.day)}};
-        ASSERT_TRUE(day.ok()) << date;
-        EXPECT_GE(parts.year, 1583);
-        EXPECT_LE(parts.year, 2100);
-        months.insert(parts.month);
-        days.insert(parts.day);
+        const std::chrono::year_month_day date = randomDate(random, 1583, 2100);
+        const std::string text = dateText(date);
+        ASSERT_EQ(text.size(), 10U) << text;
+        ASSERT_TRUE(date.ok()) << text;
+        EXPECT_GE(yearOf(date), 1583);
+        EXPECT_LE(yearOf(date), 2100);
+        months.insert(monthOf(date));
+        days.insert(dayOf(date));
     }
     EXPECT_EQ(months.size(), 12U);
     EXPECT_EQ(days.size(), 31U);
@@ -34,7 +31,7 @@ TEST(RandomDate, IsARealDayWithinTheYears) {
 
 TEST(RandomDate, OneYearGivesThatYear) {
     RandomGenerator random;
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(readDate(randomDate(random, 2000, 2000)).year, 2000);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(yearOf(randomDate(random, 2000, 2000)), 2000);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::string toSettings = "wait 3.5\nkey Space Enter\nwait 7\nkey F8\nwait 
 // The same with the calendar's week turned to start on Sonntag first.
 const std::string toSettingsFromSonntag = "wait 3.5\nkey Space Enter\nwait 7\nkey F9\nwait 0.5\nkey F8\nwait 0.5\n";
 
-const std::array<std::string, 12> monthNames = {"Januar", "Februar", "M\xC3\xA4rz",  "April",   "Mai",      "Juni",
+const std::array<std::string, 12> monthNames = {"Januar", "Februar", "März",  "April",   "Mai",      "Juni",
                                                 "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 // From Sunday, as std::chrono counts them.
 const std::array<std::string, 7> weekdayNames = {"Sonntag",  "Montag",  "Dienstag", "Mittwoch",
@@ -198,7 +198,7 @@ TEST(FindTheDay, AGameReadFromTheSheetEndsAtFullMarksAndAWrongAnswerShowsTheRigh
         EXPECT_EQ(panelLine(answer, 24), "Falsch! Am " + weekdayNames[static_cast<std::size_t>(column % 7)] + ", dem " +
                                              std::to_string(asked.day) + ". " +
                                              monthNames[static_cast<std::size_t>(asked.month - 1)] + " 2026.");
-        EXPECT_EQ(panelLine(answer, 25), "Dr\xC3\xBC" "ck auf eine Taste, bitte!");
+        EXPECT_EQ(panelLine(answer, 25), "Drück auf eine Taste, bitte!");
         std::map<std::uint32_t, int> callInk;
         for (int y = 14 * 24; y < 14 * 25; ++y)
             for (int x = 8 * 25; x < 8 * 76; ++x) ++callInk[answer.at(x, y)];
@@ -224,7 +224,7 @@ TEST(FindTheDay, AGameHeardWithTheMonthToFindEndsAtFullMarks) {
     const std::string heardAndMonthToFind = "key F7 F5\n";
     const HeadlessRun first = runHeadless(firstRunScript(heardAndMonthToFind), start);
     ASSERT_EQ(first.exitStatus, 0) << first.output;
-    EXPECT_EQ(panelLine(loadShot(first.directory / "q1.png"), 23), "H\xC3\xB6r zu!   f7 = noch einmal")
+    EXPECT_EQ(panelLine(loadShot(first.directory / "q1.png"), 23), "Hör zu!   f7 = noch einmal")
         << "the date is not written";
     const std::vector<SpeechRow> speech = readSpeech(first.directory);
     ASSERT_EQ(speech.size(), static_cast<std::size_t>(questions)) << "one sentence a question";
@@ -268,7 +268,7 @@ TEST(FindTheDay, EveryQuestionFitsTheQuestionPanel) {
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
             for (std::size_t pattern = 0; pattern < questionPatternCount(); ++pattern) {
-                const DayQuestion question{day, month, 2000, pattern};
+                const DayQuestion question{std::chrono::year{2000} / month / day, pattern};
                 EXPECT_LE(writtenQuestion(question, RoundKind::findDay).size(), 51u) << day << "." << month;
                 EXPECT_LE(writtenQuestion(question, RoundKind::findWeekday).size(), 51u) << day << "." << month;
             }

@@ -6,6 +6,7 @@
 
 #include "clock/clock_fixture.h"
 #include "clock/clock_program.h"
+#include "device/cp437.h"
 #include "games/games.h"
 
 namespace quendolin::testing {
@@ -199,7 +200,7 @@ TEST(ClockScreen, MidnightReadAsHour24StaysUntilTheNextHourStep) {
     EXPECT_EQ(midnight.text(2, 62, 8), " 24.00");
     EXPECT_EQ(midnight.text(2, 5, 11), "Mitternacht");
     EXPECT_EQ(midnight.text(8, 56, 24), "Es ist vierundzwanzig");
-    EXPECT_EQ(midnight.text(14, 56, 24), "zw\x94lf Uhr.");
+    EXPECT_EQ(midnight.text(14, 56, 24), "zwölf Uhr."_cp);
     EXPECT_EQ(midnight.calls(), 12);
 
     ClockRun forward(at(23, 59, 59, 60));
@@ -228,7 +229,7 @@ TEST(ClockScreen, SoundKeySilencesTheCuckooForTheWholeSuite) {
     run.key(2, 's').key(3, chars::enter).extended(10, scan::f8).key(11, chars::escape);
     run.key(20, chars::enter).escapeAt(28);
     EXPECT_EQ(run.calls(), 0) << "the game's panel left, the cuckoo is still silent";
-    EXPECT_EQ(run.device.sound.soundOff(), 1) << "the menu and the games follow the same setting";
+    EXPECT_TRUE(run.device.sound.soundOff()) << "the menu and the games follow the same setting";
 
     // Silenced before the clock opened: the build's call at a quarter past is silent too.
     ClockRun silenced(at(10, 15, 0));
@@ -270,7 +271,7 @@ TEST(ClockScreen, AKeyEndsTheCuckoosCallAtOnceAndActs) {
             EXPECT_EQ(run.callsFrom(4.3), 0) << "the call goes on after the key";
         }
         if (test.key.isCharacter('s')) {
-            EXPECT_EQ(run.device.sound.soundOff(), 1);
+            EXPECT_TRUE(run.device.sound.soundOff());
         }
         if (test.key.isExtended(scan::f5)) {
             EXPECT_EQ(run.text(2, 62, 8), " 11.01");

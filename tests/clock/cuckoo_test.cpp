@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(Cuckoo, CallsAloudBetweenTwoOneSecondPauses) {
-    cuckooCall(device, clock, 0, 12);
+    cuckooCall(device, clock, false, 12);
     const auto& sounds = host.sounds();
     ASSERT_EQ(sounds.size(), 36u);
     EXPECT_NEAR(sounds[0].startSeconds, 18 / 18.2, 1e-6) << "the doors open after a second";
@@ -78,7 +78,7 @@ TEST_F(Cuckoo, CallsAloudBetweenTwoOneSecondPauses) {
 TEST_F(Cuckoo, InAGameAKeyDuringTheFirstPauseShortensItAndStaysUnread) {
     clock.clockMode = ClockMode::game;
     host.pressCharAt(0.3, 'x');
-    cuckooCall(device, clock, 0, 1);
+    cuckooCall(device, clock, false, 1);
     ASSERT_FALSE(host.sounds().empty());
     EXPECT_NEAR(host.sounds()[0].startSeconds, 0.3, 0.02);
     EXPECT_EQ(device.keyboard.pollKey(), KeyPress::character('x'));
@@ -89,11 +89,11 @@ TEST_F(Cuckoo, InAGameAKeyDuringTheFirstPauseShortensItAndStaysUnread) {
 // the screen.
 TEST_F(Cuckoo, OnTheClockScreenAKeyEndsTheCallAtOnce) {
     struct Case {
-        int soundSetting;
+        bool soundOff;
         double keySeconds;
     };
-    for (const Case& c : {Case{0, 0.3}, Case{0, 3.2}, Case{1, 0.3}, Case{1, 5.0}, Case{1, 7.5}}) {
-        SCOPED_TRACE(std::to_string(c.soundSetting) + " at " + std::to_string(c.keySeconds));
+    for (const Case& c : {Case{false, 0.3}, Case{false, 3.2}, Case{true, 0.3}, Case{true, 5.0}, Case{true, 7.5}}) {
+        SCOPED_TRACE(std::string(c.soundOff ? "silent" : "aloud") + " at " + std::to_string(c.keySeconds));
         WatchingHost watching;
         Device d(watching);
         d.display.setGraphicsMode();
@@ -101,7 +101,7 @@ TEST_F(Cuckoo, OnTheClockScreenAKeyEndsTheCallAtOnce) {
         d.display.copyPage(0, 1);
         ClockState screen;
         watching.pressCharAt(c.keySeconds, 'x');
-        cuckooCall(d, screen, c.soundSetting, 12);
+        cuckooCall(d, screen, c.soundOff, 12);
         EXPECT_NEAR(watching.monotonicSeconds(), c.keySeconds, 0.05) << "the call ends with the key";
         for (const SoundEntry& e : watching.heard) EXPECT_LE(e.startSeconds, c.keySeconds);
         EXPECT_EQ(screen.activePage, 0);
@@ -122,7 +122,7 @@ TEST_F(Cuckoo, OnTheClockScreenAKeyEndsTheCallAtOnce) {
 using SilentCuckoo = Cuckoo;
 
 TEST_F(SilentCuckoo, BalloonFlashesOncePerCallInSilence) {
-    cuckooCall(device, clock, 1, 3);
+    cuckooCall(device, clock, true, 3);
     EXPECT_TRUE(host.sounds().empty());
     const double twoSeconds = 36 / 18.2;
     ASSERT_EQ(host.changes.size(), 6u);

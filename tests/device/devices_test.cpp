@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "device/device.h"
 #include "support/test_host.h"
@@ -145,8 +146,43 @@ TEST(SystemClock, RoundsToTheSecondAndReadsMidnightAs24) {
     TestHost host({2000, 3, 1, 1, 2, 3, 45});
     Device device(host);
     EXPECT_DOUBLE_EQ(device.clock.secondsSinceMidnight(), 3723.45);
-    EXPECT_DOUBLE_EQ(secondsBetween(86399.9, 0.15), 0.25);
-    EXPECT_DOUBLE_EQ(secondsBetween(10.0, 10.25), 0.25);
+    EXPECT_DOUBLE_EQ(intervalSeconds(86399.9, 0.15), 0.25);
+    EXPECT_DOUBLE_EQ(intervalSeconds(10.0, 10.25), 0.25);
+}
+
+// The host's clock counts on through the Gregorian calendar's months, leap
+// days and years, forwards and back.
+TEST(SystemClock, CivilTimeCountsOnAcrossDaysMonthsAndYears) {
+    constexpr std::int64_t day = hundredthsPerDay;
+    struct Case {
+        CivilTime start;
+        std::int64_t hundredths;
+        CivilTime expected;
+    };
+    const Case cases[] = {
+        {{1999, 12, 31, 23, 59, 59, 99}, 1, {2000, 1, 1, 0, 0, 0, 0}},
+        {{2000, 2, 28, 12, 0, 0, 0}, day, {2000, 2, 29, 12, 0, 0, 0}},
+        {{1900, 2, 28, 12, 0, 0, 0}, day, {1900, 3, 1, 12, 0, 0, 0}},
+        {{2100, 3, 1, 0, 0, 0, 0}, -1, {2100, 2, 28, 23, 59, 59, 99}},
+        {{1583, 1, 1, 0, 0, 0, 5}, 366 * day, {1584, 1, 2, 0, 0, 0, 5}},
+        {{9999, 12, 31, 23, 0, 0, 0}, 3600 * 100, {10000, 1, 1, 0, 0, 0, 0}},
+    };
+    const auto fields = [](const CivilTime& t) {
+        return std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.hundredths};
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fields(addHundredths(c.start, c.hundredths)), fields(c.expected))
+            << c.start.year << "-" << c.start.month << " + " << c.hundredths;
+    }
+    struct DateCase {
+        int year, month, day;
+        bool civil;
+    };
+    const DateCase dates[] = {{2000, 2, 29, true}, {1900, 2, 29, false}, {2024, 4, 31, false},
+                              {2024, 12, 31, true}, {2024, 13, 1, false}, {2024, 1, 0, false}};
+    for (const DateCase& d : dates) {
+        EXPECT_EQ(isCivilDate(d.year, d.month, d.day), d.civil) << d.year << "-" << d.month << "-" << d.day;
+    }
 }
 
 TEST(RandomGenerator, FirstValuesAndSeeding) {

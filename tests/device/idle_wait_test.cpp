@@ -89,6 +89,29 @@ TEST(IdleWait, ALoopThatComparesClockReadingsSleepsToTheFlipAndStepsAsBefore) {
     }
 }
 
+// A loop that counts whole seconds since a reading (the clock's minute
+// mark) sleeps to the moment the count goes on, not a hundredth at a time.
+TEST(IdleWait, ALoopThatRoundsAnIntervalToWholeSecondsSleepsToTheNextOne) {
+    TestHost host({2000, 1, 1, 23, 59, 50, 0});  // across midnight too
+    Device device(host);
+    const double start = device.clock.secondsSinceMidnight();
+    std::vector<double> changes;
+    double counted = 0;
+    while (host.monotonicSeconds() < 20.0) {
+        const double whole = secondsBetween(start, device.clock.secondsSinceMidnight()).roundedSeconds();
+        if (whole != counted) {
+            changes.push_back(host.monotonicSeconds());
+            counted = whole;
+        }
+        device.keyboard.pollKey();
+    }
+    ASSERT_EQ(changes.size(), 20u);
+    // The count goes on at each half second (a hundredth after it where the
+    // half rounds to the even count below).
+    for (std::size_t i = 0; i < changes.size(); ++i) EXPECT_NEAR(changes[i], static_cast<double>(i) + 0.5, 0.015) << i;
+    EXPECT_LE(device.keyboard.polls(), 3 * changes.size()) << "one wakeup or so per second";
+}
+
 TEST(IdleWait, AKeyEndsALongSleepAtOnce) {
     // A loop that never looks at the clock can change only on a key: its
     // empty polls sleep until one comes.

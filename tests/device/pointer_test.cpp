@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
-#include "host/pointer_place.h"
+#include "host/screen/pointer_place.h"
 #include "support/test_host.h"
 
 namespace quendolin {
@@ -78,7 +79,7 @@ TEST_F(PointerFixture, APressLetGoOutsideItsAreaPressesNothing) {
 }
 
 TEST_F(PointerFixture, ADragHandsOnItsPointsWithOnlyTheLatestUnreadMove) {
-    keyboard.addHitArea({100, 100, 200, 200, HitArea::drag()});
+    keyboard.addHitArea({100, 100, 200, 200, HitArea::handOnPointer()});
     keyboard.pointer({Action::press, 150, 150});
     keyboard.pointer({Action::move, 160, 150});
     keyboard.pointer({Action::move, 250, 300});  // goes on outside the area
@@ -108,6 +109,38 @@ TEST_F(PointerFixture, AScreenShownAnewReachesNothingUntilItAddsItsAreas) {
 }
 
 // Each legend entry runs from its key's name to its last letter, in cells.
+// A screen's own places in an area that hands on the pointer: only a
+// release on the place that was pressed is a tap, whatever the moves between.
+TEST(TapTracker, ATapIsLetGoOnThePlaceItWasPressedOn) {
+    struct Event {
+        Action action;
+        int place;
+        int tapped;
+    };
+    struct Case {
+        const char* what;
+        int noPlace;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"pressed and let go on 3", 0, {{Action::press, 3, 0}, {Action::release, 3, 3}}},
+        {"moved off and back", 0, {{Action::press, 3, 0}, {Action::move, 4, 0}, {Action::release, 3, 3}}},
+        {"let go on another place", 0, {{Action::press, 3, 0}, {Action::release, 4, 0}}},
+        {"pressed between places", 0, {{Action::press, 0, 0}, {Action::release, 0, 0}}},
+        {"a drag does not count for the next press",
+         0,
+         {{Action::press, 3, 0}, {Action::release, 4, 0}, {Action::press, 4, 0}, {Action::release, 4, 4}}},
+        {"places from 0, none -1", -1, {{Action::press, 0, -1}, {Action::release, 0, 0}}},
+        {"none -1 let go elsewhere", -1, {{Action::press, 0, -1}, {Action::release, 2, -1}}},
+    };
+    for (const Case& c : cases) {
+        TapTracker tap(c.noPlace);
+        for (const Event& e : c.events) {
+            EXPECT_EQ(tap.tapped(KeyPress::pointer(e.action, 10, 10), e.place), e.tapped) << c.what;
+        }
+    }
+}
+
 TEST(Legend, EntriesSpanTheirKeyNameAndText) {
     struct Entry {
         int firstColumn;
@@ -122,12 +155,12 @@ TEST(Legend, EntriesSpanTheirKeyNameAndText) {
         {" f1 Hilfe    f2 Datum       f4 Tag",
          {{2, 8, KeyPress::extended(scan::f1)}, {14, 8, KeyPress::extended(scan::f2)}, {29, 6, KeyPress::extended(scan::f4)}}},
         {"f6 = Minuten +/- 5", {{1, 18, KeyPress::extended(scan::f6)}}},
-        {" +  = vorw\x84rts", {{2, 13, KeyPress::character('+')}}},
-        {"{ESC} = Aufh\x94ren", {{1, 16, KeyPress::character(chars::escape)}}},
-        {"\x1B\xD9 Enter = Antwort", {{1, 18, KeyPress::character(chars::enter)}}},
+        {" +  = vorwärts"_cp, {{2, 13, KeyPress::character('+')}}},
+        {"{ESC} = Aufhören"_cp, {{1, 16, KeyPress::character(chars::escape)}}},
+        {"←┘ Enter = Antwort"_cp, {{1, 18, KeyPress::character(chars::enter)}}},
         {"f10 = Hilfe: an ", {{1, 15, KeyPress::extended(scan::f10)}}},
         {"f1 = Hilfe f2 = Datum", {{1, 10, KeyPress::extended(scan::f1)}, {12, 10, KeyPress::extended(scan::f2)}}},
-        {"\x18   PgUp", {{1, 1, KeyPress::extended(scan::up)}, {5, 4, KeyPress::extended(scan::pageUp)}}},
+        {"↑   PgUp"_cp, {{1, 1, KeyPress::extended(scan::up)}, {5, 4, KeyPress::extended(scan::pageUp)}}},
         {"Richtig    Falsch", {}},
         {"Stell die Uhr! ", {}},
     };

@@ -36,30 +36,30 @@ TEST_F(AnswerWordsTest, ModelsAreTheClocksOwnSentences) {
     const ClockType twelve = ClockType::twelveHour, twentyFour = ClockType::twentyFourHour;
     const Sprechweise lehrbuch = Sprechweise::lehrbuch, alltag = Sprechweise::alltag, suedOst = Sprechweise::suedOst;
     const std::array<Case, 16> cases = {{
-        {twentyFour, lehrbuch, 15, 20, "f\x81nfzehn Uhr zwanzig", "zwanzig Minuten nach drei"},
+        {twentyFour, lehrbuch, 15, 20, "fünfzehn Uhr zwanzig"_cp, "zwanzig Minuten nach drei"},
         {twelve, lehrbuch, 15, 20, "drei Uhr zwanzig", "zwanzig Minuten nach drei"},
-        {twelve, lehrbuch, 20, 30, "acht Uhr drei\xE1ig", "halb neun"},
-        {twelve, lehrbuch, 0, 15, "null Uhr f\x81nfzehn", "Viertel nach zw\x94lf"},
-        {twentyFour, lehrbuch, 0, 45, "null Uhr f\x81nfundvierzig", "Viertel vor eins"},
-        {twentyFour, lehrbuch, 12, 30, "zw\x94lf Uhr drei\xE1ig", "halb eins"},
+        {twelve, lehrbuch, 20, 30, "acht Uhr dreißig"_cp, "halb neun"},
+        {twelve, lehrbuch, 0, 15, "null Uhr fünfzehn"_cp, "Viertel nach zwölf"_cp},
+        {twentyFour, lehrbuch, 0, 45, "null Uhr fünfundvierzig"_cp, "Viertel vor eins"},
+        {twentyFour, lehrbuch, 12, 30, "zwölf Uhr dreißig"_cp, "halb eins"},
         {twentyFour, lehrbuch, 1, 0, "ein Uhr", "ein Uhr"},
         {twentyFour, lehrbuch, 13, 0, "dreizehn Uhr", "ein Uhr"},
-        {twentyFour, lehrbuch, 0, 0, "null Uhr", "zw\x94lf Uhr"},
-        {twentyFour, lehrbuch, 6, 59, "sechs Uhr neunundf\x81nfzig", "eine Minute vor sieben"},
+        {twentyFour, lehrbuch, 0, 0, "null Uhr", "zwölf Uhr"_cp},
+        {twentyFour, lehrbuch, 6, 59, "sechs Uhr neunundfünfzig"_cp, "eine Minute vor sieben"},
         {twentyFour, lehrbuch, 1, 1, "ein Uhr eins", "eine Minute nach eins"},
-        {twentyFour, lehrbuch, 23, 40, "dreiundzwanzig Uhr vierzig", "zwanzig Minuten vor zw\x94lf"},
-        {twentyFour, alltag, 9, 25, "neun Uhr f\x81nfundzwanzig", "f\x81nf vor halb zehn"},
-        {twentyFour, alltag, 0, 31, "null Uhr einunddrei\xE1ig", "eine Minute nach halb eins"},
-        {twentyFour, suedOst, 9, 15, "neun Uhr f\x81nfzehn", "viertel zehn"},
-        {twelve, suedOst, 12, 45, "zw\x94lf Uhr f\x81nfundvierzig", "dreiviertel eins"},
+        {twentyFour, lehrbuch, 23, 40, "dreiundzwanzig Uhr vierzig", "zwanzig Minuten vor zwölf"_cp},
+        {twentyFour, alltag, 9, 25, "neun Uhr fünfundzwanzig"_cp, "fünf vor halb zehn"_cp},
+        {twentyFour, alltag, 0, 31, "null Uhr einunddreißig"_cp, "eine Minute nach halb eins"},
+        {twentyFour, suedOst, 9, 15, "neun Uhr fünfzehn"_cp, "viertel zehn"},
+        {twelve, suedOst, 12, 45, "zwölf Uhr fünfundvierzig"_cp, "dreiviertel eins"},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
         clock.clockType = c.clockType;
         clock.sprechweise = c.sprechweise;
         const QuizAnswer answer = buildAnswerWords(clock, c.hour, c.minute);
-        EXPECT_EQ(joined(answer.sentences[0].model().words), c.official);
-        EXPECT_EQ(joined(answer.sentences[1].model().words), c.colloquial);
+        EXPECT_EQ(joined(answer.official.model().words), c.official);
+        EXPECT_EQ(joined(answer.colloquial.model().words), c.colloquial);
     }
     EXPECT_EQ(clock.numberWords[1], "eins") << "the short form never goes into the table";
 }
@@ -67,7 +67,7 @@ TEST_F(AnswerWordsTest, ModelsAreTheClocksOwnSentences) {
 // The official sentence after the given "Es ist" on row 8, on to row 10; the
 // colloquial one two words on row 14, the rest on row 16, one blank apart.
 TEST(AnswerPlaces, WordsStandWhereTheClockWritesItsSentences) {
-    EXPECT_EQ(wordPlaces(officialPlace, {"f\x81nfzehn", "Uhr", "zwanzig"}),
+    EXPECT_EQ(wordPlaces(officialPlace, {"fünfzehn"_cp, "Uhr", "zwanzig"}),
               (std::vector<TextPlace>{{8, 63}, {10, 56}, {10, 60}}));
     EXPECT_EQ(wordPlaces(colloquialPlace, {"zwanzig", "Minuten", "nach", "drei"}),
               (std::vector<TextPlace>{{14, 56}, {14, 64}, {16, 56}, {16, 61}}));
@@ -136,8 +136,8 @@ TEST_F(AnswerWordsTest, TheListHoldsEveryWordOfEveryAcceptedAnswerOnce) {
                     const std::vector<std::string> words = listWords(quiz);
                     longest = std::max(longest, words.size());
                     EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "a word twice";
-                    for (const SentenceJudge& sentence : quiz.answer.sentences) {
-                        for (const AcceptedSentence& form : sentence.accepted()) {
+                    for (const AnswerSentence sentence : answerSentences) {
+                        for (const AcceptedSentence& form : quiz.answer.judgeOf(sentence).accepted()) {
                             for (const std::string& word : form.words) {
                                 EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
                             }
@@ -170,10 +170,10 @@ TEST_F(AnswerWordsTest, TheSixFixedWordsKeepTheirPlacesAndTheOthersAreShuffled) 
         std::set<std::string> own;
     };
     const std::array<Case, 4> cases = {{
-        {Sprechweise::lehrbuch, 9, 45, {"neun", "f\x81nfundvierzig", "zehn", "dreiviertel"}},
-        {Sprechweise::suedOst, 21, 15, {"einundzwanzig", "f\x81nfzehn", "neun", "zehn", "Viertel"}},
+        {Sprechweise::lehrbuch, 9, 45, {"neun", "fünfundvierzig"_cp, "zehn", "dreiviertel"}},
+        {Sprechweise::suedOst, 21, 15, {"einundzwanzig", "fünfzehn"_cp, "neun", "zehn", "Viertel"}},
         {Sprechweise::lehrbuch, 3, 0, {"drei"}},
-        {Sprechweise::alltag, 6, 59, {"sechs", "neunundf\x81nfzig", "eine", "Minute", "sieben"}},
+        {Sprechweise::alltag, 6, 59, {"sechs", "neunundfünfzig"_cp, "eine", "Minute", "sieben"}},
     }};
     RandomGenerator random;
     for (const Case& c : cases) {

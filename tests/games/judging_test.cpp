@@ -21,7 +21,7 @@
 namespace quendolin::testing {
 namespace {
 
-enum class Sentence { official = 0, colloquial = 1 };
+using Sentence = AnswerSentence;
 
 struct Typed {
     bool finished = false;
@@ -49,8 +49,7 @@ Typed typeSentence(ClockType clockType, Sprechweise chosen, int hour, int minute
     clock.clockType = clockType;
     clock.sprechweise = chosen;
     QuizAnswer answer = buildAnswerWords(clock, hour, minute);
-    const auto index = static_cast<std::size_t>(sentence);
-    SentenceJudge& judge = answer.sentences[index];
+    SentenceJudge& judge = answer.judgeOf(sentence);
     Typed typed;
     for (char c : cp437Of(utf8)) {
         if (c == ' ') continue;
@@ -64,7 +63,7 @@ Typed typeSentence(ClockType clockType, Sprechweise chosen, int hour, int minute
     typed.finished = judge.finished();
     for (const std::string& word : judge.lead().words) typed.shown += (typed.shown.empty() ? "" : " ") + word;
     typed.shown = cp437ToUtf8(typed.shown);
-    if (typed.finished && typed.wrongLetters == 0) typed.line = cp437ToUtf8(alsoRightLine(answer, index));
+    if (typed.finished && typed.wrongLetters == 0) typed.line = cp437ToUtf8(alsoRightLine(answer, sentence));
     return typed;
 }
 Typed typeSentence(const Typing& t) {
@@ -253,7 +252,7 @@ TEST(Judging, ChosenWordsNarrowTheFormsAsTypedLettersDo) {
         QuizAnswer answer = buildAnswerWords(clock, hour, minute);
         std::string result;
         for (std::string_view word : words) {
-            switch (answer.sentences[1].judgeWord(cp437Of(word))) {
+            switch (answer.colloquial.judgeWord(cp437Of(word))) {
                 case SentenceJudge::Judgement::right:
                     result += 'r';
                     break;
@@ -264,7 +263,7 @@ TEST(Judging, ChosenWordsNarrowTheFormsAsTypedLettersDo) {
                     result += 'w';
             }
         }
-        return result + (answer.sentences[1].finished() ? "." : "");
+        return result + (answer.colloquial.finished() ? "." : "");
     };
     EXPECT_EQ(judgements(9, 15, {"viertel", "zehn"}), "rr.");
     EXPECT_EQ(judgements(9, 15, {"Viertel", "zehn"}), "rr.") << "a capital to begin with";
@@ -287,9 +286,9 @@ TEST(Judging, NoAcceptedFormBeginsAnother) {
             for (int hour = 0; hour < 24; ++hour) {
                 for (int minute = 0; minute < 60; ++minute) {
                     const QuizAnswer answer = buildAnswerWords(clock, hour, minute);
-                    for (const SentenceJudge& sentence : answer.sentences) {
-                        for (const AcceptedSentence& a : sentence.accepted()) {
-                            for (const AcceptedSentence& b : sentence.accepted()) {
+                    for (const AnswerSentence sentence : answerSentences) {
+                        for (const AcceptedSentence& a : answer.judgeOf(sentence).accepted()) {
+                            for (const AcceptedSentence& b : answer.judgeOf(sentence).accepted()) {
                                 std::string la, lb;
                                 for (const auto& w : a.words) la += w;
                                 for (const auto& w : b.words) lb += w;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/display.h"
-#include "host/screen_text.h"
+#include "host/screen/screen_text.h"
 
 namespace quendolin {
 namespace {

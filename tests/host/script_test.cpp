@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "device/keyboard.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "device/system_clock.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 
 namespace quendolin {
 namespace {
@@ -22,7 +23,7 @@ Script parsed(const std::string& text) {
 }
 
 TEST(Script, CommandsAndTheirInstants) {
-    const Script s = parsed("# a comment\n\nwait 1.5\nkey Enter F5 Alt+U Ctrl+a \xC3\xA4 S Shift\nwait .25\n"
+    const Script s = parsed("# a comment\n\nwait 1.5\nkey Enter F5 Alt+U Ctrl+a ä S Shift\nwait .25\n"
                             "type Es ist\nshot clock-1\n");
     ASSERT_EQ(s.commands.size(), 7u + 6u + 1u + 1u);
     const HostKey expected[] = {

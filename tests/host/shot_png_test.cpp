@@ -8,8 +8,8 @@
 
 #include <stb_image.h>
 
-#include "host/frame_render.h"
-#include "host/shot_png.h"
+#include "host/screen/frame_render.h"
+#include "host/headless/shot_png.h"
 
 namespace quendolin {
 namespace {

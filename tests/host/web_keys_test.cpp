@@ -7,7 +7,7 @@
 #include <string>
 
 #include "device/keyboard.h"
-#include "host/web_keys.h"
+#include "host/web/web_keys.h"
 
 namespace quendolin {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/web_record_messages.h"
+#include "host/web/web_record_messages.h"
 
 namespace quendolin {
 namespace {
@@ -81,14 +81,18 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
     answer.wrongCount = 2;
     answer.wrongInput = "f\xC3\xBCnf";
     answer.seconds = 12.25;
-    EXPECT_EQ(answerValues(answer), "[\"2026-12-21 09:05:07\",\"quiz\",\"typing\",4,12,null,\"weak\",21,45,"
-                                    "\"quarter-to\",\"Viertel vor zehn\",0,2,\"f\xC3\xBCnf\",12.25]");
-    const auto rows = splitReply(replyOf({"2026-12-21 09:05:07", "quiz", "typing", "4", "12", "", "weak", "21", "45",
-                                          "quarter-to", "Viertel vor zehn", "0", "2", "f\xC3\xBCnf", "12.25"}),
+    // By the record's columns, as schema.sql names them.
+    EXPECT_EQ(answerValues(answer), "{\"at\":\"2026-12-21 09:05:07\",\"game\":\"quiz\",\"mode\":\"typing\",\"level\":4,"
+                                    "\"clock_hours\":12,\"sprechweise\":null,\"asked_hour\":21,\"asked_minute\":45,"
+                                    "\"time_kind\":\"quarter-to\",\"answer\":\"Viertel vor zehn\",\"right\":0,"
+                                    "\"wrong_count\":2,\"wrong_input\":\"f\xC3\xBCnf\",\"seconds\":12.25,\"practice\":\"weak\"}");
+    // The worker's SELECT, in the schema's order of the columns.
+    const auto rows = splitReply(replyOf({"2026-12-21 09:05:07", "quiz", "typing", "4", "12", "", "21", "45",
+                                          "quarter-to", "Viertel vor zehn", "0", "2", "f\xC3\xBCnf", "12.25", "weak"}),
                                  answerColumns);
     ASSERT_TRUE(rows && rows->size() == 1);
     const RecordedAnswer back = answerFromRow(rows->front());
-    EXPECT_EQ(recordTime(back.at), "2026-12-21 09:05:07");
+    EXPECT_EQ(recordTimeText(back.at), "2026-12-21 09:05:07");
     EXPECT_EQ(std::tie(back.game, back.mode, back.level, back.clockHours, back.sprechweise, back.practice),
               std::tie(answer.game, answer.mode, answer.level, answer.clockHours, answer.sprechweise, answer.practice));
     EXPECT_EQ(std::tie(back.askedHour, back.askedMinute, back.timeKind, back.answer, back.right),
@@ -107,21 +111,28 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
     game.percent = 90;
     game.grade = 2;
     game.completed = true;
-    EXPECT_EQ(gameValues(game), R"(["2026-01-02 23:59:58","set-the-clock","heard",5,24,"nach halb","random",9,1,90,2,1,null])");
+    EXPECT_EQ(gameValues(game), R"({"at":"2026-01-02 23:59:58","game":"set-the-clock","mode":"heard","level":5,)"
+                                R"("clock_hours":24,"sprechweise":"nach halb","right_count":9,"wrong_count":1,"percent":90,)"
+                                R"("grade":2,"completed":1,"practice":"random","letter_percent":null})");
     FinishedGame quiz = game;
     quiz.game = "quiz";
     quiz.letterPercent = 97;
-    EXPECT_TRUE(gameValues(quiz).ends_with(",9,1,90,2,1,97]")) << "the share of right letters, last";
-    const auto gameRows = splitReply(replyOf({"2026-01-02 23:59:58", "set-the-clock", "heard", "5", "24", "nach halb",
-                                              "random", "9", "1", "90", "2", "1"}),
+    EXPECT_TRUE(gameValues(quiz).ends_with(R"("letter_percent":97})")) << "the share of right letters";
+    const auto gameRows = splitReply(replyOf({"2026-01-02 23:59:58", "quiz", "heard", "5", "24", "nach halb", "9", "1",
+                                              "90", "2", "1", "random", "97"}),
                                      gameColumns);
     ASSERT_TRUE(gameRows && gameRows->size() == 1);
     const FinishedGame gameBack = gameFromRow(gameRows->front());
-    EXPECT_EQ(recordTime(gameBack.at), "2026-01-02 23:59:58");
+    EXPECT_EQ(recordTimeText(gameBack.at), "2026-01-02 23:59:58");
     EXPECT_EQ(std::tie(gameBack.game, gameBack.mode, gameBack.level, gameBack.clockHours, gameBack.sprechweise),
-              std::tie(game.game, game.mode, game.level, game.clockHours, game.sprechweise));
+              std::tie(quiz.game, quiz.mode, quiz.level, quiz.clockHours, quiz.sprechweise));
     EXPECT_EQ(std::tie(gameBack.rightCount, gameBack.wrongCount, gameBack.percent, gameBack.grade, gameBack.completed),
-              std::tie(game.rightCount, game.wrongCount, game.percent, game.grade, game.completed));
+              std::tie(quiz.rightCount, quiz.wrongCount, quiz.percent, quiz.grade, quiz.completed));
+    EXPECT_EQ(std::tie(gameBack.practice, gameBack.letterPercent), std::tie(quiz.practice, quiz.letterPercent));
+    // A game without the share reads as none, not 0.
+    std::vector<std::string> withoutShare = gameRows->front();
+    withoutShare.back() = "";
+    EXPECT_EQ(gameFromRow(withoutShare).letterPercent, std::nullopt);
 }
 
 }  // namespace

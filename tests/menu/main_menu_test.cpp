@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "device/device.h"
@@ -18,7 +19,7 @@ using testing::TestHost;
 
 struct ProgramCalls {
     int clock = 0, calendar = 0, conversion = 0;
-    int soundOffSeen = -1;
+    std::optional<bool> soundOffSeen;
 };
 ProgramCalls calls;
 
@@ -87,13 +88,13 @@ TEST(MainMenu, OtherKeysMoveTheSelectionAndOnlyLowerCaseSSwitchesSound) {
     MainMenu menu;
     runMenuWith(host, device, menu, {ch(' '), {HostKey::Kind::extended, scan::f1}, ch('S')});
     EXPECT_EQ(menu.selectedProgram, 1) << "three presses go round to the clock";
-    EXPECT_EQ(device.sound.soundOff(), 0);
+    EXPECT_FALSE(device.sound.soundOff());
 
     TestHost host2;
     Device device2(host2);
     MainMenu menu2;
     runMenuWith(host2, device2, menu2, {ch('s')});
-    EXPECT_EQ(device2.sound.soundOff(), 1);
+    EXPECT_TRUE(device2.sound.soundOff());
     EXPECT_EQ(menu2.selectedProgram, 1);
     // The cuckoo called once at the start, and came out silently after "s".
     EXPECT_EQ(host2.sounds().size(), 3u);
@@ -106,10 +107,10 @@ TEST(MainMenu, EnterRunsTheSelectedProgramAndTheMenuStartsAfresh) {
     runMenuWith(host, device, menu,
                 {ch('s'), ch(chars::enter), ch('x'), ch(chars::enter), ch('x'), ch(chars::enter), ch(' ')});
     EXPECT_EQ(calls.clock, 1);
-    EXPECT_EQ(calls.soundOffSeen, 1) << "the clock gets the menu's setting";
+    EXPECT_EQ(calls.soundOffSeen, true) << "the clock gets the menu's setting";
     EXPECT_EQ(calls.calendar, 1);
     EXPECT_EQ(calls.conversion, 1);
-    EXPECT_EQ(device.sound.soundOff(), 1) << "the cuckoo stays silent after a program";
+    EXPECT_TRUE(device.sound.soundOff()) << "the cuckoo stays silent after a program";
     EXPECT_EQ(menu.selectedProgram, 1) << "the selection stayed on Mesurio, one key on from which is the clock";
     EXPECT_EQ(device.display.mode(), ScreenMode::graphics);
     EXPECT_EQ(testing::readGraphicsText(device.display, 0, 17, 5, 9), "Tickolino");

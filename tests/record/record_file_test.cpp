@@ -69,6 +69,12 @@ TEST(RecordFile, KeepsAnswersGamesAndSettingsInAWalFileOfTheLatestVersion) {
         game.grade = 2;
         game.completed = true;
         opening.file->gameFinished(game);
+        FinishedGame quiz = game;
+        quiz.game = "quiz";
+        quiz.sprechweise = "alltag";
+        quiz.practice = "weak";
+        quiz.letterPercent = 97;
+        opening.file->gameFinished(quiz);
         opening.file->keepSetting("sound", "silent");
         opening.file->keepSetting("sound", "calling");
         EXPECT_EQ(count(opening.file->handle(), "PRAGMA user_version"), latestRecordVersion());
@@ -83,10 +89,16 @@ TEST(RecordFile, KeepsAnswersGamesAndSettingsInAWalFileOfTheLatestVersion) {
     EXPECT_EQ(answers[0].at.minute, 15);
     EXPECT_EQ(answers[0].askedMinute, 20);
     const auto games = again.file->games();
-    ASSERT_EQ(games.size(), 1U);
+    ASSERT_EQ(games.size(), 2U);
     EXPECT_EQ(games[0].mode, "heard");
     EXPECT_EQ(games[0].percent, 90);
     EXPECT_TRUE(games[0].completed);
+    EXPECT_EQ(std::tie(games[0].sprechweise, games[0].practice, games[0].letterPercent),
+              std::make_tuple(std::string(), std::string("random"), std::optional<int>()));
+    EXPECT_EQ(std::tie(games[1].sprechweise, games[1].practice, games[1].letterPercent),
+              std::make_tuple(std::string("alltag"), std::string("weak"), std::optional<int>(97)));
+    EXPECT_EQ(count(again.file->handle(), "SELECT count(*) FROM games WHERE sprechweise IS NULL"), 1)
+        << "no Sprechweise is kept as none";
     EXPECT_EQ(again.file->setting("sound"), "calling");
     EXPECT_EQ(again.file->setting("nothing"), std::nullopt);
     sqlite3* db = again.file->handle();
@@ -125,6 +137,7 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
         EXPECT_EQ(std::make_tuple(games[0].rightCount, games[0].wrongCount, games[0].percent, games[0].grade),
                   std::make_tuple(1, 1, 50, 5));
         EXPECT_EQ(count(opening.file->handle(), "SELECT letter_percent FROM games WHERE game = 'quiz'"), 96);
+        EXPECT_EQ(games[0].letterPercent, 96);
         if (version == 2) {
             EXPECT_EQ(games[1].percent, 67) << "2 of 3, rounded";
             EXPECT_EQ(
@@ -647,7 +660,12 @@ TEST(RecordFile, ReadingOnlyTakesTheRecordAsItIsAndChangesNoByte) {
             const auto answers = opening.file->answers();
             ASSERT_EQ(answers.size(), c.answers);
             EXPECT_EQ(answers.back().practice, "random");
-            EXPECT_EQ(opening.file->games().size(), c.version == 1 ? 1U : 0U);
+            const auto games = opening.file->games();
+            ASSERT_EQ(games.size(), c.version == 1 ? 1U : 0U);
+            // Version 1 had no share of right letters: none, as it was.
+            if (c.version == 1) {
+                EXPECT_EQ(games.front().letterPercent, std::nullopt);
+            }
         }
         const auto after = folderContents(folder.path);
         EXPECT_TRUE(after == before) << "before: " << described(before) << "\nafter: " << described(after);

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "menu/main_menu.h"
 #include "record/record_file.h"
 #include "support/record_folder.h"

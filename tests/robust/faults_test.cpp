@@ -8,7 +8,7 @@
 #include "clock/clock.h"
 #include "conversion/conversion_tables.h"
 #include "device/system_clock.h"
-#include "host/script.h"
+#include "host/headless/script.h"
 #include "support/headless_run.h"
 
 namespace quendolin::robust {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "device/device.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "menu/main_menu.h"
 #include "robust/heap_count.h"
 #include "support/screen_text.h"

@@ -27,9 +27,9 @@
 #include "conversion/mesurio.h"
 #include "device/device.h"
 #include "games/games.h"
-#include "host/frame_render.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/screen/frame_render.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "menu/main_menu.h"
 #include "robust/storm_clock.h"
 
@@ -622,12 +622,12 @@ void Session::checkState() {
             if (i != 2 && i != 5) shaped = date[i] >= '0' && date[i] <= '9';
         }
         if (!shaped) broken("calendar date '%s' is not mm-dd-yyyy", date.c_str());
-        const DateParts parts = readDate(date);
+        const std::chrono::year_month_day parts = readDate(date);
         // Only a machine whose own date is older than the calendar gives such a
         // year, and the calendar then ends the suite at once.
-        const bool earlyMachine = start_.year < firstCalendarYear && parts.year == start_.year;
-        if (parts.month < 1 || parts.month > 12 || parts.day < 1 || parts.day > 31 ||
-            (parts.year < firstCalendarYear && !earlyMachine))
+        const bool earlyMachine = start_.year < firstCalendarYear && yearOf(parts) == start_.year;
+        if (monthOf(parts) < 1 || monthOf(parts) > 12 || dayOf(parts) < 1 || dayOf(parts) > 31 ||
+            (yearOf(parts) < firstCalendarYear && !earlyMachine))
             broken("calendar date '%s' is out of range", date.c_str());
     }
 

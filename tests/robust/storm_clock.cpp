@@ -89,10 +89,10 @@ void checkGames(ClockMemory& memory, bool& gameStarted) {
             fail("quiz word list cursor %d of %d", q.listCursor, entries);
         if (q.answer.minute < 0 || q.answer.minute > 59 || q.answer.hour < 0 || q.answer.hour > 23)
             fail("quiz asks %d.%02d", q.answer.hour, q.answer.minute);
-        for (std::size_t sentence = 0; sentence < q.answer.sentences.size(); ++sentence) {
-            const SentenceJudge& judge = q.answer.sentences[sentence];
+        for (const AnswerSentence sentence : answerSentences) {
+            const SentenceJudge& judge = q.answer.judgeOf(sentence);
             const auto& words = judge.lead().words;
-            const std::vector<TextPlace> places = wordPlaces(sentencePlaces[sentence], words);
+            const std::vector<TextPlace> places = wordPlaces(placeOf(sentence), words);
             for (std::size_t k = 0; k < words.size(); ++k) {
                 const int last = places[k].column + static_cast<int>(words[k].size()) - 1;
                 if (places[k].row < 1 || places[k].row > textRows || places[k].column < 1 || last > graphicsColumns)

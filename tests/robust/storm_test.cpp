@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/frame_render.h"
+#include "host/screen/frame_render.h"
 #include "robust/storm.h"
 #include "support/headless_run.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/headless_host.h"
+#include "device/system_clock.h"
 
 namespace quendolin::testing {
 

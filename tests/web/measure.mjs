@@ -17,7 +17,7 @@ const idleSeconds = 10;
 const loads = 7;
 const sentences = 7;
 const voiceFiles = ["speech.js", "speech-worker.js", "espeak-ng.js", "espeak-ng.data"];
-const recordFiles = ["record.js", "record-worker.js", "record-schema.sql", "sqlite3.js", "sqlite3.wasm"];
+const recordFiles = ["record.js", "record-worker.js", "record-columns.js", "record-schema.sql", "sqlite3.js", "sqlite3.wasm"];
 const answersKept = 41;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

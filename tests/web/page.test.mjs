@@ -651,7 +651,7 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
 
 const screenLines = (page) => page.evaluate(() => Module.screenLines());
 
-const recordFiles = ["/record.js", "/record-worker.js", "/record-schema.sql", "/sqlite3.js", "/sqlite3.wasm"];
+const recordFiles = ["/record.js", "/record-worker.js", "/record-columns.js", "/record-schema.sql", "/sqlite3.js", "/sqlite3.wasm"];
 const recordNote = (page) => page.evaluate(() => document.getElementById("record-note")?.textContent ?? null);
 const noRecord = "Ohne Aufzeichnung gibt es keinen Fortschritt.";
 
@@ -682,10 +682,14 @@ async function progressLine(page) {
   return line;
 }
 
-// The answers the page's record holds, read as the suite reads them.
+// The answers the page's record holds, read as the suite reads them, each
+// by the names of the record's columns.
 const storedAnswers = (page) => page.evaluate(async () => {
   const store = await Module.openRecord();
-  return store ? store.ask("answers", []) : null;
+  if (!store) return null;
+  const rows = await store.ask("answers", []);
+  const columns = (await import("./record-columns.js")).recordColumns.answers;
+  return rows.map((row) => Object.fromEntries(columns.map((column, i) => [column, row[i]])));
 });
 
 test("the record loads with the first answer and is kept across a reload and offline", withinTime, async (t) => {
@@ -701,11 +705,11 @@ test("the record loads with the first answer and is kept across a reload and off
   // and its kind's box.
   await page.keyboard.press("Enter");
   const rows = await until(async () => (await storedAnswers(page))?.length === 1 && storedAnswers(page), "the answer kept");
-  assert.deepEqual([rows[0][1], rows[0][6], rows[0][10]], ["set-the-clock", "weak", "0:00"]);
+  assert.deepEqual([rows[0].game, rows[0].practice, rows[0].answer], ["set-the-clock", "weak", "0:00"]);
   const boxes = await page.evaluate(async () => (await Module.openRecord()).ask("boxes", ["set-the-clock"]));
-  const right = rows[0][11] === "1";
+  const right = rows[0].right === "1";
   // Wrong (all but midnight): box 1, due two questions on; right: box 2, resting four.
-  assert.deepEqual(boxes, [[rows[0][9], right ? "2" : "1", right ? "5" : "3"]]);
+  assert.deepEqual(boxes, [[rows[0].time_kind, right ? "2" : "1", right ? "5" : "3"]]);
   assert.deepEqual(asked().sort(), [...recordFiles].sort());
   assert.equal(await recordNote(page), null, "no line about the record");
 
@@ -813,7 +817,7 @@ test("a record of an earlier version is brought up to date in the page, one of a
   // Of the fixture's two answers, the one after the hour was wrong: the weakest kind.
   assert.match(await progressLine(earlier), /^\S.* 0 %$/);
   const rows = await storedAnswers(earlier);
-  assert.deepEqual(rows.map((row) => [row[9], row[6]]), [["quarter-to", "random"], ["minutes-after", "random"]]);
+  assert.deepEqual(rows.map((row) => [row.time_kind, row.practice]), [["quarter-to", "random"], ["minutes-after", "random"]]);
   assert.equal(await recordNote(earlier), null);
 
   const newer = await openCopy();

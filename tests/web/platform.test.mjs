@@ -172,9 +172,14 @@ async function playQuiz(suite, wrongFirst) {
   await suite.shown("reportCard");
 }
 
-// What this browser's record of the learner holds, as the suite reads it.
+// What this browser's record of the learner holds, as the suite reads it:
+// an answer's or a game's row by the names of the record's columns.
 const localRecord = (suite, question, values = []) =>
-  suite.frame.evaluate(async ({ question, values }) => (await Module.openRecord()).ask(question, values), { question, values });
+  suite.frame.evaluate(async ({ question, values }) => {
+    const rows = await (await Module.openRecord()).ask(question, values);
+    const columns = (await import("./record-columns.js")).recordColumns[question];
+    return columns ? rows.map((row) => Object.fromEntries(columns.map((column, i) => [column, row[i]]))) : rows;
+  }, { question, values });
 
 const timespanSeconds = (text) => text.split(":").reduce((sum, part) => sum * 60 + Number(part), 0);
 
@@ -217,14 +222,14 @@ test("in a platform the games report to its gradebook, the session ends with the
   assert.equal(answers.length, 40);
   interactions.forEach((interaction, n) => {
     const answer = answers[n];
-    assert.equal(interaction.id, `${answer[1]}-${answer[7].padStart(2, "0")}${answer[8].padStart(2, "0")}`);
+    assert.equal(interaction.id, `${answer.game}-${answer.asked_hour.padStart(2, "0")}${answer.asked_minute.padStart(2, "0")}`);
     assert.equal(interaction.type, "fill-in");
-    assert.equal(interaction.student_response, answer[10]);
-    assert.equal(interaction.result, answer[11] === "1" ? "correct" : "wrong");
+    assert.equal(interaction.student_response, answer.answer);
+    assert.equal(interaction.result, answer.right === "1" ? "correct" : "wrong");
     // To the hundredth the timespan holds (a half rounded up).
-    assert.ok(Math.abs(timespanSeconds(interaction.latency) - Number(answer[14])) < 0.0051,
-              `latency ${interaction.latency} for ${answer[14]} s`);
-    assert.equal(interaction.time, answer[0].slice(11));
+    assert.ok(Math.abs(timespanSeconds(interaction.latency) - Number(answer.seconds)) < 0.0051,
+              `latency ${interaction.latency} for ${answer.seconds} s`);
+    assert.equal(interaction.time, answer.at.slice(11));
   });
   const latencies = (await first.calls()).filter((call) => /^cmi\.interactions\.\d+\.latency$/.test(call.args[0]));
   assert.equal(latencies.length, 40);
@@ -235,10 +240,12 @@ test("in a platform the games report to its gradebook, the session ends with the
 
   // The local record and the platform agree about every game.
   const games = await localRecord(first, "games");
-  assert.deepEqual(games.map((game) => [game[1], game[9], game[11]]), [["set-the-clock", "100", "1"], ["quiz", games[1][9], "1"]]);
+  assert.deepEqual(games.map((game) => [game.game, game.percent, game.completed]),
+                   [["set-the-clock", "100", "1"], ["quiz", games[1].percent, "1"]]);
   // Five answers began with a wrong key: 15 right of 20, as the card shows it.
-  assert.deepEqual([games[1][7], games[1][8], games[1][9]], ["15", "5", "75"], "the quiz's card");
-  assert.equal(String(Math.max(...games.filter((g) => g[11] === "1").map((g) => Number(g[9])))), data.core.score.raw);
+  assert.deepEqual([games[1].right_count, games[1].wrong_count, games[1].percent], ["15", "5", "75"], "the quiz's card");
+  assert.equal(String(Math.max(...games.filter((g) => g.completed === "1").map((g) => Number(g.percent)))),
+               data.core.score.raw);
 
   // The suspend data: the setting, and the boxes this browser's record keeps.
   const suspended = JSON.parse(data.suspend_data);

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/window/sdl_picture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "device/host.h"
+#include "host/screen/frame_render.h"
+
+namespace quendolin {
+
+void ScaleMap::build(int length, int pictureLength) {
+    source.resize(static_cast<std::size_t>(length));
+    first.assign(static_cast<std::size_t>(pictureLength) + 1, length);
+    for (int c = length - 1; c >= 0; --c) {
+        const int p = static_cast<int>(static_cast<long long>(c) * pictureLength / length);
+        source[static_cast<std::size_t>(c)] = p;
+        first[static_cast<std::size_t>(p)] = c;
+    }
+    for (int p = pictureLength - 1; p >= 0; --p)
+        first[static_cast<std::size_t>(p)] = std::min(first[static_cast<std::size_t>(p)],
+                                                      first[static_cast<std::size_t>(p) + 1]);
+    widest = 0;
+    for (std::size_t p = 0; p < static_cast<std::size_t>(pictureLength); ++p)
+        widest = std::max(widest, first[p + 1] - first[p]);
+}
+
+void ScaleMap::scaleRow(const std::uint32_t* from, std::uint32_t* to, int left, int right) const {
+    const auto at = [this](int p) { return first[static_cast<std::size_t>(p)]; };
+    if (widest == 2) {
+        // Up to twice the picture's width (the window's usual size): each
+        // pixel is written twice, and where it covers one column only
+        // the next pixel's first write replaces the spare one.
+        for (int p = left; p < right; ++p) {
+            std::uint32_t* out = to + at(p);
+            out[0] = out[1] = from[p];
+        }
+        std::fill(to + at(right), to + at(right + 1), from[right]);
+        return;
+    }
+    for (int c = at(left); c < at(right + 1); ++c) to[c] = from[source[static_cast<std::size_t>(c)]];
+}
+
+WindowPicture::WindowPicture() {
+    window_ = SDL_CreateWindow("Quendolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) throw HostFailure(std::string("cannot open a window: ") + SDL_GetError());
+    frame_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    shown_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    // The window surface needs no GPU: a scaled blit of the 640x350 frame.
+    frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(frame_.get(), frameWidth, frameHeight, 32, frameWidth * 4,
+                                                       SDL_PIXELFORMAT_RGB888);
+    if (frameSurface_ == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        throw HostFailure("cannot draw in the window: " + error);
+    }
+}
+
+WindowPicture::~WindowPicture() {
+    SDL_FreeSurface(frameSurface_);
+    SDL_DestroyWindow(window_);
+}
+
+PicturePlace WindowPicture::place() const {
+    return {static_cast<double>(place_.x), static_cast<double>(place_.y), static_cast<double>(place_.w),
+            static_cast<double>(place_.h)};
+}
+
+void WindowPicture::toggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void WindowPicture::present(const Display* display) {
+    const std::span<std::uint32_t> pixels(frame_.get(), frameWidth * frameHeight);
+    if (display != nullptr) {
+        renderFrame(*display, pixels);
+    } else {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target != nullptr) presentOn(target);
+}
+
+void WindowPicture::layOut(SDL_Surface* target) {
+    place_ = {0, 0, target->w, target->h};
+    if (target->w * 3 > target->h * 4) {
+        place_.w = target->h * 4 / 3;
+        place_.x = (target->w - place_.w) / 2;
+    } else {
+        place_.h = target->w * 3 / 4;
+        place_.y = (target->h - place_.h) / 2;
+    }
+    columns_.build(place_.w, frameWidth);
+    rows_.build(place_.h, frameHeight);
+    laidOut_ = target;
+    laidOutWidth_ = target->w;
+    laidOutHeight_ = target->h;
+}
+
+void WindowPicture::presentOn(SDL_Surface* target) {
+    const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
+                        target->format->Gmask == 0x00FF00 && target->format->Bmask == 0x0000FF;
+    const bool whole = wholeWindowStale_ || target != laidOut_ || target->w != laidOutWidth_ ||
+                       target->h != laidOutHeight_ || !direct;
+    if (whole) {
+        layOut(target);
+        clearBorders(target);
+    }
+    if (!direct) {
+        frameSurface_->pixels = frame_.get();
+        SDL_BlitScaled(frameSurface_, nullptr, target, &place_);
+        SDL_UpdateWindowSurface(window_);
+        wholeWindowStale_ = true;
+        return;
+    }
+    // The rectangle of picture pixels that changed.
+    int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
+    if (whole) {
+        left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
+    } else {
+        for (int y = 0; y < frameHeight; ++y) {
+            const std::uint32_t* now = frame_.get() + y * frameWidth;
+            const std::uint32_t* before = shown_.get() + y * frameWidth;
+            if (std::equal(now, now + frameWidth, before)) continue;
+            int x1 = 0, x2 = frameWidth - 1;
+            while (now[x1] == before[x1]) ++x1;
+            while (now[x2] == before[x2]) --x2;
+            left = std::min(left, x1);
+            right = std::max(right, x2);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    if (right < 0) return;
+    const SDL_Rect changed{place_.x + columns_.first[static_cast<std::size_t>(left)],
+                           place_.y + rows_.first[static_cast<std::size_t>(top)],
+                           columns_.first[static_cast<std::size_t>(right) + 1] -
+                               columns_.first[static_cast<std::size_t>(left)],
+                           rows_.first[static_cast<std::size_t>(bottom) + 1] -
+                               rows_.first[static_cast<std::size_t>(top)]};
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const int firstRow = changed.y - place_.y, firstColumn = changed.x - place_.x;
+    auto windowRow = [&](int wy) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                (place_.y + wy) * target->pitch) + place_.x;
+    };
+    for (int wy = firstRow; wy < firstRow + changed.h; ++wy) {
+        std::uint32_t* to = windowRow(wy);
+        const int source = rows_.source[static_cast<std::size_t>(wy)];
+        // A picture row shown on several window rows is scaled once.
+        if (wy > firstRow && rows_.source[static_cast<std::size_t>(wy) - 1] == source) {
+            std::memcpy(to + firstColumn, windowRow(wy - 1) + firstColumn,
+                        static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
+            continue;
+        }
+        columns_.scaleRow(frame_.get() + source * frameWidth, to, left, right);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+    std::swap(frame_, shown_);
+    wholeWindowStale_ = false;
+}
+
+// Black around the picture; the picture's own pixels are all written over,
+// so they are not cleared first.
+void WindowPicture::clearBorders(SDL_Surface* target) const {
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect borders[] = {
+        {0, 0, target->w, place_.y},                                                  // above
+        {0, place_.y + place_.h, target->w, target->h - place_.y - place_.h},         // below
+        {0, place_.y, place_.x, place_.h},                                            // left
+        {place_.x + place_.w, place_.y, target->w - place_.x - place_.w, place_.h},   // right
+    };
+    for (const SDL_Rect& border : borders) {
+        if (border.w > 0 && border.h > 0) SDL_FillRect(target, &border, black);
+    }
+}
+
+}  // namespace quendolin

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The progress screen and its figures, from a record made for the test.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scoring/progress_screen.h"
+#include "record/record_file.h"
+#include "support/headless_run.h"
+#include "support/record_folder.h"
+
+namespace quendolin::testing {
+namespace {
+
+FinishedGame gameOf(const char* game, int percent) {
+    FinishedGame finished;
+    finished.at = {2026, 12, 20, 10, 0, 0, 0};
+    finished.game = game;
+    finished.mode = "read";
+    finished.rightCount = percent / 5;
+    finished.wrongCount = 20 - percent / 5;
+    finished.percent = percent;
+    return finished;
+}
+
+RecordedAnswer answerOf(CivilTime at, const char* kind, bool right, double seconds) {
+    RecordedAnswer answer;
+    answer.at = at;
+    answer.game = "quiz";
+    answer.mode = "typing";
+    answer.timeKind = kind;
+    answer.right = right;
+    answer.seconds = seconds;
+    return answer;
+}
+
+TEST(Progress, IsoWeeksFollowTheirThursday) {
+    struct Case {
+        CivilTime day;
+        int year;
+        int week;
+    };
+    // From a calendar: 2026-12-20 is a Sunday of week 51; 2021-01-03 belongs to 2020's week 53;
+    // 2024-12-30 (a Monday) is week 1 of 2025.
+    for (const Case& c : {Case{{2026, 12, 20}, 2026, 51}, Case{{2021, 1, 3}, 2020, 53}, Case{{2024, 12, 30}, 2025, 1},
+                          Case{{2026, 1, 1}, 2026, 1}, Case{{2027, 1, 4}, 2027, 1}}) {
+        const WeekTime week = isoWeekOf(c.day);
+        EXPECT_EQ(week.isoYear, c.year) << c.day.year << "-" << c.day.month << "-" << c.day.day;
+        EXPECT_EQ(week.isoWeek, c.week) << c.day.year << "-" << c.day.month << "-" << c.day.day;
+    }
+}
+
+TEST(Progress, FiguresKeepTheLastTwentyGamesTheWeeksAndTheWeakestKindFirst) {
+    std::vector<FinishedGame> games;
+    // Games of 24 answers, i right, kept with the share of right letters
+    // where the card now shows the share of right answers.
+    for (int i = 0; i < 25; ++i) {
+        FinishedGame game = gameOf("quiz", 97);
+        game.rightCount = i;
+        game.wrongCount = 24 - i;
+        games.push_back(game);
+    }
+    games.push_back(gameOf("set-the-clock", 55));
+    const std::vector<RecordedAnswer> answers = {
+        answerOf({2026, 12, 14, 9, 0, 0}, "half-hour", true, 30), answerOf({2026, 12, 20, 9, 0, 0}, "half-hour", true, 60),
+        answerOf({2026, 12, 21, 9, 0, 0}, "quarter-to", false, 90), answerOf({2026, 12, 21, 9, 1, 0}, "quarter-to", true, 30),
+        answerOf({2026, 12, 21, 9, 2, 0}, "minutes-after", true, 5), answerOf({2026, 12, 21, 9, 3, 0}, "minutes-after", true, 5),
+        answerOf({2026, 12, 21, 9, 4, 0}, "minutes-after", false, 5),
+    };
+    const Progress progress = progressOf(answers, games);
+    ASSERT_EQ(progress.quizPercents.size(), 20U);
+    EXPECT_EQ(progress.quizPercents.front(), 21) << "5 of 24, rounded";
+    EXPECT_EQ(progress.quizPercents.back(), 100);
+    EXPECT_EQ(progress.setTheClockPercents, std::vector<int>{55});
+    ASSERT_EQ(progress.weeks.size(), 2U);
+    EXPECT_EQ(progress.weeks[0].isoWeek, 51);
+    EXPECT_DOUBLE_EQ(progress.weeks[0].seconds, 90);
+    EXPECT_EQ(progress.weeks[1].isoWeek, 52);
+    ASSERT_EQ(progress.kinds.size(), 3U);
+    EXPECT_EQ(progress.kinds[0].kind, "quarter-to");
+    EXPECT_EQ(progress.kinds[0].percent(), 50);
+    EXPECT_EQ(progress.kinds[1].kind, "minutes-after");
+    EXPECT_EQ(progress.kinds[1].percent(), 67) << "2 of 3, rounded";
+    EXPECT_EQ(progress.kinds[2].percent(), 100);
+}
+
+TEST(Progress, TheScreenDrawsEachGamesBarWhereItsResultPutsItAndEscPutsThePanelBack) {
+    RecordFolder folder;
+    const auto record = folder.path / "record.sqlite3";
+    const std::vector<int> clockPercents = {100, 50, 25, 0, 75};
+    {
+        RecordOpening opening = RecordFile::open(record);
+        ASSERT_TRUE(opening.file);
+        for (int percent : clockPercents) opening.file->gameFinished(gameOf("set-the-clock", percent));
+        opening.file->gameFinished(gameOf("quiz", 90));
+        opening.file->answerJudged(answerOf({2026, 12, 20, 10, 0, 0}, "quarter-to", false, 600));
+    }
+    const HeadlessRun run = runHeadless(
+        "key Enter\nwait 5\nkey F8\nwait 1\nshot panel\nkey F9\nwait 1\nshot progress\nkey x\nkey Enter\nwait 0.5\n"
+        "shot still\nkey Esc\nwait 1\nshot back\nend\n",
+        "2026-12-20 10:15:00.00", "--record '" + record.string() + "'");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const Shot shot = loadShot(run.directory / "progress.png");
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shotText(shot, 1, 2, 11), "Fortschritt");
+    EXPECT_EQ(shotText(shot, 5, 54, 25), "Viertel vor           0 %");
+    EXPECT_EQ(shotText(shot, 18, 54, 22), "2026 Woche 51: 10 Min.");
+    const auto barChecks = [&](int chart, const std::vector<int>& percents) {
+        for (std::size_t i = 0; i < percents.size(); ++i) {
+            SCOPED_TRACE("chart " + std::to_string(chart) + " bar " + std::to_string(i));
+            const BarPlace bar = progressBar(chart, static_cast<int>(i), percents[i]);
+            const int x = (bar.left + bar.right) / 2;
+            EXPECT_EQ(shot.at(x, bar.top - 1), 0U);
+            if (percents[i] > 0) {
+                EXPECT_NE(shot.at(x, bar.top), 0U);
+                EXPECT_NE(shot.at(x, bar.baseline - 1), 0U);
+            }
+        }
+        // Nothing beyond the last bar.
+        const BarPlace after = progressBar(chart, static_cast<int>(percents.size()), 100);
+        EXPECT_EQ(shot.at(after.left + 2, after.baseline - 10), 0U);
+    };
+    barChecks(0, clockPercents);
+    barChecks(1, {90});
+    // Only Esc leaves it, and the panel comes back as it was.
+    EXPECT_EQ(fileBytes(run.directory / "still.png"), fileBytes(run.directory / "progress.png"));
+    EXPECT_EQ(fileBytes(run.directory / "back.png"), fileBytes(run.directory / "panel.png"));
+}
+
+// "f9 = Fortschritt" stands at row 20, column 54 of the panel (x 424-551)
+// and at row 14, column 20 of the report card (x 152-279); the progress
+// screen goes back at a tap anywhere, to a screen whose taps work again.
+TEST(Progress, TappedF9EntriesOpenItAndATapAnywhereGoesBack) {
+    std::string script = "key Enter\nwait 5\nkey F8\nwait 1\nshot panel\ntap 480 272\nwait 1\nshot progress\n"
+                         "tap 5 5\nwait 1\nshot back\ntap 480 272\nwait 1\nshot again\nkey Esc\nwait 1\n";
+    for (const char* key : {"x", "x", "x", "x", "Enter", "x", "Enter"}) script += std::string("key ") + key + "\nwait 0.2\n";
+    script += "wait 1\nkey Enter\nwait 1\nkey x\nwait 4\nkey Esc\nwait 2\nshot card\ntap 200 188\nwait 1\n"
+              "shot cardProgress\ntap 600 300\nwait 1\nshot cardBack\ntap 600 300\nwait 2\nshot closed\n";
+    const HeadlessRun run = runHeadless(script, "2026-12-20 10:15:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    for (const char* name : {"progress", "again", "cardProgress"}) {
+        EXPECT_EQ(shotText(loadShot(run.directory / (std::string(name) + ".png")), 1, 2, 11), "Fortschritt") << name;
+    }
+    EXPECT_EQ(loadShot(run.directory / "back.png").rgb, loadShot(run.directory / "panel.png").rgb);
+    const Shot card = loadShot(run.directory / "card.png");
+    EXPECT_EQ(shotText(card, 14, 20, 16), "f9 = Fortschritt");
+    EXPECT_EQ(loadShot(run.directory / "cardBack.png").rgb, card.rgb);
+    EXPECT_NE(shotText(loadShot(run.directory / "closed.png"), 13, 20, 9), "Ergebnis:") << "the card goes on at a tap";
+}
+
+}  // namespace
+}  // namespace quendolin::testing
