@@ -14,32 +14,36 @@
 namespace quendolin {
 
 // Texts are UTF-8; names of games, modes and kinds are the record's own
-// lower-case words ("set-the-clock", "quiz"; "read", "heard", "typing",
-// "choosing"; "quarter-to" ...), so a spreadsheet can read them.
+// lower-case words ("set-the-clock", "quiz", "find-the-day"; "read",
+// "heard", "typing", "choosing"; "quarter-to" ...), so a spreadsheet can
+// read them. The clock's level, hours and asked time are none for a game
+// that asks dates, and the round and asked date none for a clock game.
 struct RecordedAnswer {
     CivilTime at{};
     std::string game;
     std::string mode;
-    int level = 0;
-    int clockHours = 24;       // 12 or 24
+    std::optional<int> level;
+    std::optional<int> clockHours;  // 12 or 24
     std::string sprechweise;   // empty where the game has none
     std::string practice = "random";  // "random" or "weak"
-    int askedHour = 0;
-    int askedMinute = 0;
-    std::string timeKind;
-    std::string answer;        // the hands' time "H:MM", or the words
+    std::optional<int> askedHour;
+    std::optional<int> askedMinute;
+    std::string timeKind;      // the kind of time, or of date sentence
+    std::string answer;        // the hands' time "H:MM", the words, or the day "YYYY-MM-DD" or weekday chosen
     bool right = false;
     int wrongCount = 0;        // wrong keys or words on the way
     std::string wrongInput;    // those keys or words
     double seconds = 0.0;      // from the question to its judgement
+    std::string round;         // "day", "day-and-month", "weekday"; empty for a clock game
+    std::string askedDate;     // "YYYY-MM-DD"; empty for a clock game
 };
 
 struct FinishedGame {
     CivilTime at{};
     std::string game;
     std::string mode;
-    int level = 0;
-    int clockHours = 24;
+    std::optional<int> level;
+    std::optional<int> clockHours;
     std::string sprechweise;
     std::string practice = "random";
     int rightCount = 0;
@@ -49,6 +53,7 @@ struct FinishedGame {
     bool completed = false;  // every question asked, not left early
     // The quiz's share of right letters or words among all it judged.
     std::optional<int> letterPercent;
+    std::string round;       // as the answers have it
 };
 
 // A Leitner box of one kind of time: the box (1 comes back soonest) and the

@@ -32,13 +32,6 @@ constexpr int kindColumn = 54;
 constexpr int weekRow = 16;
 constexpr int weeksShown = 5;
 
-std::string_view germanKind(const std::string& name) {
-    for (const TimeKindName& kind : timeKindNames) {
-        if (kind.record == name) return kind.german;
-    }
-    return name;
-}
-
 std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::string_view game) {
     std::vector<int> percents;
     for (const FinishedGame& g : games) {
@@ -48,10 +41,10 @@ std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::strin
     return percents;
 }
 
-void drawChart(Display& display, int chart, const std::vector<int>& percents) {
+void drawChart(Display& display, int chart, std::string_view title, const std::vector<int>& percents) {
     const auto c = static_cast<std::size_t>(chart);
     display.setColor(textColour);
-    display.writeAt(chartTitleRows[c], 2, chartTitles[c]);
+    display.writeAt(chartTitleRows[c], 2, title);
     const int baseline = chartBaselines[c];
     // The axis with its 50 and 100 percent marks.
     display.drawLine(chartLeft - 4, baseline, chartLeft + progressGamesShown * barStep, baseline, dimColour);
@@ -79,7 +72,7 @@ void drawKinds(Display& display, const std::vector<KindShare>& kinds) {
     int row = 5;
     for (const KindShare& kind : kinds) {
         if (row > 13) break;
-        std::string line(germanKind(kind.kind));
+        std::string line(germanKindName(kind.kind));
         line.resize(20, ' ');
         const std::string percent = std::to_string(kind.percent()) + " %";
         line += std::string(5 - std::min<std::size_t>(5, percent.size()), ' ') + percent;
@@ -104,7 +97,7 @@ void drawWeeks(Display& display, const std::vector<WeekTime>& weeks) {
     }
 }
 
-void drawProgress(Device& device) {
+void drawProgress(Device& device, ProgressOf of) {
     Display& display = device.display;
     display.fillBox(0, 0, 639, 349, 0);
     display.drawBox(0, 0, 639, 349, frameColour);
@@ -115,9 +108,13 @@ void drawProgress(Device& device) {
         display.writeAt(3, 2, "Ohne Aufzeichnung gibt es keinen Fortschritt.");
         return;
     }
-    const Progress progress = progressOf(device.record.answers(), device.record.games());
-    drawChart(display, 0, progress.setTheClockPercents);
-    drawChart(display, 1, progress.quizPercents);
+    const Progress progress = progressOf(device.record.answers(), device.record.games(), of);
+    if (of == ProgressOf::findTheDay) {
+        drawChart(display, 0, "Finde den Tag!", progress.findTheDayPercents);
+    } else {
+        drawChart(display, 0, chartTitles[0], progress.setTheClockPercents);
+        drawChart(display, 1, chartTitles[1], progress.quizPercents);
+    }
     drawKinds(display, progress.kinds);
     drawWeeks(display, progress.weeks);
 }
@@ -168,13 +165,26 @@ WeekTime isoWeekOf(const CivilTime& time) {
     return {static_cast<int>(isoYear), week, 0.0};
 }
 
-Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games) {
+std::string_view germanKindName(std::string_view record) {
+    for (const TimeKindName& kind : timeKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    for (const DateKindName& kind : dateKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    return record;
+}
+
+Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games,
+                    std::optional<ProgressOf> only) {
     Progress progress;
     progress.setTheClockPercents = lastPercents(games, setTheClockName);
     progress.quizPercents = lastPercents(games, quizName);
+    progress.findTheDayPercents = lastPercents(games, findTheDayName);
     std::map<std::pair<int, int>, double> weeks;
     std::map<std::string, KindShare> kinds;
     for (const RecordedAnswer& answer : answers) {
+        if (only && (answer.game == findTheDayName) != (*only == ProgressOf::findTheDay)) continue;
         const WeekTime week = isoWeekOf(answer.at);
         weeks[{week.isoYear, week.isoWeek}] += answer.seconds;
         KindShare& kind = kinds[answer.timeKind];
@@ -190,11 +200,11 @@ Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vecto
     return progress;
 }
 
-void showProgress(Device& device, ScreenKind returnTo) {
+void showProgress(Device& device, ScreenKind returnTo, ProgressOf of) {
     Display& display = device.display;
     const SavedPages saved(display);
     display.setPages(display.shownPage(), std::nullopt);
-    drawProgress(device);
+    drawProgress(device, of);
     device.screenShown(ScreenKind::pages);
     // Only Esc leaves, so a tap anywhere is its key, as the legend says.
     device.keyboard.clearHitAreas();

@@ -119,8 +119,10 @@ std::string progressPdf(const ProgressReport& report) {
             std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", game.at.year, game.at.month, game.at.day,
                           game.at.hour, game.at.minute);
             text(cr.get(), when, margin, pages.y, 9);
-            text(cr.get(), gameTitle(game.game) + " (" + game.mode + ", Stufe " + std::to_string(game.level) + ", " +
-                               std::to_string(game.clockHours) + " Std.)",
+            text(cr.get(), gameTitle(game.game) + " (" + game.mode +
+                               (game.level ? ", Stufe " + std::to_string(*game.level) : std::string()) +
+                               (game.clockHours ? ", " + std::to_string(*game.clockHours) + " Std." : std::string()) +
+                               ")",
                  margin + 95, pages.y, 9);
             text(cr.get(), std::to_string(game.rightCount) + " richtig, " + std::to_string(game.wrongCount) +
                                " falsch: " + std::to_string(gamePercent(game)) + " %",

@@ -18,6 +18,17 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+std::string numberText(const std::optional<int>& number) { return number ? std::to_string(*number) : std::string(); }
+
+// The asked time "H:MM", or the asked date of a game that asks dates.
+std::string askedText(const RecordedAnswer& a) {
+    if (!a.askedHour || !a.askedMinute) return a.askedDate;
+    char asked[32];
+    // Records of earlier versions keep a 12-hour game's midnight hour as 24.
+    std::snprintf(asked, sizeof asked, "%d:%02d", *a.askedHour % 24, *a.askedMinute);
+    return asked;
+}
+
 std::string timeText(const CivilTime& t) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
@@ -31,14 +42,11 @@ std::string progressCsv(const std::vector<RecordedAnswer>& answers) {
     std::string csv =
         "time,game,mode,level,clock,sprechweise,practice,asked,kind,answer,right,wrong_count,wrong_input,seconds\r\n";
     for (const RecordedAnswer& a : answers) {
-        char asked[16];
-        // Records of earlier versions keep a 12-hour game's midnight hour as 24.
-        std::snprintf(asked, sizeof asked, "%d:%02d", a.askedHour % 24, a.askedMinute);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", a.seconds);
         const std::vector<std::string> fields = {timeText(a.at),       a.game,           a.mode,
-                                                 std::to_string(a.level), std::to_string(a.clockHours), a.sprechweise,
-                                                 a.practice,           asked,            a.timeKind,
+                                                 numberText(a.level),  numberText(a.clockHours), a.sprechweise,
+                                                 a.practice,           askedText(a),           a.timeKind,
                                                  a.answer,             a.right ? "1" : "0", std::to_string(a.wrongCount),
                                                  a.wrongInput,         seconds};
         for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -145,11 +145,30 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
                 1);
         }
         EXPECT_EQ(opening.file->setting("quiz.level"), "4");
-        // Newer tables work on the migrated file.
+        // The tables made again keep the clock's columns and their index,
+        // and have none of a date game's.
+        EXPECT_EQ(std::tie(answers[0].level, answers[0].clockHours, answers[0].askedHour, answers[0].askedMinute),
+                  std::make_tuple(std::optional(3), std::optional(24), std::optional(17), std::optional(45)));
+        EXPECT_EQ(answers[0].seconds, 4.5);
+        EXPECT_EQ(std::tie(answers[0].round, answers[0].askedDate, games[0].round), std::make_tuple("", "", ""));
+        EXPECT_EQ(games[0].clockHours, 12);
+        EXPECT_EQ(count(opening.file->handle(), "SELECT count(*) FROM sqlite_schema WHERE name = 'answers_by_game'"), 1);
+        // Newer tables work on the migrated file, and an answer of a game
+        // that asks dates leaves the clock's columns empty.
         opening.file->keepPracticeBox("quiz", {"quarter-to", 3, 40});
         opening.file->answerJudged(sampleAnswer(7));
+        RecordedAnswer dated = sampleAnswer(8);
+        dated.game = "find-the-day";
+        dated.level = dated.clockHours = dated.askedHour = dated.askedMinute = std::nullopt;
+        dated.round = "weekday";
+        dated.askedDate = "1990-10-03";
+        opening.file->answerJudged(dated);
         EXPECT_EQ(opening.file->practiceBoxes("quiz").size(), 1U);
         EXPECT_EQ(opening.file->answerCount("quiz"), 2);
+        EXPECT_EQ(count(opening.file->handle(),
+                        "SELECT count(*) FROM answers WHERE game = 'find-the-day' AND level IS NULL"
+                        " AND asked_hour IS NULL AND asked_date = '1990-10-03'"),
+                  1);
     }
 }
 

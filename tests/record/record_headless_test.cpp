@@ -63,7 +63,7 @@ TEST(RecordHeadless, KeepsEveryJudgedAnswerAndTheFinishedGameWithTheSameScreens)
         EXPECT_EQ(answers[i].mode, "read");
         EXPECT_EQ(answers[i].level, 3);
         EXPECT_EQ(answers[i].clockHours, 24);
-        EXPECT_EQ(answers[i].askedMinute % 15, 0);
+        EXPECT_EQ(answers[i].askedMinute.value_or(1) % 15, 0);
         // The hands stay at twelve: right only for a question of midnight.
         EXPECT_EQ(answers[i].answer, "0:00");
         EXPECT_EQ(answers[i].right, answers[i].askedHour == 0 && answers[i].askedMinute == 0);
