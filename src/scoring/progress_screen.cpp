@@ -21,10 +21,11 @@ constexpr Colour textColour = Colour::white;
 constexpr Colour dimColour = Colour::lightGrey;
 constexpr Colour frameColour = Colour::lightRed;
 constexpr std::array<int, 2> barColours = {10, 11};
-constexpr std::array<std::string_view, 2> chartTitles = {"Stell die Uhr!", "Tickolino"};
 constexpr std::array<int, 2> chartTitleRows = {3, 12};
 constexpr std::array<int, 2> chartBaselines = {150, 276};
-constexpr int chartLeft = 40;
+// The scale's "100 %" stands in columns 2-6, its marks right of it.
+constexpr int scaleColumn = 2;
+constexpr int chartLeft = 64;
 constexpr int barWidth = 14;
 constexpr int barStep = 17;
 constexpr int chartHeight = 100;  // pixels for 100 %
@@ -41,21 +42,26 @@ std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::strin
     return percents;
 }
 
-void drawChart(Display& display, int chart, std::string_view title, const std::vector<int>& percents) {
+// A game's chart, titled with the game's name.
+void drawChart(Display& display, int chart, std::string_view game, const std::vector<int>& percents) {
     const auto c = static_cast<std::size_t>(chart);
     display.setColor(textColour);
-    display.writeAt(chartTitleRows[c], 2, title);
+    display.writeAt(chartTitleRows[c], 2, germanWord(gameWords, game));
     const int baseline = chartBaselines[c];
-    // The axis with its 50 and 100 percent marks.
+    // The axis with its scale: 0, 50 and 100 % marked and written beside
+    // them, each in the row the mark runs through.
     display.drawLine(chartLeft - 4, baseline, chartLeft + progressGamesShown * barStep, baseline, dimColour);
     display.drawLine(chartLeft - 4, baseline, chartLeft - 4, baseline - chartHeight, dimColour);
-    for (int mark : {50, 100}) {
+    display.setColor(dimColour);
+    for (int mark : {0, 50, 100}) {
         const int y = baseline - chartHeight * mark / 100;
         display.drawLine(chartLeft - 8, y, chartLeft - 4, y, dimColour);
+        const std::string label = std::to_string(mark) + " %";
+        display.writeAt(y / cellHeight + 1, scaleColumn, std::string(5 - label.size(), ' ') + label);
     }
     if (percents.empty()) {
         display.setColor(dimColour);
-        display.writeAt(chartTitleRows[c] + 3, 8, "noch kein Spiel");
+        display.writeAt(chartTitleRows[c] + 3, 10, "noch kein Spiel");
         return;
     }
     for (std::size_t i = 0; i < percents.size(); ++i) {
@@ -84,17 +90,32 @@ void drawKinds(Display& display, const std::vector<KindShare>& kinds) {
     }
 }
 
-void drawWeeks(Display& display, const std::vector<WeekTime>& weeks) {
+// The week of today and the four before it, each with its practice time
+// or, where nothing was practised, "noch keine Übung".
+void drawWeeks(Display& display, const std::vector<WeekTime>& weeks, const CivilTime& today) {
     display.setColor(textColour);
     display.writeAt(weekRow, kindColumn, "Übungszeit pro Woche:"_cp);
-    const std::size_t first = weeks.size() > weeksShown ? weeks.size() - weeksShown : 0;
+    using namespace std::chrono;
+    const sys_days day{year{today.year} / today.month / today.day};
     int row = weekRow + 2;
-    for (std::size_t i = first; i < weeks.size(); ++i) {
-        const int minutes = static_cast<int>(weeks[i].seconds / 60.0 + 0.5);
-        display.writeAt(row++, kindColumn,
-                std::to_string(weeks[i].isoYear) + " Woche " + twoDigits(weeks[i].isoWeek) + ": " +
-                    std::to_string(minutes) + " Min.");
+    for (int back = weeksShown - 1; back >= 0; --back) {
+        const year_month_day shown{day - days{7 * back}};
+        const WeekTime week = isoWeekOf({static_cast<int>(shown.year()), static_cast<int>(unsigned{shown.month()}),
+                                         static_cast<int>(unsigned{shown.day()})});
+        const auto found = std::find_if(weeks.begin(), weeks.end(), [&](const WeekTime& w) {
+            return w.isoYear == week.isoYear && w.isoWeek == week.isoWeek;
+        });
+        std::string line = "Woche " + twoDigits(week.isoWeek) + ": ";
+        if (found == weeks.end()) {
+            display.setColor(dimColour);
+            line += "noch keine Übung"_cp;
+        } else {
+            display.setColor(textColour);
+            line += std::to_string(static_cast<int>(found->seconds / 60.0 + 0.5)) + " Min.";
+        }
+        display.writeAt(row++, kindColumn, line);
     }
+    display.setColor(textColour);
 }
 
 void drawProgress(Device& device, ProgressOf of) {
@@ -110,13 +131,13 @@ void drawProgress(Device& device, ProgressOf of) {
     }
     const Progress progress = progressOf(device.record.answers(), device.record.games(), of);
     if (of == ProgressOf::findTheDay) {
-        drawChart(display, 0, "Finde den Tag!", progress.findTheDayPercents);
+        drawChart(display, 0, findTheDayName, progress.findTheDayPercents);
     } else {
-        drawChart(display, 0, chartTitles[0], progress.setTheClockPercents);
-        drawChart(display, 1, chartTitles[1], progress.quizPercents);
+        drawChart(display, 0, setTheClockName, progress.setTheClockPercents);
+        drawChart(display, 1, quizName, progress.quizPercents);
     }
     drawKinds(display, progress.kinds);
-    drawWeeks(display, progress.weeks);
+    drawWeeks(display, progress.weeks, device.host.civilTime());
 }
 
 // Both pages as they were, put back pixel by pixel where the screen changed them.
@@ -163,16 +184,6 @@ WeekTime isoWeekOf(const CivilTime& time) {
     const year isoYear = year_month_day{thursday}.year();
     const auto week = static_cast<int>((thursday - sys_days{isoYear / January / 1}).count() / 7 + 1);
     return {static_cast<int>(isoYear), week, 0.0};
-}
-
-std::string_view germanKindName(std::string_view record) {
-    for (const TimeKindName& kind : timeKindNames) {
-        if (kind.record == record) return kind.german;
-    }
-    for (const DateKindName& kind : dateKindNames) {
-        if (kind.record == record) return kind.german;
-    }
-    return record;
 }
 
 Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games,

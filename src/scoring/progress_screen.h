@@ -12,6 +12,7 @@
 
 #include "device/host.h"
 #include "device/record.h"
+#include "scoring/record_words.h"
 #include "scoring/report_card.h"
 
 namespace quendolin {
@@ -77,10 +78,6 @@ inline constexpr auto dateKindNames = std::to_array<DateKindName>({
 // kept before this rule may hold another percentage).
 inline int gamePercent(const FinishedGame& game) { return answerSharePercent(game.rightCount, game.wrongCount); }
 
-// The record's words for a game and its mode.
-inline constexpr std::string_view setTheClockName = "set-the-clock";
-inline constexpr std::string_view quizName = "quiz";
-inline constexpr std::string_view findTheDayName = "find-the-day";
 
 inline constexpr int progressGamesShown = 20;
 
@@ -108,7 +105,15 @@ Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vecto
                     std::optional<ProgressOf> only = std::nullopt);
 // The German name of a kind of time or date (code page 437), or the
 // record's name for one the suite does not know.
-std::string_view germanKindName(std::string_view record);
+constexpr std::string_view germanKindName(std::string_view record) {
+    for (const TimeKindName& kind : timeKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    for (const DateKindName& kind : dateKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    return record;
+}
 
 // The ISO 8601 week of a date.
 WeekTime isoWeekOf(const CivilTime& time);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/progress_report.h"
 
+#include <array>
 #include <cstdio>
+
+#include "device/cp437.h"
 
 namespace quendolin {
 
@@ -39,16 +42,28 @@ std::string timeText(const CivilTime& t) {
 }  // namespace
 
 std::string progressCsv(const std::vector<RecordedAnswer>& answers) {
-    std::string csv =
-        "time,game,mode,level,clock,sprechweise,practice,asked,kind,answer,right,wrong_count,wrong_input,seconds\r\n";
+    // The columns are named in English; the words of the games, modes,
+    // practice, kinds and rounds are the German of the screens.
+    std::string csv = "time,game,mode,level,clock,sprechweise,practice,asked,kind,answer,right,wrong_count,wrong_input,"
+                      "seconds,round\r\n";
     for (const RecordedAnswer& a : answers) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", a.seconds);
-        const std::vector<std::string> fields = {timeText(a.at),       a.game,           a.mode,
-                                                 numberText(a.level),  numberText(a.clockHours), a.sprechweise,
-                                                 a.practice,           askedText(a),           a.timeKind,
-                                                 a.answer,             a.right ? "1" : "0", std::to_string(a.wrongCount),
-                                                 a.wrongInput,         seconds};
+        const std::vector<std::string> fields = {timeText(a.at),
+                                                 germanUtf8(gameWords, a.game),
+                                                 germanUtf8(modeWords, a.mode),
+                                                 numberText(a.level),
+                                                 numberText(a.clockHours),
+                                                 a.sprechweise,
+                                                 germanUtf8(practiceWords, a.practice),
+                                                 askedText(a),
+                                                 cp437ToUtf8(germanKindName(a.timeKind)),
+                                                 a.answer,
+                                                 a.right ? "1" : "0",
+                                                 std::to_string(a.wrongCount),
+                                                 a.wrongInput,
+                                                 seconds,
+                                                 germanUtf8(roundWords, a.round)};
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0) csv += ',';
             csv += csvField(fields[i]);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "device/cp437.h"
 #include "scoring/progress_screen.h"
 #include "record/record_file.h"
 #include "support/headless_run.h"
@@ -106,7 +107,25 @@ TEST(Progress, TheScreenDrawsEachGamesBarWhereItsResultPutsItAndEscPutsThePanelB
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shotText(shot, 1, 2, 11), "Fortschritt");
     EXPECT_EQ(shotText(shot, 5, 54, 25), "Viertel vor           0 %");
-    EXPECT_EQ(shotText(shot, 18, 54, 22), "2026 Woche 51: 10 Min.");
+    // Each game by the name it has on its panel, the bars over a scale
+    // written beside the axis, and the last five weeks to this one (week 51
+    // of 2026), the empty ones said so.
+    EXPECT_EQ(shotText(shot, 3, 2, 14), "Stell die Uhr!");
+    EXPECT_EQ(cp437ToUtf8(shotText(shot, 12, 2, 16)), "Wie spät ist es?");
+    const std::vector<std::pair<int, std::string>> scale = {{4, "100 %"}, {8, " 50 %"}, {11, "  0 %"},
+                                                            {13, "100 %"}, {17, " 50 %"}, {20, "  0 %"}};
+    for (const auto& [row, label] : scale) EXPECT_EQ(shotText(shot, row, 2, 5), label) << "row " << row;
+    for (int chart = 0; chart < 2; ++chart) {
+        for (int percent : {0, 50, 100}) {
+            const BarPlace full = progressBar(chart, 0, percent);
+            EXPECT_NE(shot.at(full.left - 6, full.top), 0U) << "the mark of " << percent << " % on chart " << chart;
+        }
+    }
+    for (int week = 47; week <= 50; ++week) {
+        EXPECT_EQ(cp437ToUtf8(shotText(shot, 18 + week - 47, 54, 26)),
+                  "Woche " + std::to_string(week) + ": noch keine Übung");
+    }
+    EXPECT_EQ(shotText(shot, 22, 54, 26), "Woche 51: 10 Min.         ");
     const auto barChecks = [&](int chart, const std::vector<int>& percents) {
         for (std::size_t i = 0; i < percents.size(); ++i) {
             SCOPED_TRACE("chart " + std::to_string(chart) + " bar " + std::to_string(i));

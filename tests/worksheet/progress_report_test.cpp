@@ -55,6 +55,7 @@ protected:
         answer.game = "quiz";
         answer.mode = "choosing";
         answer.level = 3;
+        answer.clockHours = 24;
         answer.askedHour = 17;
         answer.askedMinute = 45;
         answer.timeKind = "quarter-to";
@@ -71,10 +72,32 @@ protected:
         game.game = "set-the-clock";
         game.mode = "heard";
         game.level = 4;
+        game.clockHours = 24;
         game.rightCount = 18;
         game.wrongCount = 2;
         game.percent = 90;
         opening.file->gameFinished(game);
+        // A game that asks dates: no level or clock, a round.
+        RecordedAnswer dated;
+        dated.at = {2026, 12, 20, 10, 30, 0, 0};
+        dated.game = "find-the-day";
+        dated.mode = "heard";
+        dated.practice = "weak";
+        dated.timeKind = "letter-vom";
+        dated.answer = "2026-03-21";
+        dated.round = "day-and-month";
+        dated.askedDate = "2026-03-23";
+        dated.seconds = 4;
+        opening.file->answerJudged(dated);
+        FinishedGame days;
+        days.at = {2026, 12, 20, 10, 31, 0, 0};
+        days.game = "find-the-day";
+        days.mode = "heard";
+        days.practice = "weak";
+        days.round = "day-and-month";
+        days.rightCount = 0;
+        days.wrongCount = 1;
+        opening.file->gameFinished(days);
     }
 
     CommandRun report(const std::string& arguments) {
@@ -90,7 +113,7 @@ TEST_F(ProgressReportCommand, TheCsvHasALinePerAnswerThatASpreadsheetReads) {
     const CommandRun run = report("--record '" + record.string() + "' --progress-report --out '" + out.string() + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const auto rows = parseCsv(fileBytes(out));
-    ASSERT_EQ(rows.size(), 3U);
+    ASSERT_EQ(rows.size(), 4U);
     const std::vector<std::string>& header = rows[0];
     for (const auto& row : rows) EXPECT_EQ(row.size(), header.size());
     const auto column = [&](const std::string& name) {
@@ -98,12 +121,24 @@ TEST_F(ProgressReportCommand, TheCsvHasALinePerAnswerThatASpreadsheetReads) {
     };
     EXPECT_EQ(rows[1][column("time")], "2026-12-20 10:15:08");
     EXPECT_EQ(rows[1][column("asked")], "17:45");
-    EXPECT_EQ(rows[1][column("kind")], "quarter-to");
     EXPECT_EQ(rows[1][column("wrong_input")], "halb, \"acht\"");
     EXPECT_EQ(rows[1][column("right")], "0");
     EXPECT_EQ(rows[2][column("right")], "1");
     EXPECT_EQ(rows[1][column("answer")], "Es ist siebzehn Uhr f\xC3\xBCnfundvierzig. Viertel vor sechs.");
     EXPECT_EQ(rows[1][column("seconds")], "12.50");
+    // The words of the screens, in German: the game by its name, the mode,
+    // the practice, the kind and the round as the panels and the progress
+    // screen say them.
+    const auto words = [&](std::size_t row) {
+        return std::vector<std::string>{rows[row][column("game")],  rows[row][column("mode")],
+                                        rows[row][column("practice")], rows[row][column("kind")],
+                                        rows[row][column("round")], rows[row][column("level")],
+                                        rows[row][column("clock")], rows[row][column("asked")]};
+    };
+    EXPECT_EQ(words(1), (std::vector<std::string>{"Wie sp\xC3\xA4t ist es?", "W\xC3\xA4hlen", "Zufall", "Viertel vor", "",
+                                                  "3", "24", "17:45"}));
+    EXPECT_EQ(words(3), (std::vector<std::string>{"Finde den Tag!", "H\xC3\xB6ren", "Schw\xC3\xA4" "chen",
+                                                  "Der Brief ist vom", "Tag und Monat", "", "", "2026-03-23"}));
 }
 
 TEST_F(ProgressReportCommand, ThePdfShowsTheWeakestKindsAndEachGame) {
@@ -112,9 +147,18 @@ TEST_F(ProgressReportCommand, ThePdfShowsTheWeakestKindsAndEachGame) {
     const CommandRun run = report("--record '" + record.string() + "' --progress-report --out '" + out.string() + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::string text = runCommand("pdftotext -enc UTF-8 '" + out.string() + "' -").output;
-    for (const char* expected : {"Fortschritt", "Von schwach bis stark", "Viertel vor", "50 % richtig (1 von 2)",
-                                 "Jedes Spiel", "2026-12-20 10:20", "18 richtig, 2 falsch: 90 %"}) {
+    for (const char* expected :
+         {"Fortschritt", "Von schwach bis stark", "Viertel vor", "50 % richtig (1 von 2)", "Jedes Spiel",
+          "2026-12-20 10:20", "18 richtig, 2 falsch: 90 %", "Stell die Uhr! \xE2\x80\x93 die letzten Spiele",
+          "Wie sp\xC3\xA4t ist es? \xE2\x80\x93 die letzten Spiele", "Finde den Tag! \xE2\x80\x93 die letzten Spiele",
+          "Stell die Uhr! (H\xC3\xB6ren, Stufe 4, 24 Std.)", "Finde den Tag! (H\xC3\xB6ren, Tag und Monat, Schw\xC3\xA4" "chen)",
+          "Der Brief ist vom", "Key: Lesen = read, H\xC3\xB6ren = heard, Schreiben = typed, W\xC3\xA4hlen = chosen",
+          "Stufe = level"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    // No English word of the record in a German line.
+    for (const char* record : {"(heard", "(read", "typing", "choosing", "Tickolino", "find-the-day"}) {
+        EXPECT_EQ(text.find(record), std::string::npos) << record << " in\n" << text;
     }
 }
 
