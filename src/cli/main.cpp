@@ -210,12 +210,14 @@ int runProgressReport(const Options& options) {
         RecordFile::openToRead(*options.record, [](const std::string& line) { std::cerr << "quendolin: " << line << "\n"; });
     if (!opening.file) return fail(opening.refusal, 1);
     try {
-        const auto answers = opening.file->answers();
         if (pdf) {
-            auto games = opening.file->games();
-            writeWholeFile(out, progressPdf({progressOf(answers, games), std::move(games)}));
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            ::localtime_r(&now, &local);
+            const CivilTime today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0, 0};
+            writeWholeFile(out, progressPdf({progressFrom(*opening.file, std::nullopt, today), opening.file->games()}));
         } else {
-            writeWholeFile(out, progressCsv(answers));
+            writeWholeFile(out, progressCsv(opening.file->answers()));
         }
     } catch (const std::runtime_error& failure) {
         return fail(failure.what(), 1);

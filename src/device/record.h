@@ -64,6 +64,19 @@ struct PracticeBox {
     long long dueAfter = 0;
 };
 
+// A kind's answers and right answers, summed.
+struct KindTotal {
+    std::string kind;
+    long long asked = 0;
+    long long right = 0;
+};
+// A day's practice seconds; the day counted from 1970-01-01.
+struct DaySeconds {
+    long long day = 0;
+    double seconds = 0.0;
+};
+long long daysSince1970(const CivilTime& time);
+
 // What a host keeps the record in.
 class RecordStore {
 public:
@@ -78,6 +91,14 @@ public:
     virtual long long answerCount(std::string_view game) = 0;
     virtual std::vector<RecordedAnswer> answers() = 0;
     virtual std::vector<FinishedGame> games() = 0;
+    // What the progress screen shows, for the games named (every game for
+    // none): the last `count` games of a game, oldest first; the kinds'
+    // totals; the practice seconds of each day from `fromDay` on. A store
+    // that cannot sum them up itself has them worked out from every answer
+    // and game.
+    virtual std::vector<FinishedGame> lastGames(std::string_view game, int count);
+    virtual std::vector<KindTotal> kindTotals(const std::vector<std::string_view>& games);
+    virtual std::vector<DaySeconds> daySeconds(const std::vector<std::string_view>& games, long long fromDay);
 
 protected:
     ~RecordStore() = default;

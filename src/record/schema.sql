@@ -128,3 +128,35 @@ INSERT INTO games_new (id, at, game, mode, level, clock_hours, sprechweise, righ
            completed, practice, letter_percent FROM games;
 DROP TABLE games;
 ALTER TABLE games_new RENAME TO games;
+
+-- version 5
+-- What the progress screen shows, summed as the answers come so that it
+-- reads the same few rows however long the record grows: each game's
+-- answers and right answers by kind, and its practice seconds by day (the
+-- day as a number, days since 1970-01-01); the games by game for their
+-- last results.
+CREATE TABLE kind_totals (
+    game TEXT NOT NULL,
+    time_kind TEXT NOT NULL,
+    asked INTEGER NOT NULL,
+    right INTEGER NOT NULL,
+    PRIMARY KEY (game, time_kind)
+);
+CREATE TABLE day_seconds (
+    game TEXT NOT NULL,
+    day INTEGER NOT NULL,
+    seconds REAL NOT NULL,
+    PRIMARY KEY (game, day)
+);
+INSERT INTO kind_totals (game, time_kind, asked, right)
+    SELECT game, time_kind, count(*), sum(right) FROM answers GROUP BY game, time_kind;
+INSERT INTO day_seconds (game, day, seconds)
+    SELECT game, unixepoch(substr(at, 1, 10)) / 86400, total(seconds) FROM answers GROUP BY 1, 2;
+CREATE TRIGGER answers_summed AFTER INSERT ON answers BEGIN
+    INSERT INTO kind_totals (game, time_kind, asked, right) VALUES (new.game, new.time_kind, 1, new.right)
+        ON CONFLICT (game, time_kind) DO UPDATE SET asked = asked + 1, right = right + excluded.right;
+    INSERT INTO day_seconds (game, day, seconds)
+        VALUES (new.game, unixepoch(substr(new.at, 1, 10)) / 86400, new.seconds)
+        ON CONFLICT (game, day) DO UPDATE SET seconds = seconds + excluded.seconds;
+END;
+CREATE INDEX games_by_game ON games (game, id);

@@ -31,15 +31,24 @@ constexpr int barStep = 17;
 constexpr int chartHeight = 100;  // pixels for 100 %
 constexpr int kindColumn = 54;
 constexpr int weekRow = 16;
-constexpr int weeksShown = 5;
 
-std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::string_view game) {
+std::vector<int> lastPercents(RecordStore& store, std::string_view game) {
     std::vector<int> percents;
-    for (const FinishedGame& g : games) {
-        if (g.game == game) percents.push_back(gamePercent(g));
-    }
-    if (percents.size() > progressGamesShown) percents.erase(percents.begin(), percents.end() - progressGamesShown);
+    for (const FinishedGame& g : store.lastGames(game, progressGamesShown)) percents.push_back(gamePercent(g));
     return percents;
+}
+
+// The games whose figures the screen of `of` shows.
+std::vector<std::string_view> gamesOf(ProgressOf of) {
+    if (of == ProgressOf::findTheDay) return {findTheDayName};
+    return {setTheClockName, quizName};
+}
+
+// The Monday of the week `back` weeks before the one of `today`.
+std::chrono::sys_days mondayOf(const CivilTime& today, int back) {
+    using namespace std::chrono;
+    const sys_days day{year{today.year} / today.month / today.day};
+    return day - (weekday{day} - Monday) - weeks{back};
 }
 
 // A game's chart, titled with the game's name.
@@ -96,10 +105,9 @@ void drawWeeks(Display& display, const std::vector<WeekTime>& weeks, const Civil
     display.setColor(textColour);
     display.writeAt(weekRow, kindColumn, "Übungszeit pro Woche:"_cp);
     using namespace std::chrono;
-    const sys_days day{year{today.year} / today.month / today.day};
     int row = weekRow + 2;
-    for (int back = weeksShown - 1; back >= 0; --back) {
-        const year_month_day shown{day - days{7 * back}};
+    for (int back = weeksOfPractice - 1; back >= 0; --back) {
+        const year_month_day shown{mondayOf(today, back)};
         const WeekTime week = isoWeekOf({static_cast<int>(shown.year()), static_cast<int>(unsigned{shown.month()}),
                                          static_cast<int>(unsigned{shown.day()})});
         const auto found = std::find_if(weeks.begin(), weeks.end(), [&](const WeekTime& w) {
@@ -129,7 +137,8 @@ void drawProgress(Device& device, ProgressOf of) {
         display.writeAt(3, 2, "Ohne Aufzeichnung gibt es keinen Fortschritt.");
         return;
     }
-    const Progress progress = progressOf(device.record.answers(), device.record.games(), of);
+    const CivilTime today = device.host.civilTime();
+    const Progress progress = progressFrom(*device.host.recordStore(), of, today);
     if (of == ProgressOf::findTheDay) {
         drawChart(display, 0, findTheDayName, progress.findTheDayPercents);
     } else {
@@ -137,7 +146,7 @@ void drawProgress(Device& device, ProgressOf of) {
         drawChart(display, 1, quizName, progress.quizPercents);
     }
     drawKinds(display, progress.kinds);
-    drawWeeks(display, progress.weeks, device.host.civilTime());
+    drawWeeks(display, progress.weeks, today);
 }
 
 // Both pages as they were, put back pixel by pixel where the screen changed them.
@@ -186,28 +195,27 @@ WeekTime isoWeekOf(const CivilTime& time) {
     return {static_cast<int>(isoYear), week, 0.0};
 }
 
-Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games,
-                    std::optional<ProgressOf> only) {
+Progress progressFrom(RecordStore& store, std::optional<ProgressOf> only, const CivilTime& today) {
     Progress progress;
-    progress.setTheClockPercents = lastPercents(games, setTheClockName);
-    progress.quizPercents = lastPercents(games, quizName);
-    progress.findTheDayPercents = lastPercents(games, findTheDayName);
-    std::map<std::pair<int, int>, double> weeks;
-    std::map<std::string, KindShare> kinds;
-    for (const RecordedAnswer& answer : answers) {
-        if (only && (answer.game == findTheDayName) != (*only == ProgressOf::findTheDay)) continue;
-        const WeekTime week = isoWeekOf(answer.at);
-        weeks[{week.isoYear, week.isoWeek}] += answer.seconds;
-        KindShare& kind = kinds[answer.timeKind];
-        kind.kind = answer.timeKind;
-        ++kind.asked;
-        kind.right += answer.right ? 1 : 0;
+    progress.setTheClockPercents = lastPercents(store, setTheClockName);
+    progress.quizPercents = lastPercents(store, quizName);
+    progress.findTheDayPercents = lastPercents(store, findTheDayName);
+    const std::vector<std::string_view> games = only ? gamesOf(*only) : std::vector<std::string_view>{};
+    for (const KindTotal& total : store.kindTotals(games)) {
+        progress.kinds.push_back({total.kind, static_cast<int>(total.asked), static_cast<int>(total.right)});
     }
-    for (const auto& [week, seconds] : weeks) progress.weeks.push_back({week.first, week.second, seconds});
-    for (const auto& [name, kind] : kinds) progress.kinds.push_back(kind);
     std::stable_sort(progress.kinds.begin(), progress.kinds.end(), [](const KindShare& a, const KindShare& b) {
         return std::tuple(a.percent(), -a.asked) < std::tuple(b.percent(), -b.asked);
     });
+    const std::chrono::sys_days firstMonday = mondayOf(today, weeksOfPractice - 1);
+    std::map<std::pair<int, int>, double> weeks;
+    for (const DaySeconds& day : store.daySeconds(games, firstMonday.time_since_epoch().count())) {
+        const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day.day}}};
+        const WeekTime week = isoWeekOf({static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                                         static_cast<int>(unsigned{date.day()})});
+        weeks[{week.isoYear, week.isoWeek}] += day.seconds;
+    }
+    for (const auto& [week, seconds] : weeks) progress.weeks.push_back({week.first, week.second, seconds});
     return progress;
 }
 

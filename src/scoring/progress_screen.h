@@ -100,9 +100,11 @@ struct Progress {
     std::vector<WeekTime> weeks;           // oldest first
     std::vector<KindShare> kinds;          // weakest first
 };
-// Weeks and kinds count the answers of `only`'s games, or of every game.
-Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games,
-                    std::optional<ProgressOf> only = std::nullopt);
+// The figures from the record's sums: the kinds of `only`'s games (or of
+// every game) and their weeks from the week of `today` and the
+// weeksOfPractice - 1 before it.
+inline constexpr int weeksOfPractice = 5;
+Progress progressFrom(RecordStore& store, std::optional<ProgressOf> only, const CivilTime& today);
 // The German name of a kind of time or date (code page 437), or the
 // record's name for one the suite does not know.
 constexpr std::string_view germanKindName(std::string_view record) {

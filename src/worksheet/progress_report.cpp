@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/progress_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -71,6 +72,24 @@ std::string progressCsv(const std::vector<RecordedAnswer>& answers) {
         csv += "\r\n";
     }
     return csv;
+}
+
+ProgressReport progressReportOf(RecordStore& store, bool allGames, const CivilTime& today) {
+    ProgressReport report{progressFrom(store, std::nullopt, today), {}, allGames};
+    if (allGames) {
+        report.games = store.games();
+        return report;
+    }
+    // The last games of each game, merged by their time, the last of them kept.
+    for (const RecordWord& game : gameWords) {
+        for (FinishedGame& finished : store.lastGames(game.record, reportGamesShown)) report.games.push_back(std::move(finished));
+    }
+    std::stable_sort(report.games.begin(), report.games.end(), [](const FinishedGame& a, const FinishedGame& b) {
+        return timeText(a.at) < timeText(b.at);
+    });
+    if (report.games.size() > static_cast<std::size_t>(reportGamesShown))
+        report.games.erase(report.games.begin(), report.games.end() - reportGamesShown);
+    return report;
 }
 
 }  // namespace quendolin

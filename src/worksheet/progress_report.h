@@ -15,7 +15,14 @@ namespace quendolin {
 struct ProgressReport {
     Progress progress;
     std::vector<FinishedGame> games;  // oldest first
+    bool allGames = false;            // every game, or only the last ones on one page
 };
+
+// The games the one-page report lists, the last of them all.
+inline constexpr int reportGamesShown = 10;
+// The report's figures from the record's sums, with the last games or
+// (`allGames`) every game.
+ProgressReport progressReportOf(RecordStore& store, bool allGames, const CivilTime& today);
 
 // RFC 4180: a header line, then one line per answer, each ended with CRLF.
 std::string progressCsv(const std::vector<RecordedAnswer>& answers);

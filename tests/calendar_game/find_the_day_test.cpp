@@ -473,9 +473,14 @@ TEST(FindTheDay, AWholeGameIsKeptInTheRecordAndItsCardsProgressShowsIt) {
         EXPECT_EQ(trimmed(shotText(progress, 3, 20, 14)), "zuletzt: " + std::to_string(percent) + " %");
         EXPECT_EQ(trimmed(shotText(progress, 12, 2, 16)), "") << "no second chart";
         const std::string weakest = trimmed(shotText(progress, 5, 54, 20));
-        if (c.round == "weekday") EXPECT_EQ(weakest, "Wochentag");
-        else EXPECT_NE(std::string("Wir treffen uns am|Sie kommt am|Heute ist der|Wir haben heute den|Der Brief ist vom")
-                           .find(weakest), std::string::npos) << weakest;
+        if (c.round == "weekday") {
+            EXPECT_EQ(weakest, "Wochentag");
+        } else {
+            EXPECT_NE(std::string("Wir treffen uns am|Sie kommt am|Heute ist der|Wir haben heute den|Der Brief ist vom")
+                          .find(weakest),
+                      std::string::npos)
+                << weakest;
+        }
     }
 }
 

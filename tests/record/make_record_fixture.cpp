@@ -55,6 +55,14 @@ constexpr const char* versionThreeRows =
     "INSERT INTO practice_boxes (game, time_kind, box, due_after) VALUES ('set-the-clock', 'quarter-to', 2, 5);"
     "INSERT INTO settings (key, value) VALUES ('quiz.level', '4');";
 
+// Version 4 lets the clock's columns be NULL and adds the round and the
+// asked date; its rows are those of version 3 and a day found in
+// "Finde den Tag!", whose clock columns are NULL.
+const std::string versionFourRows = std::string(versionThreeRows) +
+    "INSERT INTO answers (at, game, mode, time_kind, answer, right, wrong_count, wrong_input, seconds, practice,"
+    " round, asked_date) VALUES ('2026-12-20 10:18:00', 'find-the-day', 'read', 'meet-am', '2026-12-03', 1, 0, '',"
+    " 6.0, 'random', 'day', '2026-12-03');";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +71,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int version = std::atoi(argv[1]);
-    if (version < 1 || version > 3 || std::filesystem::exists(argv[2])) {
-        std::fputs("make_record_fixture: version 1, 2 or 3 into a new file\n", stderr);
+    if (version < 1 || version > 4 || std::filesystem::exists(argv[2])) {
+        std::fputs("make_record_fixture: version 1 to 4 into a new file\n", stderr);
         return 2;
     }
     quendolin::RecordOpening opening = quendolin::RecordFile::open(argv[2], {}, version);
@@ -75,7 +83,8 @@ int main(int argc, char** argv) {
     char* error = nullptr;
     if (sqlite3_exec(opening.file->handle(), version == 1   ? versionOneRows
                      : version == 2 ? versionTwoRows
-                                    : versionThreeRows, nullptr, nullptr,
+                     : version == 3 ? versionThreeRows
+                                    : versionFourRows.c_str(), nullptr, nullptr,
                      &error) != SQLITE_OK) {
         std::fprintf(stderr, "make_record_fixture: %s\n", error);
         return 1;
