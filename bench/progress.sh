@@ -21,12 +21,14 @@ for answers in 200 5000 100000; do
     printf '%6d answers: ' "$answers"
     "$bench" time "$work/record-$answers.sqlite3" 51
     # The peak memory of the whole process: the largest of five runs' own accounting.
-    peak=0
-    for run in 1 2 3 4 5; do
-        kb=$( { /usr/bin/time -f '%M' "$bench" screen "$work/record-$answers.sqlite3" > /dev/null; } 2>&1 | tail -1)
-        [ "$kb" -gt "$peak" ] && peak=$kb
+    for how in sums rows; do
+        peak=0
+        for run in 1 2 3 4 5; do
+            kb=$( { /usr/bin/time -f '%M' "$bench" screen "$work/record-$answers.sqlite3" ${how/sums/} > /dev/null; } 2>&1 | tail -1)
+            [ "$kb" -gt "$peak" ] && peak=$kb
+        done
+        printf '%6d answers: peak memory of opening and reading once from the %s: %d KiB\n' "$answers" "$how" "$peak"
     done
-    printf '%6d answers: peak memory of opening and reading once %d KiB\n' "$answers" "$peak"
 done
 "$bench" report "$work/record-100000.sqlite3" "$work/summary.pdf"
 "$bench" report "$work/record-100000.sqlite3" "$work/all.pdf" all

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the progress screen and the teacher's report cost as the record grows:
 //   quendolin_progress_bench make N FILE      a record of N answers (100 a day, a game each 20)
-//   quendolin_progress_bench screen FILE      opens it and reads the screen's figures once
+//   quendolin_progress_bench screen FILE [rows]  opens it and reads the screen's figures once
+//                                             (from every row with `rows`)
 //   quendolin_progress_bench time FILE RUNS   medians: opening, the screen's figures from the
 //                                             record's sums, and from every row as read before
 //   quendolin_progress_bench report FILE OUT.pdf [all]   the report: its pages and time
@@ -124,9 +125,11 @@ int make(long long count, const char* path) {
     return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
 }
 
-int screen(const char* path) {
+int screen(const char* path, bool everyRow) {
     RecordOpening opening = opened(path);
-    const Progress progress = progressFrom(*opening.file, ProgressOf::clockGames, today());
+    EveryRow rows(*opening.file);
+    const Progress progress =
+        everyRow ? progressFrom(rows, ProgressOf::clockGames, today()) : progressFrom(*opening.file, ProgressOf::clockGames, today());
     return progress.kinds.empty() ? 1 : 0;
 }
 
@@ -198,10 +201,10 @@ int report(const char* path, const char* out, bool all) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make" && argc == 4) return make(std::atoll(argv[2]), argv[3]);
-    if (mode == "screen" && argc == 3) return screen(argv[2]);
+    if (mode == "screen" && (argc == 3 || argc == 4)) return screen(argv[2], argc == 4);
     if (mode == "time" && argc == 4) return time(argv[2], std::atoi(argv[3]));
     if (mode == "report" && (argc == 4 || argc == 5)) return report(argv[2], argv[3], argc == 5);
-    std::fputs("usage: quendolin_progress_bench make N FILE | screen FILE | time FILE RUNS | report FILE OUT.pdf [all]\n",
+    std::fputs("usage: quendolin_progress_bench make N FILE | screen FILE [rows] | time FILE RUNS | report FILE OUT.pdf [all]\n",
                stderr);
     return 2;
 }

@@ -23,7 +23,7 @@ constexpr double pageWidth = 595.28;
 constexpr double pageHeight = 841.89;
 constexpr double margin = 56.0;
 constexpr const char* fontFamily = "DejaVu Sans";
-constexpr double chartHeight = 110.0;
+constexpr double chartHeight = 80.0;
 constexpr double lineHeight = 15.0;
 
 using pdf::Cairo;
@@ -123,9 +123,13 @@ std::string progressPdf(const ProgressReport& report) {
             pages.y = drawChart(cr.get(), germanUtf8(gameWords, game) + " – die letzten Spiele", *percents, pages.y);
         }
 
+        // The summary page has the weakest kinds and the last games; the
+        // whole report every kind and every game.
         text(cr.get(), "Von schwach bis stark", margin, pages.y, 12, true);
         pages.y += 18;
+        std::size_t kindsShown = 0;
         for (const KindShare& kind : report.progress.kinds) {
+            if (!report.allGames && kindsShown++ == reportKindsShown) break;
             pages.need(lineHeight);
             text(cr.get(), cp437ToUtf8(germanKindName(kind.kind)), margin, pages.y, 10);
             text(cr.get(), std::to_string(kind.percent()) + " % richtig (" + std::to_string(kind.right) + " von " +
@@ -135,7 +139,7 @@ std::string progressPdf(const ProgressReport& report) {
         }
         pages.y += 14;
         pages.need(2 * lineHeight);
-        text(cr.get(), "Jedes Spiel", margin, pages.y, 12, true);
+        text(cr.get(), report.allGames ? "Jedes Spiel" : "Die letzten Spiele", margin, pages.y, 12, true);
         pages.y += 18;
         for (const FinishedGame& game : report.games) {
             pages.need(lineHeight);

@@ -3,6 +3,7 @@
 // a teacher would: the PDF read back with pdftotext, the CSV parsed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,7 +149,7 @@ TEST_F(ProgressReportCommand, ThePdfShowsTheWeakestKindsAndEachGame) {
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::string text = runCommand("pdftotext -enc UTF-8 '" + out.string() + "' -").output;
     for (const char* expected :
-         {"Fortschritt", "Von schwach bis stark", "Viertel vor", "50 % richtig (1 von 2)", "Jedes Spiel",
+         {"Fortschritt", "Von schwach bis stark", "Viertel vor", "50 % richtig (1 von 2)", "Die letzten Spiele",
           "2026-12-20 10:20", "18 richtig, 2 falsch: 90 %", "Stell die Uhr! \xE2\x80\x93 die letzten Spiele",
           "Wie sp\xC3\xA4t ist es? \xE2\x80\x93 die letzten Spiele", "Finde den Tag! \xE2\x80\x93 die letzten Spiele",
           "Stell die Uhr! (H\xC3\xB6ren, Stufe 4, 24 Std.)", "Finde den Tag! (H\xC3\xB6ren, Tag und Monat, Schw\xC3\xA4" "chen)",
@@ -159,6 +160,49 @@ TEST_F(ProgressReportCommand, ThePdfShowsTheWeakestKindsAndEachGame) {
     // No English word of the record in a German line.
     for (const char* record : {"(heard", "(read", "typing", "choosing", "Tickolino", "find-the-day"}) {
         EXPECT_EQ(text.find(record), std::string::npos) << record << " in\n" << text;
+    }
+}
+
+// One summary page per learner: the charts, the weakest kinds and the last
+// ten games; --all lists every game on as many pages as they take.
+TEST_F(ProgressReportCommand, ThePdfIsOneSummaryPageAndEveryGameIsBehindAll) {
+    if (runCommand("command -v pdftotext").exitStatus != 0) GTEST_FAIL() << "pdftotext is missing: tools/setup.sh installs it";
+    {
+        RecordOpening opening = RecordFile::open(record);
+        ASSERT_TRUE(opening.file) << opening.refusal;
+        for (int i = 0; i < 120; ++i) {
+            FinishedGame game;
+            game.at = {2027, 1, 1 + i / 24, i % 24, 7, 0, 0};
+            game.game = i % 2 == 0 ? "quiz" : "find-the-day";
+            game.mode = "read";
+            game.rightCount = i % 21;
+            game.wrongCount = 20 - i % 21;
+            opening.file->gameFinished(game);
+        }
+    }
+    const auto text = [&](const std::string& extra) {
+        const auto out = folder.path / "progress.pdf";
+        std::filesystem::remove(out);
+        const CommandRun run =
+            report("--record '" + record.string() + "' --progress-report --out '" + out.string() + "'" + extra);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        return runCommand("pdftotext -enc UTF-8 '" + out.string() + "' -").output;
+    };
+    const std::string summary = text("");
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '\f'), 1) << "one page:\n" << summary;
+    EXPECT_NE(summary.find("Die letzten Spiele"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("Jedes Spiel"), std::string::npos) << summary;
+    // The ten last: the 111th game (2027-01-05 14:07) to the 120th.
+    EXPECT_NE(summary.find("2027-01-05 14:07"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("2027-01-05 23:07"), std::string::npos) << summary;
+    for (const char* before : {"2027-01-05 13:07", "2027-01-01 00:07", "2026-12-20 10:20"}) {
+        EXPECT_EQ(summary.find(before), std::string::npos) << before << " in\n" << summary;
+    }
+    const std::string all = text(" --all");
+    EXPECT_GT(std::count(all.begin(), all.end(), '\f'), 2) << all;
+    EXPECT_NE(all.find("Jedes Spiel"), std::string::npos);
+    for (const char* when : {"2026-12-20 10:20", "2026-12-20 10:31", "2027-01-01 00:07", "2027-01-03 12:07", "2027-01-05 23:07"}) {
+        EXPECT_NE(all.find(when), std::string::npos) << when;
     }
 }
 
@@ -178,6 +222,7 @@ TEST_F(ProgressReportCommand, WrongRequestsGiveOneLine) {
         {"--record '" + (folder.path / "noise.sqlite3").string() + "' --progress-report --out '" +
              (folder.path / "x.csv").string() + "'", 1},
         {r + "--progress-report --out '" + (folder.path / "missing" / "x.csv").string() + "'", 1},
+        {"--all", 2},
     };
     for (const Case& c : cases) {
         const CommandRun run = report(c.arguments);
