@@ -46,21 +46,18 @@ CivilTime today() {
 
 // The record as the suite read it before it summed anything: every answer
 // and game, each figure worked out from them.
-class EveryRow final : public RecordStore {
+class EveryRow final : public ForwardingStore {
 public:
-    explicit EveryRow(RecordFile& file) : file_(file) {}
-    void answerJudged(const RecordedAnswer& answer) override { file_.answerJudged(answer); }
-    void gameFinished(const FinishedGame& game) override { file_.gameFinished(game); }
-    void keepSetting(std::string_view key, std::string_view value) override { file_.keepSetting(key, value); }
-    std::optional<std::string> setting(std::string_view key) override { return file_.setting(key); }
-    std::vector<PracticeBox> practiceBoxes(std::string_view game) override { return file_.practiceBoxes(game); }
-    void keepPracticeBox(std::string_view game, const PracticeBox& box) override { file_.keepPracticeBox(game, box); }
-    long long answerCount(std::string_view game) override { return file_.answerCount(game); }
-    std::vector<RecordedAnswer> answers() override { return file_.answers(); }
-    std::vector<FinishedGame> games() override { return file_.games(); }
-
-private:
-    RecordFile& file_;
+    explicit EveryRow(RecordFile& file) : ForwardingStore(file) {}
+    std::vector<FinishedGame> lastGames(std::string_view game, int count) override {
+        return RecordStore::lastGames(game, count);
+    }
+    std::vector<KindTotal> kindTotals(const std::vector<std::string_view>& games) override {
+        return RecordStore::kindTotals(games);
+    }
+    std::vector<DaySeconds> daySeconds(const std::vector<std::string_view>& games, long long fromDay) override {
+        return RecordStore::daySeconds(games, fromDay);
+    }
 };
 
 RecordOpening opened(const char* path) {

@@ -104,6 +104,35 @@ protected:
     ~RecordStore() = default;
 };
 
+// A store that hands every call on to another: the base of one that
+// changes a call or two.
+class ForwardingStore : public RecordStore {
+public:
+    explicit ForwardingStore(RecordStore& to) : to_(to) {}
+    void answerJudged(const RecordedAnswer& answer) override { to_.answerJudged(answer); }
+    void gameFinished(const FinishedGame& game) override { to_.gameFinished(game); }
+    void keepSetting(std::string_view key, std::string_view value) override { to_.keepSetting(key, value); }
+    std::optional<std::string> setting(std::string_view key) override { return to_.setting(key); }
+    std::vector<PracticeBox> practiceBoxes(std::string_view game) override { return to_.practiceBoxes(game); }
+    void keepPracticeBox(std::string_view game, const PracticeBox& box) override { to_.keepPracticeBox(game, box); }
+    long long answerCount(std::string_view game) override { return to_.answerCount(game); }
+    std::vector<RecordedAnswer> answers() override { return to_.answers(); }
+    std::vector<FinishedGame> games() override { return to_.games(); }
+    std::vector<FinishedGame> lastGames(std::string_view game, int count) override { return to_.lastGames(game, count); }
+    std::vector<KindTotal> kindTotals(const std::vector<std::string_view>& games) override {
+        return to_.kindTotals(games);
+    }
+    std::vector<DaySeconds> daySeconds(const std::vector<std::string_view>& games, long long fromDay) override {
+        return to_.daySeconds(games, fromDay);
+    }
+
+protected:
+    ~ForwardingStore() = default;
+
+private:
+    RecordStore& to_;
+};
+
 // The programs' side: forwards to the host's store, and does nothing where
 // the host keeps none.
 class Record {
