@@ -32,18 +32,18 @@ constexpr int formulaPlaces = 3;
 
 const std::array<Conversion, conversionCount + 1> conversions = {{
     {},
-    {"degrees", "Grad", "degrees", "Grad", "C = 5/9 * (F - 32)", -459, 600, 32, fahrenheitToCelsius, 0},
-    {"miles", "kilometers", "miles", "km", "KM = # * M", 0, 5000, 0, milesToKilometers, 0},
-    {"inches", "centimeters", "inches", "cm", "CM = # * I", 0, 120, 0, inchesToCentimeters, 0},
-    {"pounds", "kilograms", "lbs.", "kg", "KG = # * LB", 0, 500, 0, poundsToKilograms, 1},
-    {"gallons", "liters", "gal.", "l", "L = # * G", 0, 100, 0, gallonsToLiters, 2},
-    {"dollars", "marks", "", "DM", "DM =      * $", 0, 600, 0, byRate, 2},
-    {"degrees", "Grad", "degrees", "Grad", "F = (9/5 * C) + 32", -259, 400, 0, celsiusToFahrenheit, 0},
-    {"miles", "kilometers", "miles", "km", "M  = # * KM", 0, 1600, 0, kilometersToMiles, 1},
-    {"inches", "centimeters", "in.", "cm", "I = # * CM", 0, 1000, 0, centimetersToInches, 2},
-    {"pounds", "kilograms", "lbs.", "kg", "LB = # * KG", 0, 500, 0, kilogramsToPounds, 1},
-    {"gallons", "liters", "gal.", "l", "G = # * L", 0, 100, 0, litersToGallons, 2},
-    {"dollars", "marks", "", "DM", "$ =       * DM", 0, 800, 0, byRate, 2},
+    {"degrees", "Grad", "degrees", "Grad", "C = 5/9 * (F - 32)", "°C = 5/9 × (°F − 32)", -459, 600, 32, fahrenheitToCelsius, 0},
+    {"miles", "kilometers", "miles", "km", "KM = # * M", "km = # × mi", 0, 5000, 0, milesToKilometers, 0},
+    {"inches", "centimeters", "inches", "cm", "CM = # * I", "cm = # × in", 0, 120, 0, inchesToCentimeters, 0},
+    {"pounds", "kilograms", "lbs.", "kg", "KG = # * LB", "kg = # × lb", 0, 500, 0, poundsToKilograms, 1},
+    {"gallons", "liters", "gal.", "l", "L = # * G", "l = # × gal", 0, 100, 0, gallonsToLiters, 2},
+    {"dollars", "marks", "", "DM", "DM =      * $", "", 0, 600, 0, byRate, 2},
+    {"degrees", "Grad", "degrees", "Grad", "F = (9/5 * C) + 32", "°F = 9/5 × °C + 32", -259, 400, 0, celsiusToFahrenheit, 0},
+    {"miles", "kilometers", "miles", "km", "M  = # * KM", "mi = # × km", 0, 1600, 0, kilometersToMiles, 1},
+    {"inches", "centimeters", "in.", "cm", "I = # * CM", "in = # × cm", 0, 1000, 0, centimetersToInches, 2},
+    {"pounds", "kilograms", "lbs.", "kg", "LB = # * KG", "lb = # × kg", 0, 500, 0, kilogramsToPounds, 1},
+    {"gallons", "liters", "gal.", "l", "G = # * L", "gal = # × l", 0, 100, 0, litersToGallons, 2},
+    {"dollars", "marks", "", "DM", "$ =       * DM", "", 0, 800, 0, byRate, 2},
 }};
 
 namespace {
@@ -179,6 +179,21 @@ std::string formulaLine(int conversion) {
     // Without the sign position: the factor stands after "= ".
     const std::string factor = decimalText(roundedHalfUp(table.map, 1, formulaPlaces), formulaPlaces).substr(1);
     return line.replace(factorAt, 1, factor);
+}
+
+std::string formulaFactorText(int conversion) {
+    const Conversion& table = conversions.at(static_cast<std::size_t>(conversion));
+    if (table.formulaPattern.find('#') == std::string_view::npos) return {};
+    const std::string factor = decimalText(roundedHalfUp(table.map, 1, formulaPlaces), formulaPlaces).substr(1);
+    return factor.starts_with('.') ? "0" + factor : factor;
+}
+
+long long formulaEquivalent(int conversion, int base) {
+    const Conversion& table = conversions.at(static_cast<std::size_t>(conversion));
+    assert(!isMoneyConversion(conversion) && "money follows the rate, not a formula");
+    if (table.formulaPattern.find('#') == std::string_view::npos) return roundedHalfUp(table.map, base, table.places);
+    const ExactMap written{roundedHalfUp(table.map, 1, formulaPlaces), powerOfTen(formulaPlaces)};
+    return roundedHalfUp(written, base, table.places);
 }
 
 std::string inverseRateText(int dmRate) {

@@ -38,6 +38,9 @@ struct Conversion {
     std::string_view rightLabel;
     // '#' stands for the factor of `map`, written to three places.
     std::string_view formulaPattern;
+    // The same formula on paper, in UTF-8 (the printer's font has × and −),
+    // with the units' own symbols; empty for money.
+    std::string_view paperFormula;
     int lowestBase;     // lowest base value a row may show
     int highestBase;    // highest base value a row may show
     int firstPageBase;  // base value of the first row when the table opens
@@ -68,6 +71,13 @@ RowTexts computeRow(int conversion, int base, int dmRate);
 
 // The formula line of a conversion, naming the factor its table uses.
 std::string formulaLine(int conversion);
+// The factor of a formula line as it is written, with a 0 before the point:
+// "1.609", "0.621"; empty where the formula has no factor.
+std::string formulaFactorText(int conversion);
+// The equivalent of `base` worked by the formula line as it reads (its factor
+// as written, or temperature's fractions), rounded half up to the table's
+// places, in units of 10^-places.
+long long formulaEquivalent(int conversion, int base);
 // The row as a German sentence, its base value first and "ungefähr" where
 // the other side is rounded: "fünfzig Pfund sind ungefähr zweiundzwanzig
 // Komma sieben Kilogramm".

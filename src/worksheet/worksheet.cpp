@@ -140,17 +140,6 @@ int conversionOf(int category, bool metricGiven) {
     return conversionNumber(metricGiven ? ConversionDirection::fromMetric : ConversionDirection::fromAmerican, category);
 }
 
-// The display writes ".5" and "-.5"; on paper the 0 stands before the point.
-std::string paperNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::string number = text.starts_with('-') ? "-" : "";
-    if (number == "-") text.remove_prefix(1);
-    if (text.empty() || text.starts_with('.')) number += '0';
-    number += text;
-    return number;
-}
-
 int drawnBetween(RandomGenerator& random, int lowest, int highest) {
     return lowest + static_cast<int>(random.randomUnit() * (highest - lowest + 1));
 }
@@ -226,6 +215,20 @@ std::vector<Exercise> dateExercises(RandomGenerator& random, int count) {
     return exercises;
 }
 
+// A number on paper with a 0 before the point and every place its rounding
+// keeps: "26.50", "0.30", "-4".
+std::string paperFixed(long long scaled, int places) {
+    long long scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    const unsigned long long magnitude =
+        scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
+    std::string text = (scaled < 0 ? "-" : "") + std::to_string(magnitude / static_cast<unsigned long long>(scale));
+    if (places == 0) return text;
+    std::string fraction = std::to_string(magnitude % static_cast<unsigned long long>(scale));
+    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
+    return text + "." + fraction;
+}
+
 std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
     std::vector<Exercise> exercises;
     while (static_cast<int>(exercises.size()) < count) {
@@ -233,12 +236,11 @@ std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
         const bool metricGiven = random.randomUnit() < 0.5;
         const int base = metricGiven ? drawnBetween(random, entry.metricLowest, entry.metricHighest)
                                      : drawnBetween(random, entry.americanLowest, entry.americanHighest);
-        // A table's left column is the American unit's, whichever way it counts.
-        const RowTexts row = computeRow(conversionOf(entry.category, metricGiven), base, rateOfNoMoney);
-        const std::string american = paperNumber(row.left);
-        const std::string metric = paperNumber(row.right);
-        const Exercise exercise{ExerciseKind::measure, MeasureTask{entry.category, metricGiven, metricGiven ? metric : american,
-                                                                   metricGiven ? american : metric}};
+        // The key works each row as the pupil does: by the formula printed
+        // under the table, rounded as the note beside it says.
+        const int conversion = conversionOf(entry.category, metricGiven);
+        const std::string answer = paperFixed(formulaEquivalent(conversion, base), measurePlaces(entry.category, metricGiven));
+        const Exercise exercise{ExerciseKind::measure, MeasureTask{entry.category, metricGiven, std::to_string(base), answer}};
         if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) exercises.push_back(exercise);
     }
     // One table a category, in the order of the categories.
@@ -461,9 +463,11 @@ std::string_view englishWeekday(int weekday) { return englishWeekdays[static_cas
 MeasureColumns measureColumns(int category) { return measureCategory(category).columns; }
 
 std::string measureFormula(int category, bool metricGiven) {
-    std::string formula = formulaLine(conversionOf(category, metricGiven));
-    const std::size_t point = formula.find("= .");
-    if (point != std::string::npos) formula.replace(point, 3, "= 0.");
+    const int conversion = conversionOf(category, metricGiven);
+    std::string formula(conversions[static_cast<std::size_t>(conversion)].paperFormula);
+    if (const std::size_t factorAt = formula.find('#'); factorAt != std::string::npos) {
+        formula.replace(factorAt, 1, formulaFactorText(conversion));
+    }
     return formula;
 }
 

@@ -115,7 +115,7 @@ struct MeasureTask {
     int category;  // the conversion tables' category, 1 temperature ... 5 liquid measure
     bool metricGiven;
     std::string given;   // the number text of the given side
-    std::string answer;  // and of the other, rounded as the table rounds it
+    std::string answer;  // and of the other, worked by the printed formula and rounding
     bool operator==(const MeasureTask& other) const {
         return category == other.category && metricGiven == other.metricGiven && given == other.given;
     }
@@ -179,7 +179,8 @@ struct MeasureColumns {
     std::string_view metricUnit;
 };
 MeasureColumns measureColumns(int category);
-// The formula line of the conversion that starts from the given side.
+// The formula printed under a table for the conversion from the given side,
+// in UTF-8: "km = 1.609 × mi".
 std::string measureFormula(int category, bool metricGiven);
 int measurePlaces(int category, bool metricGiven);
 

@@ -259,10 +259,10 @@ void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, co
         const bool metricGiven = line == 1;
         const std::string from = std::string(metricGiven ? columns.metricUnit : columns.americanUnit);
         const std::string to = std::string(metricGiven ? columns.americanUnit : columns.metricUnit);
-        showText(cr,
-                 from + " to " + to + ":  " + measureFormula(category, metricGiven) + "   (round to " +
-                     placesNote(measurePlaces(category, metricGiven)) + ")",
-                 left, notesTop + 11 + 11 * line, 8.5);
+        showUtf8Text(cr,
+                     cp437ToUtf8(from + " to " + to + ":  ") + measureFormula(category, metricGiven) + "   (round to " +
+                         placesNote(measurePlaces(category, metricGiven)) + ")",
+                     left, notesTop + 11 + 11 * line, 8.5);
     }
 }
 
