@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversion_tables.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -30,21 +31,78 @@ constexpr int formulaPlaces = 3;
 
 }  // namespace
 
-const std::array<Conversion, conversionCount + 1> conversions = {{
-    {},
-    {"degrees", "Grad", "degrees", "Grad", "C = 5/9 * (F - 32)", "°C = 5/9 × (°F − 32)", -459, 600, 32, fahrenheitToCelsius, 0},
-    {"miles", "kilometers", "miles", "km", "KM = # * M", "km = # × mi", 0, 5000, 0, milesToKilometers, 0},
-    {"inches", "centimeters", "inches", "cm", "CM = # * I", "cm = # × in", 0, 120, 0, inchesToCentimeters, 0},
-    {"pounds", "kilograms", "lbs.", "kg", "KG = # * LB", "kg = # × lb", 0, 500, 0, poundsToKilograms, 1},
-    {"gallons", "liters", "gal.", "l", "L = # * G", "l = # × gal", 0, 100, 0, gallonsToLiters, 2},
-    {"dollars", "marks", "", "DM", "DM =      * $", "", 0, 600, 0, byRate, 2},
-    {"degrees", "Grad", "degrees", "Grad", "F = (9/5 * C) + 32", "°F = 9/5 × °C + 32", -259, 400, 0, celsiusToFahrenheit, 0},
-    {"miles", "kilometers", "miles", "km", "M  = # * KM", "mi = # × km", 0, 1600, 0, kilometersToMiles, 1},
-    {"inches", "centimeters", "in.", "cm", "I = # * CM", "in = # × cm", 0, 1000, 0, centimetersToInches, 2},
-    {"pounds", "kilograms", "lbs.", "kg", "LB = # * KG", "lb = # × kg", 0, 500, 0, kilogramsToPounds, 1},
-    {"gallons", "liters", "gal.", "l", "G = # * L", "gal = # × l", 0, 100, 0, litersToGallons, 2},
-    {"dollars", "marks", "", "DM", "$ =       * DM", "", 0, 800, 0, byRate, 2},
+const std::array<CategoryTable, 6> categoryTables = {{
+    {Category::temperature, " Temperature  ", 5, false,
+     {"degrees", "Grad", "degrees", "degree", "Grad", "C = 5/9 * (F - 32)", "°C = 5/9 × (°F − 32)", -459, 600, 32,
+      fahrenheitToCelsius, 0},
+     {"degrees", "Grad", "degrees", "degree", "Grad", "F = (9/5 * C) + 32", "°F = 9/5 × °C + 32", -259, 400, 0,
+      celsiusToFahrenheit, 0},
+     {{"ein Grad Fahrenheit", "Grad Fahrenheit"}, {}, "Fahrenheit", "°F"_cp},
+     {{"ein Grad Celsius", "Grad Celsius"}, {}, "Celsius", "°C"_cp}},
+    {Category::distance, "   Distance   ", 7, false,
+     {"miles", "kilometers", "miles", "mile", "km", "KM = # * M", "km = # × mi", 0, 5000, 0, milesToKilometers, 0},
+     {"miles", "kilometers", "miles", "mile", "km", "M  = # * KM", "mi = # × km", 0, 1600, 0, kilometersToMiles, 1},
+     {{"eine Meile", "Meilen"}, {}, "miles", "mi"},
+     {{"ein Kilometer", "Kilometer"}, {}, "Kilometer", "km"}},
+    {Category::height, "    Height    ", 9, false,
+     {"inches", "centimeters", "inches", "inch", "cm", "CM = # * I", "cm = # × in", 0, 120, 0, inchesToCentimeters, 0},
+     {"inches", "centimeters", "in.", "in.", "cm", "I = # * CM", "in = # × cm", 0, 1000, 0, centimetersToInches, 2},
+     {{"ein Zoll", "Zoll"}, {}, "inches", "in"},
+     {{"ein Zentimeter", "Zentimeter"}, {}, "Zentimeter", "cm"}},
+    {Category::weight, "    Weight    ", 11, false,
+     {"pounds", "kilograms", "lbs.", "lb.", "kg", "KG = # * LB", "kg = # × lb", 0, 500, 0, poundsToKilograms, 1},
+     {"pounds", "kilograms", "lbs.", "lb.", "kg", "LB = # * KG", "lb = # × kg", 0, 500, 0, kilogramsToPounds, 1},
+     {{"ein Pfund", "Pfund"}, {}, "pounds", "lb"},
+     {{"ein Kilogramm", "Kilogramm"}, {}, "Kilogramm", "kg"}},
+    {Category::liquidMeasure, "Liquid Measure", 13, false,
+     {"gallons", "liters", "gal.", "gal.", "l", "L = # * G", "l = # × gal", 0, 100, 0, gallonsToLiters, 2},
+     {"gallons", "liters", "gal.", "gal.", "l", "G = # * L", "gal = # × l", 0, 100, 0, litersToGallons, 2},
+     {{"eine Gallone", "Gallonen"}, {}, "US gallons", "gal"},
+     {{"ein Liter", "Liter"}, {}, "Liter", "l"}},
+    {Category::money, "    Money     ", 15, true,
+     {"dollars", "marks", "", "", "DM", "DM =      * $", "", 0, 600, 0, byRate, 2},
+     {"dollars", "marks", "", "", "DM", "$ =       * DM", "", 0, 800, 0, byRate, 2},
+     {{"ein Dollar", "Dollar"}, "Cent", "dollars", "$"},
+     {{"eine Mark", "Mark"}, "Pfennig", "Mark", "DM"}},
 }};
+
+const CategoryTable& categoryTable(Category category) {
+    for (const CategoryTable& table : categoryTables) {
+        if (table.category == category) return table;
+    }
+    assert(false && "every category has its table");
+    return categoryTables.front();
+}
+
+const Conversion& conversionOf(Category category, ConversionDirection direction) {
+    const CategoryTable& table = categoryTable(category);
+    return direction == ConversionDirection::fromAmerican ? table.fromAmerican : table.fromMetric;
+}
+
+const CategoryTable* categoryOnMenuRow(int screenRow) {
+    for (const CategoryTable& table : categoryTables) {
+        if (table.menuRow == screenRow) return &table;
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::size_t menuIndex(Category category) {
+    return static_cast<std::size_t>(&categoryTable(category) - categoryTables.data());
+}
+
+}  // namespace
+
+Category previousCategory(Category category) {
+    const std::size_t index = menuIndex(category);
+    return categoryTables[index == 0 ? 0 : index - 1].category;
+}
+
+Category nextCategory(Category category) {
+    const std::size_t index = menuIndex(category);
+    return categoryTables[std::min(index + 1, categoryTables.size() - 1)].category;
+}
 
 namespace {
 
@@ -74,58 +132,44 @@ bool isExact(const ExactMap& map, long long b, int places) {
     return (powerOfTen(places) * numerator) % map.denominator == 0;
 }
 
-// Marks per dollar and dollars per mark at the rate in hundredths.
-ExactMap moneyMap(int conversion, long long rate) {
-    return conversion == 6 ? ExactMap{rate, 100} : ExactMap{100, rate};
+// The other money per dollar, or dollars per unit of it, at the rate in hundredths.
+ExactMap moneyMap(ConversionDirection direction, long long rate) {
+    return direction == ConversionDirection::fromAmerican ? ExactMap{rate, 100} : ExactMap{100, rate};
+}
+
+// The map a row is worked by: the table's own, or for money the rate's.
+ExactMap rowMap(Category category, ConversionDirection direction, int rate) {
+    return isMoney(category) ? moneyMap(direction, rate) : conversionOf(category, direction).map;
 }
 
 }  // namespace
 
-namespace {
-
-// The German names of each category's units, American first.
-struct SpokenUnits {
-    SpokenUnit american;
-    SpokenUnit metric;
-};
-constexpr std::array<SpokenUnits, categoryCount> spokenUnits = {{
-    {{"ein Grad Fahrenheit", "Grad Fahrenheit"}, {"ein Grad Celsius", "Grad Celsius"}},
-    {{"eine Meile", "Meilen"}, {"ein Kilometer", "Kilometer"}},
-    {{"ein Zoll", "Zoll"}, {"ein Zentimeter", "Zentimeter"}},
-    {{"ein Pfund", "Pfund"}, {"ein Kilogramm", "Kilogramm"}},
-    {{"eine Gallone", "Gallonen"}, {"ein Liter", "Liter"}},
-    {{}, {}},
-}};
-constexpr SpokenCurrency dollars = {"ein Dollar", "Dollar", "Cent"};
-constexpr SpokenCurrency marks = {"eine Mark", "Mark", "Pfennig"};
-
-}  // namespace
-
-std::string spokenRow(int conversion, int base, int dmRate) {
-    const RowTexts texts = computeRow(conversion, base, dmRate);
-    const bool fromAmerican = conversion <= categoryCount;
+std::string spokenRow(Category category, ConversionDirection direction, int base, int rate) {
+    const RowTexts texts = computeRow(category, direction, base, rate);
+    const bool fromAmerican = direction == ConversionDirection::fromAmerican;
     const std::string& baseText = fromAmerican ? texts.left : texts.right;
     const std::string& equivalentText = fromAmerican ? texts.right : texts.left;
-    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
-    const ExactMap map = isMoneyConversion(conversion) ? moneyMap(conversion, dmRate) : table.map;
+    const CategoryTable& table = categoryTable(category);
+    const UnitNames& baseUnit = fromAmerican ? table.american : table.metric;
+    const UnitNames& otherUnit = fromAmerican ? table.metric : table.american;
     std::string verb = isExactlyOne(baseText) ? " ist " : " sind ";
     // A rounded equivalent is not said as if it were exact.
-    if (!isExact(map, base, table.places)) verb += "ungefähr "_cp;
-    if (isMoneyConversion(conversion)) {
-        const SpokenCurrency& baseMoney = fromAmerican ? dollars : marks;
-        const SpokenCurrency& otherMoney = fromAmerican ? marks : dollars;
-        return moneyWords(baseText, baseMoney) + verb + moneyWords(equivalentText, otherMoney);
+    if (!isExact(rowMap(category, direction, rate), base, conversionOf(category, direction).places)) verb += "ungefähr "_cp;
+    if (table.money) {
+        const auto currency = [](const UnitNames& unit) {
+            return SpokenCurrency{unit.spoken.one, unit.spoken.plural, unit.hundredth};
+        };
+        return moneyWords(baseText, currency(baseUnit)) + verb + moneyWords(equivalentText, currency(otherUnit));
     }
-    const SpokenUnits& units = spokenUnits[static_cast<std::size_t>((conversion - 1) % categoryCount)];
-    const SpokenUnit& baseUnit = fromAmerican ? units.american : units.metric;
-    const SpokenUnit& otherUnit = fromAmerican ? units.metric : units.american;
-    return quantityWords(baseText, baseUnit) + verb + quantityWords(equivalentText, otherUnit);
+    return quantityWords(baseText, baseUnit.spoken) + verb + quantityWords(equivalentText, otherUnit.spoken);
 }
 
-int lowestOffset(int conversion) { return conversions.at(static_cast<std::size_t>(conversion)).lowestBase - 1; }
+int lowestOffset(Category category, ConversionDirection direction) {
+    return conversionOf(category, direction).lowestBase - 1;
+}
 
-int highestOffset(int conversion) {
-    return conversions.at(static_cast<std::size_t>(conversion)).highestBase - tableRows;
+int highestOffset(Category category, ConversionDirection direction) {
+    return conversionOf(category, direction).highestBase - tableRows;
 }
 
 std::string decimalText(long long scaledValue, int decimals) {
@@ -157,22 +201,20 @@ std::string moneyText(long long cents) {
     return text;
 }
 
-RowTexts computeRow(int conversion, int base, int dmRate) {
-    assert(conversion >= 1 && conversion <= conversionCount && "conversion out of range");
-    assert(dmRate > 0 && "rate must be positive");
-    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
-    const bool money = isMoneyConversion(conversion);
-    const ExactMap map = money ? moneyMap(conversion, dmRate) : table.map;
+RowTexts computeRow(Category category, ConversionDirection direction, int base, int rate) {
+    assert(rate > 0 && "rate must be positive");
+    const Conversion& table = conversionOf(category, direction);
+    const bool money = isMoney(category);
     std::string baseText = decimalText(base, 0);
     if (money) baseText += ".00";
-    const long long equivalent = roundedHalfUp(map, base, table.places);
+    const long long equivalent = roundedHalfUp(rowMap(category, direction, rate), base, table.places);
     std::string equivalentText = money ? moneyText(equivalent) : decimalText(equivalent, table.places);
-    if (conversion <= categoryCount) return {std::move(baseText), std::move(equivalentText)};
+    if (direction == ConversionDirection::fromAmerican) return {std::move(baseText), std::move(equivalentText)};
     return {std::move(equivalentText), std::move(baseText)};
 }
 
-std::string formulaLine(int conversion) {
-    const Conversion& table = conversions.at(static_cast<std::size_t>(conversion));
+std::string formulaLine(Category category, ConversionDirection direction) {
+    const Conversion& table = conversionOf(category, direction);
     std::string line(table.formulaPattern);
     const std::size_t factorAt = line.find('#');
     if (factorAt == std::string::npos) return line;
@@ -181,24 +223,24 @@ std::string formulaLine(int conversion) {
     return line.replace(factorAt, 1, factor);
 }
 
-std::string formulaFactorText(int conversion) {
-    const Conversion& table = conversions.at(static_cast<std::size_t>(conversion));
+std::string formulaFactorText(Category category, ConversionDirection direction) {
+    const Conversion& table = conversionOf(category, direction);
     if (table.formulaPattern.find('#') == std::string_view::npos) return {};
     const std::string factor = decimalText(roundedHalfUp(table.map, 1, formulaPlaces), formulaPlaces).substr(1);
     return factor.starts_with('.') ? "0" + factor : factor;
 }
 
-long long formulaEquivalent(int conversion, int base) {
-    const Conversion& table = conversions.at(static_cast<std::size_t>(conversion));
-    assert(!isMoneyConversion(conversion) && "money follows the rate, not a formula");
+long long formulaEquivalent(Category category, ConversionDirection direction, int base) {
+    const Conversion& table = conversionOf(category, direction);
+    assert(!isMoney(category) && "money follows the rate, not a formula");
     if (table.formulaPattern.find('#') == std::string_view::npos) return roundedHalfUp(table.map, base, table.places);
     const ExactMap written{roundedHalfUp(table.map, 1, formulaPlaces), powerOfTen(formulaPlaces)};
     return roundedHalfUp(written, base, table.places);
 }
 
-std::string inverseRateText(int dmRate) {
-    assert(dmRate > 0 && "rate must be positive");
-    return moneyText(roundedHalfUp(moneyMap(12, dmRate), 1, 2));
+std::string inverseRateText(int rate) {
+    assert(rate > 0 && "rate must be positive");
+    return moneyText(roundedHalfUp(moneyMap(ConversionDirection::fromMetric, rate), 1, 2));
 }
 
 }  // namespace quendolin

@@ -46,18 +46,9 @@ int labelColumn(int numberColumn, std::string_view number, std::string_view labe
     return std::max(afterNumber, std::min(afterNumber + 1, lastFitting));
 }
 
-// The American units in the singular, for a row that shows exactly one.
-std::string_view unitLabel(std::string_view label, std::string_view number) {
-    struct Singular {
-        std::string_view plural;
-        std::string_view one;
-    };
-    constexpr Singular singulars[] = {{"degrees", "degree"}, {"miles", "mile"}, {"inches", "inch"}, {"lbs.", "lb."}};
-    if (!isExactlyOne(number)) return label;
-    for (const Singular& s : singulars) {
-        if (s.plural == label) return s.one;
-    }
-    return label;
+// The American unit in the singular for a row that shows exactly one.
+std::string_view leftUnitLabel(const Conversion& table, std::string_view number) {
+    return isExactlyOne(number) ? table.leftLabelOne : table.leftLabel;
 }
 
 // Money is never negative: an amount whose unit would not fit after it with
@@ -86,10 +77,11 @@ std::string tableBoxRow(char left, char fill, char middle, char right) {
     return row;
 }
 
-void writeCategoryNames(Display& display, int chosen) {
-    for (int category = 1; category <= categoryCount; ++category) {
-        display.writeAt(3 + 2 * category, 1, categoryNames[static_cast<std::size_t>(category - 1)], Colour::white,
-                category == chosen ? Colour::red : Colour::black);
+// Nothing is highlighted while the main screen is built.
+void writeCategoryNames(Display& display, const Category* chosen) {
+    for (const CategoryTable& table : categoryTables) {
+        const bool highlighted = chosen != nullptr && table.category == *chosen;
+        display.writeAt(table.menuRow, 1, table.menuName, Colour::white, highlighted ? Colour::red : Colour::black);
     }
 }
 
@@ -100,7 +92,7 @@ void buildMainScreen(Display& display) {
     for (int row = 1; row <= 24; ++row) display.writeAt(row, 1, std::string(15, ' '), Colour::white, Colour::black);
     for (int row = 1; row <= 3; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     display.writeAt(2, 3, "Mesurio", Colour::white, Colour::red);
-    writeCategoryNames(display, 0);
+    writeCategoryNames(display, nullptr);
     for (int row = 17; row <= 25; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     for (const KeyLine& line : keyBlockLines) display.writeAt(line.row, line.column, line.text,
                                                               Colour::white, Colour::red);
@@ -108,44 +100,45 @@ void buildMainScreen(Display& display) {
 
 // The rate (or for marks to dollars the inverse rate) in the formula line's
 // gap; blanked to the gap's width so that a shorter number leaves no digits.
-void writeRateField(Display& display, int conversion, int dmRate) {
-    if (!isMoneyConversion(conversion)) return;
-    const std::string rate = conversion == 6 ? moneyText(dmRate) : inverseRateText(dmRate);
+void writeRateField(Display& display, Category category, ConversionDirection direction, int dmRate) {
+    if (!isMoney(category)) return;
+    const std::string rate = direction == ConversionDirection::fromAmerican ? moneyText(dmRate) : inverseRateText(dmRate);
     display.writeAt(25, rateColumn, padded(rate + " ", rateFieldWidth), Colour::white, Colour::black);
 }
 
 // Blanked through the last cell column: a shorter line leaves nothing behind.
-void writeFormulaLine(Display& display, int conversion, int dmRate) {
-    display.writeAt(25, 17, padded(formulaLine(conversion), lastCellColumn - 17 + 1), Colour::white, Colour::black);
-    writeRateField(display, conversion, dmRate);
+void writeFormulaLine(Display& display, Category category, ConversionDirection direction, int dmRate) {
+    display.writeAt(25, 17, padded(formulaLine(category, direction), lastCellColumn - 17 + 1), Colour::white,
+                    Colour::black);
+    writeRateField(display, category, direction, dmRate);
 }
 
-void writeColumnHeaders(Display& display, int conversion) {
-    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+void writeColumnHeaders(Display& display, Category category, ConversionDirection direction) {
+    const Conversion& table = conversionOf(category, direction);
     display.writeAt(1, 16, "  " + std::string(table.leftHeader), Colour::white, Colour::black);
     display.writeAt(1, 30, table.rightHeader, Colour::white, Colour::black);
 }
 
 void writeTableRows(Display& display, const MesurioState& state) {
     for (int row = 1; row <= tableRows; ++row) {
-        writeTableRow(display, tableFirstScreenRow + row - 1, state.conversion, state.tableOffset + row,
-                      state.dmRate, row == state.tableCursor);
+        writeTableRow(display, tableFirstScreenRow + row - 1, state.category, state.direction,
+                      state.tableOffset + row, state.dmRate, row == state.tableCursor);
     }
 }
 
 void openTable(Display& display, MesurioState& state) {
-    state.conversion = conversionNumber(state.direction, state.menuChoice);
-    state.tableOffset = conversions[static_cast<std::size_t>(state.conversion)].firstPageBase - 1;
+    state.category = state.menuChoice;
+    state.tableOffset = conversionOf(state.category, state.direction).firstPageBase - 1;
     state.tableCursor = 1;
-    writeFormulaLine(display, state.conversion, state.dmRate);
-    writeColumnHeaders(display, state.conversion);
+    writeFormulaLine(display, state.category, state.direction, state.dmRate);
+    writeColumnHeaders(display, state.category, state.direction);
 }
 
 // Moves the highlight and the page offset for one key; the offset stays
 // within the conversion's range.
 void stepTable(MesurioState& state, std::uint8_t scanCode) {
-    const int lowest = lowestOffset(state.conversion);
-    const int highest = highestOffset(state.conversion);
+    const int lowest = lowestOffset(state.category, state.direction);
+    const int highest = highestOffset(state.category, state.direction);
     switch (scanCode) {
     case scan::up:
         if (--state.tableCursor < 1) {
@@ -189,17 +182,13 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table) {
                                  (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
     } else {
-        for (int category = 1; category <= categoryCount; ++category)
-            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::handOnPointer()));
+        for (const CategoryTable& category : categoryTables)
+            keyboard.addHitArea(textModeCellArea(category.menuRow, 1, 15, HitArea::handOnPointer()));
     }
 }
 
-// The category or table row (1-based) whose line a point lies on; 0 elsewhere.
-int categoryAt(const KeyPress& key) {
-    const int row = key.y / cellHeight + 1;
-    const int category = (row - 3) / 2;
-    return (row - 3) % 2 == 0 && category >= 1 && category <= categoryCount ? category : 0;
-}
+// The category or table row (1-based) whose line a point lies on; nothing or 0 elsewhere.
+const CategoryTable* categoryAt(const KeyPress& key) { return categoryOnMenuRow(key.y / cellHeight + 1); }
 int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
 
 // The table view until Enter or Esc; the screen is then cleared.
@@ -208,7 +197,7 @@ void runTable(Device& device, MesurioState& state) {
     openTable(display, state);
     TapTracker rowTap;
     for (;;) {
-        writeRateField(display, state.conversion, state.dmRate);
+        writeRateField(display, state.category, state.direction, state.dmRate);
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
         addMesurioHitAreas(device.keyboard, true);
@@ -232,7 +221,8 @@ void runTable(Device& device, MesurioState& state) {
         } else if (key.code == scan::f2) {
             enterDmRate(device, state.dmRate);
         } else if (key.code == scan::f7) {
-            device.speaker.speak(spokenRow(state.conversion, state.tableOffset + state.tableCursor, state.dmRate));
+            device.speaker.speak(
+                spokenRow(state.category, state.direction, state.tableOffset + state.tableCursor, state.dmRate));
         } else {
             stepTable(state, key.code);
         }
@@ -244,24 +234,27 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
     Display& display = device.display;
     TapTracker categoryTap;
     for (;;) {
-        writeCategoryNames(display, state.menuChoice);
-        writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
+        writeCategoryNames(display, &state.menuChoice);
+        writeFormulaLine(display, state.menuChoice, state.direction, state.dmRate);
         device.screenShown(ScreenKind::conversionMenu);
         addMesurioHitAreas(device.keyboard, false);
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.
         if (key.isPointer()) {
-            const int category = categoryTap.tapped(key, categoryAt(key));
-            if (category != 0 && category == state.menuChoice) return true;
-            if (category != 0) state.menuChoice = category;
+            const CategoryTable* const onRow = categoryAt(key);
+            const int row = categoryTap.tapped(key, onRow != nullptr ? onRow->menuRow : 0);
+            if (row == 0) continue;
+            const Category category = categoryOnMenuRow(row)->category;
+            if (category == state.menuChoice) return true;
+            state.menuChoice = category;
             continue;
         }
         if (key.isCharacter(chars::enter)) return true;
         if (key.isCharacter(chars::escape)) return false;
         if (key.kind != KeyPress::Kind::extended) continue;
         switch (key.code) {
-        case scan::up: state.menuChoice = std::max(state.menuChoice - 1, 1); break;
-        case scan::down: state.menuChoice = std::min(state.menuChoice + 1, categoryCount); break;
+        case scan::up: state.menuChoice = previousCategory(state.menuChoice); break;
+        case scan::down: state.menuChoice = nextCategory(state.menuChoice); break;
         case scan::f10: state.direction = reversed(state.direction); break;
         case scan::f1: showMesurioHelp(device); break;
         case scan::f2: enterDmRate(device, state.dmRate); break;
@@ -288,13 +281,13 @@ void mesurio::drawTableBox(Display& display) {
                     Colour::red, Colour::lightGrey);
 }
 
-void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate,
-                            bool highlighted) {
-    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+void mesurio::writeTableRow(Display& display, int screenRow, Category category, ConversionDirection direction,
+                            int base, int rate, bool highlighted) {
+    const Conversion& table = conversionOf(category, direction);
     const Colour foreground = highlighted ? Colour::white : Colour::black;
     const Colour background = highlighted ? Colour::red : Colour::lightGrey;
-    RowTexts texts = computeRow(conversion, base, dmRate);
-    if (isMoneyConversion(conversion)) {
+    RowTexts texts = computeRow(category, direction, base, rate);
+    if (isMoney(category)) {
         texts.right = moneyCellText(texts.right, table.rightLabel, lastCellColumn - 30 + 1);
         display.writeAt(screenRow, 17, highlighted ? "$" : " ", foreground, background);
         display.writeAt(screenRow, 18, padded(texts.left, 11), foreground, background);
@@ -304,7 +297,7 @@ void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int
     display.writeAt(screenRow, 30, padded(texts.right, 10), foreground, background);
     if (!highlighted) return;
     if (!table.leftLabel.empty()) {
-        const std::string_view label = unitLabel(table.leftLabel, texts.left);
+        const std::string_view label = leftUnitLabel(table, texts.left);
         display.writeAt(screenRow, labelColumn(17, texts.left, label, leftCellLastColumn), label, foreground,
                 background);
     }
@@ -329,7 +322,7 @@ void runMesurio(Device& device, MesurioState& state) {
     display.locate(1, 1, false);
     state.direction = ConversionDirection::fromAmerican;
     state.dmRate = startDmRate;
-    state.menuChoice = 1;
+    state.menuChoice = Category::temperature;
     for (;;) {
         buildMainScreen(display);
         if (!runCategoryMenu(device, state)) return;

@@ -12,8 +12,8 @@ struct Device;
 // at every visit.
 struct MesurioState {
     ConversionDirection direction = ConversionDirection::fromAmerican;
-    int menuChoice = 1;  // category 1-6
-    int conversion = 1;  // open table, 1-12
+    Category menuChoice = Category::temperature;
+    Category category = Category::temperature;  // of the open table, counting in `direction`
     int tableOffset = 31;  // the rows show tableOffset + 1 ... + 20
     int tableCursor = 1;   // highlighted row 1-20
     int dmRate = 168;      // marks per dollar, in hundredths

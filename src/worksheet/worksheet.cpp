@@ -113,31 +113,20 @@ constexpr std::array<std::string_view, 7> englishWeekdays = {"Saturday", "Sunday
 
 // The measures: the conversion tables' categories a sheet asks, with the
 // range of the values it gives (classroom numbers, within each table's own).
-struct MeasureCategory {
-    int category;
-    MeasureColumns columns;
+struct MeasureRange {
+    Category category;
     int americanLowest, americanHighest;
     int metricLowest, metricHighest;
 };
-constexpr std::array<MeasureCategory, 4> measureCategories = {{
-    {1, {"Fahrenheit", "Celsius", "°F"_cp, "°C"_cp}, -4, 104, -20, 40},
-    {2, {"miles", "Kilometer", "mi", "km"}, 1, 100, 1, 160},
-    {4, {"pounds", "Kilogramm", "lb", "kg"}, 1, 220, 1, 100},
-    {5, {"US gallons", "Liter", "gal", "l"}, 1, 25, 1, 100},
+constexpr std::array<MeasureRange, 4> measureRanges = {{
+    {Category::temperature, -4, 104, -20, 40},
+    {Category::distance, 1, 100, 1, 160},
+    {Category::weight, 1, 220, 1, 100},
+    {Category::liquidMeasure, 1, 25, 1, 100},
 }};
 
-const MeasureCategory& measureCategory(int category) {
-    for (const MeasureCategory& entry : measureCategories) {
-        if (entry.category == category) return entry;
-    }
-    throw std::logic_error("no such measure category");
-}
-
-// A row's texts take a dollar rate, which only the money tables read.
-constexpr int rateOfNoMoney = 100;
-
-int conversionOf(int category, bool metricGiven) {
-    return conversionNumber(metricGiven ? ConversionDirection::fromMetric : ConversionDirection::fromAmerican, category);
+ConversionDirection directionOf(bool metricGiven) {
+    return metricGiven ? ConversionDirection::fromMetric : ConversionDirection::fromAmerican;
 }
 
 int drawnBetween(RandomGenerator& random, int lowest, int highest) {
@@ -222,7 +211,8 @@ std::string paperFixed(long long scaled, int places) {
     for (int i = 0; i < places; ++i) scale *= 10;
     const unsigned long long magnitude =
         scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
-    std::string text = (scaled < 0 ? "-" : "") + std::to_string(magnitude / static_cast<unsigned long long>(scale));
+    std::string text(scaled < 0 ? "-" : "");
+    text += std::to_string(magnitude / static_cast<unsigned long long>(scale));
     if (places == 0) return text;
     std::string fraction = std::to_string(magnitude % static_cast<unsigned long long>(scale));
     fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
@@ -232,20 +222,21 @@ std::string paperFixed(long long scaled, int places) {
 std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
     std::vector<Exercise> exercises;
     while (static_cast<int>(exercises.size()) < count) {
-        const MeasureCategory& entry = measureCategories[exercises.size() % measureCategories.size()];
+        const MeasureRange& entry = measureRanges[exercises.size() % measureRanges.size()];
         const bool metricGiven = random.randomUnit() < 0.5;
         const int base = metricGiven ? drawnBetween(random, entry.metricLowest, entry.metricHighest)
                                      : drawnBetween(random, entry.americanLowest, entry.americanHighest);
         // The key works each row as the pupil does: by the formula printed
         // under the table, rounded as the note beside it says.
-        const int conversion = conversionOf(entry.category, metricGiven);
-        const std::string answer = paperFixed(formulaEquivalent(conversion, base), measurePlaces(entry.category, metricGiven));
+        const std::string answer = paperFixed(formulaEquivalent(entry.category, directionOf(metricGiven), base),
+                                              measurePlaces(entry.category, metricGiven));
         const Exercise exercise{ExerciseKind::measure, MeasureTask{entry.category, metricGiven, std::to_string(base), answer}};
         if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) exercises.push_back(exercise);
     }
     // One table a category, in the order of the categories.
     std::stable_sort(exercises.begin(), exercises.end(), [](const Exercise& a, const Exercise& b) {
-        return std::get<MeasureTask>(a.task).category < std::get<MeasureTask>(b.task).category;
+        const auto menuPlace = [](const Exercise& e) { return categoryTable(std::get<MeasureTask>(e.task).category).menuRow; };
+        return menuPlace(a) < menuPlace(b);
     });
     return exercises;
 }
@@ -460,20 +451,21 @@ std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise) {
 
 std::string_view englishWeekday(int weekday) { return englishWeekdays[static_cast<std::size_t>(weekday)]; }
 
-MeasureColumns measureColumns(int category) { return measureCategory(category).columns; }
+MeasureColumns measureColumns(Category category) {
+    const CategoryTable& table = categoryTable(category);
+    return {table.american.paperName, table.metric.paperName, table.american.symbol, table.metric.symbol};
+}
 
-std::string measureFormula(int category, bool metricGiven) {
-    const int conversion = conversionOf(category, metricGiven);
-    std::string formula(conversions[static_cast<std::size_t>(conversion)].paperFormula);
+std::string measureFormula(Category category, bool metricGiven) {
+    const ConversionDirection direction = directionOf(metricGiven);
+    std::string formula(conversionOf(category, direction).paperFormula);
     if (const std::size_t factorAt = formula.find('#'); factorAt != std::string::npos) {
-        formula.replace(factorAt, 1, formulaFactorText(conversion));
+        formula.replace(factorAt, 1, formulaFactorText(category, direction));
     }
     return formula;
 }
 
-int measurePlaces(int category, bool metricGiven) {
-    return conversions[static_cast<std::size_t>(conversionOf(category, metricGiven))].places;
-}
+int measurePlaces(Category category, bool metricGiven) { return conversionOf(category, directionOf(metricGiven)).places; }
 
 // The generator is seeded as the games seed it, and the times come one after
 // another as the questions of one game do.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "conversion/conversion_tables.h"
 
 namespace quendolin {
 
@@ -112,7 +113,7 @@ DateInUseTask dateInUseTask(DateUse use, int day, int month, int year, int lastD
 
 // A row of a conversion table: the pupil is given one side and writes the other.
 struct MeasureTask {
-    int category;  // the conversion tables' category, 1 temperature ... 5 liquid measure
+    Category category;
     bool metricGiven;
     std::string given;   // the number text of the given side
     std::string answer;  // and of the other, worked by the printed formula and rounding
@@ -178,11 +179,11 @@ struct MeasureColumns {
     std::string_view americanUnit;
     std::string_view metricUnit;
 };
-MeasureColumns measureColumns(int category);
+MeasureColumns measureColumns(Category category);
 // The formula printed under a table for the conversion from the given side,
 // in UTF-8: "km = 1.609 × mi".
-std::string measureFormula(int category, bool metricGiven);
-int measurePlaces(int category, bool metricGiven);
+std::string measureFormula(Category category, bool metricGiven);
+int measurePlaces(Category category, bool metricGiven);
 
 // Runs `quendolin --worksheet ...`: 0 written, 1 output not written, 2 bad arguments.
 int runWorksheetCommand(std::span<const std::string> arguments);

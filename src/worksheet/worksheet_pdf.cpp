@@ -109,7 +109,7 @@ constexpr double tableNotesHeight = 26.0;
 // Measures stand in one table per category, its rows the exercises together.
 std::size_t tableRows(const Worksheet& sheet, std::size_t first) {
     std::size_t last = first;
-    const int category = std::get<MeasureTask>(sheet.exercises[first].task).category;
+    const Category category = std::get<MeasureTask>(sheet.exercises[first].task).category;
     while (last < sheet.exercises.size() && std::get<MeasureTask>(sheet.exercises[last].task).category == category) ++last;
     return last - first;
 }
@@ -229,7 +229,7 @@ std::string placesNote(int places) {
 
 void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, const Block& block) {
     const std::size_t rows = tableRows(sheet, first);
-    const int category = std::get<MeasureTask>(sheet.exercises[first].task).category;
+    const Category category = std::get<MeasureTask>(sheet.exercises[first].task).category;
     const MeasureColumns columns = measureColumns(category);
     const double cellWidth = (block.width - labelWidth) / 2;
     const double left = block.x + labelWidth;

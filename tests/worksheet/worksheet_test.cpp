@@ -569,7 +569,8 @@ std::string roundedOnPaper(Fraction value, int places) {
     long long scaled = twice / divisor;
     if (twice % divisor != 0 && twice < 0) --scaled;
     const long long magnitude = scaled < 0 ? -scaled : scaled;
-    std::string text = (scaled < 0 ? "-" : "") + std::to_string(magnitude / scale);
+    std::string text(scaled < 0 ? "-" : "");
+    text += std::to_string(magnitude / scale);
     if (places == 0) return text;
     std::string fraction = std::to_string(magnitude % scale);
     return text + "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
