@@ -17,18 +17,24 @@ namespace quendolin {
 
 inline constexpr int tableRows = 20;
 
-enum class Category { temperature, distance, height, weight, liquidMeasure, money };
+enum class Category { temperature, distance, height, weight, liquidMeasure, money, euro, markToEuro, speed, fuel, bodyHeight };
 
 enum class ConversionDirection { fromAmerican, fromMetric };
 
 // An exact map from a base value b to its equivalent:
-// (b + shift) * numerator / denominator + offset.
+// (b + shift) * numerator / denominator + offset, or where it is inverse
+// (fuel: miles per gallon against litres per 100 km) numerator / (denominator * b).
 struct ExactMap {
     long long numerator;
     long long denominator;
     int shift = 0;
     int offset = 0;
+    bool inverse = false;
 };
+
+// How a cell writes its number: as the display writes numbers (no trailing
+// zeros), with every place of its rounding ("1.80"), or as feet and inches.
+enum class NumberForm { display, fixedPlaces, feetAndInches };
 
 // One direction of a category's table. The left column is always the
 // American unit's, whichever way the table counts.
@@ -48,7 +54,14 @@ struct Conversion {
     int firstPageBase;  // base value of the first row when the table opens
     ExactMap map;       // unused for money, which follows the rate
     int places;         // decimal places of the equivalent, rounded half up
+    NumberForm baseForm = NumberForm::display;
+    int baseDecimals = 0;  // the base value counts in 10^-baseDecimals of the unit shown (cm shown as m)
+    NumberForm equivalentForm = NumberForm::display;
 };
+
+// Which of the user's rates a money table follows; a fixed one has its own
+// exact map (marks to euros).
+enum class MoneyRate { none, mark, euro, fixed };
 
 // A unit as it is said and as a worksheet prints it.
 struct UnitNames {
@@ -61,8 +74,9 @@ struct UnitNames {
 struct CategoryTable {
     Category category;
     std::string_view menuName;  // as the menu writes it, 14 wide
+    int menuPage;               // 0 for the first six, 1 for the page after them
     int menuRow;                // the screen row of its menu line
-    bool money;                 // counts by a rate the user sets, to the cent
+    MoneyRate money;            // a money table counts by a rate the user sets, to the cent
     Conversion fromAmerican;
     Conversion fromMetric;
     UnitNames american;
@@ -70,15 +84,18 @@ struct CategoryTable {
 };
 
 // In the order of the menu.
-extern const std::array<CategoryTable, 6> categoryTables;
+extern const std::array<CategoryTable, 11> categoryTables;
 inline constexpr int categoryCount = static_cast<int>(categoryTables.size());
 
 const CategoryTable& categoryTable(Category category);
 const Conversion& conversionOf(Category category, ConversionDirection direction);
-constexpr bool isMoney(Category category) { return category == Category::money; }
-// The category whose menu line stands on `screenRow`, if one does.
-const CategoryTable* categoryOnMenuRow(int screenRow);
-// The category above or below in the menu; the ends stay where they are.
+bool isMoney(Category category);
+// The category whose menu line stands on `screenRow` of the menu's page, if one does.
+const CategoryTable* categoryOnMenuRow(int page, int screenRow);
+// The first category of a menu page.
+Category firstOnMenuPage(int page);
+inline constexpr int menuPages = 2;
+// The category above or below on its menu page; the page's ends stay where they are.
 Category previousCategory(Category category);
 Category nextCategory(Category category);
 
@@ -108,6 +125,12 @@ long long formulaEquivalent(Category category, ConversionDirection direction, in
 // the other side is rounded: "fünfzig Pfund sind ungefähr zweiundzwanzig
 // Komma sieben Kilogramm".
 std::string spokenRow(Category category, ConversionDirection direction, int base, int rate);
+
+// Number text with every place of its rounding and a 0 before the point:
+// " 1.80", "-0.50".
+std::string fixedText(long long scaledValue, int decimals);
+// A length in whole inches as feet and inches: " 5 ft 11 in".
+std::string feetAndInchesText(long long inches);
 
 // An amount of money in hundredths as number text with both decimals and a
 // 0 before the point: " 8.40", " 0.60".

@@ -33,10 +33,31 @@ struct KeyLine {
     std::string_view text;
 };
 
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
 constexpr KeyLine keyBlockLines[] = {
     {18, 3, "↑   PgUp"_cp}, {19, 3, "↓   PgDn"_cp}, {21, 2, "f1   Help"},
     {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
 };
+// Where the euro table is chosen, f2 sets the euro's rate and says so.
+constexpr KeyLine euroRateLine{22, 2, "f2   EUR rate"};
+constexpr int rateLineWidth = 13;
+
+bool followsEuroRate(Category category) { return categoryTable(category).money == MoneyRate::euro; }
+bool followsUserRate(Category category) {
+    const MoneyRate money = categoryTable(category).money;
+    return money == MoneyRate::mark || money == MoneyRate::euro;
+}
+
+const KeyLine& rateKeyLine(Category category) { return followsEuroRate(category) ? euroRateLine : keyBlockLines[3]; }
+
+void writeRateKeyLine(Display& display, Category category) {
+    const KeyLine& line = rateKeyLine(category);
+    display.writeAt(line.row, line.column, padded(std::string(line.text), rateLineWidth), Colour::white, Colour::red);
+}
 
 // A unit label stands one blank after its number, or right after it where
 // the blank would push the label onto the cell's border.
@@ -59,11 +80,6 @@ std::string moneyCellText(const std::string& amount, std::string_view label, int
     return tooLong && amount.front() == ' ' ? amount.substr(1) : amount;
 }
 
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
 ConversionDirection reversed(ConversionDirection direction) {
     return direction == ConversionDirection::fromAmerican ? ConversionDirection::fromMetric
                                                           : ConversionDirection::fromAmerican;
@@ -77,12 +93,24 @@ std::string tableBoxRow(char left, char fill, char middle, char right) {
     return row;
 }
 
-// Nothing is highlighted while the main screen is built.
-void writeCategoryNames(Display& display, const Category* chosen) {
+constexpr int firstMenuRow = 4;
+constexpr int lastMenuRow = 16;
+
+// The names of one menu page; nothing is highlighted while the main screen is built.
+void writeCategoryNames(Display& display, int page, const Category* chosen) {
     for (const CategoryTable& table : categoryTables) {
+        if (table.menuPage != page) continue;
         const bool highlighted = chosen != nullptr && table.category == *chosen;
         display.writeAt(table.menuRow, 1, table.menuName, Colour::white, highlighted ? Colour::red : Colour::black);
     }
+}
+
+// Another menu page takes the place of the names shown.
+void turnMenuPage(Display& display, int page) {
+    for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
+        display.writeAt(row, 1, std::string(15, ' '), Colour::white, Colour::black);
+    }
+    writeCategoryNames(display, page, nullptr);
 }
 
 void buildMainScreen(Display& display) {
@@ -92,7 +120,7 @@ void buildMainScreen(Display& display) {
     for (int row = 1; row <= 24; ++row) display.writeAt(row, 1, std::string(15, ' '), Colour::white, Colour::black);
     for (int row = 1; row <= 3; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     display.writeAt(2, 3, "Mesurio", Colour::white, Colour::red);
-    writeCategoryNames(display, nullptr);
+    writeCategoryNames(display, 0, nullptr);
     for (int row = 17; row <= 25; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     for (const KeyLine& line : keyBlockLines) display.writeAt(line.row, line.column, line.text,
                                                               Colour::white, Colour::red);
@@ -100,10 +128,13 @@ void buildMainScreen(Display& display) {
 
 // The rate (or for marks to dollars the inverse rate) in the formula line's
 // gap; blanked to the gap's width so that a shorter number leaves no digits.
-void writeRateField(Display& display, Category category, ConversionDirection direction, int dmRate) {
-    if (!isMoney(category)) return;
-    const std::string rate = direction == ConversionDirection::fromAmerican ? moneyText(dmRate) : inverseRateText(dmRate);
-    display.writeAt(25, rateColumn, padded(rate + " ", rateFieldWidth), Colour::white, Colour::black);
+void writeRateField(Display& display, Category category, ConversionDirection direction, int rate) {
+    if (!followsUserRate(category)) return;
+    const std::string text = direction == ConversionDirection::fromAmerican ? moneyText(rate) : inverseRateText(rate);
+    // The gap follows the formula's "=": "DM =" and "$ =" leave it at one column, "EUR =" one further on.
+    const std::string_view pattern = conversionOf(category, direction).formulaPattern;
+    const int column = std::max(rateColumn, 17 + static_cast<int>(pattern.find('=')) + 1);
+    display.writeAt(25, column, padded(text + " ", rateFieldWidth), Colour::white, Colour::black);
 }
 
 // Blanked through the last cell column: a shorter line leaves nothing behind.
@@ -122,7 +153,7 @@ void writeColumnHeaders(Display& display, Category category, ConversionDirection
 void writeTableRows(Display& display, const MesurioState& state) {
     for (int row = 1; row <= tableRows; ++row) {
         writeTableRow(display, tableFirstScreenRow + row - 1, state.category, state.direction,
-                      state.tableOffset + row, state.dmRate, row == state.tableCursor);
+                      state.tableOffset + row, rateOf(state, state.category), row == state.tableCursor);
     }
 }
 
@@ -130,7 +161,7 @@ void openTable(Display& display, MesurioState& state) {
     state.category = state.menuChoice;
     state.tableOffset = conversionOf(state.category, state.direction).firstPageBase - 1;
     state.tableCursor = 1;
-    writeFormulaLine(display, state.category, state.direction, state.dmRate);
+    writeFormulaLine(display, state.category, state.direction, rateOf(state, state.category));
     writeColumnHeaders(display, state.category, state.direction);
 }
 
@@ -172,9 +203,12 @@ void stepTable(MesurioState& state, std::uint8_t scanCode) {
 
 // The key block's entries answer taps; the categories or the table's rows
 // hand on the pointer.
-void addMesurioHitAreas(Keyboard& keyboard, bool table) {
+void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category) {
     constexpr int cellPixels = screenWidth / textColumns;
-    for (const KeyLine& line : keyBlockLines) addLegend(keyboard, line.row, line.column, line.text, cellPixels);
+    for (const KeyLine& line : keyBlockLines) {
+        const KeyLine& shown = &line == &keyBlockLines[3] ? rateKeyLine(category) : line;
+        addLegend(keyboard, shown.row, shown.column, shown.text, cellPixels);
+    }
     if (table) {
         // Each cell's column, the line between them left out.
         for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
@@ -182,13 +216,15 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table) {
                                  (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
     } else {
-        for (const CategoryTable& category : categoryTables)
-            keyboard.addHitArea(textModeCellArea(category.menuRow, 1, 15, HitArea::handOnPointer()));
+        const int page = categoryTable(category).menuPage;
+        for (const CategoryTable& entry : categoryTables) {
+            if (entry.menuPage == page) keyboard.addHitArea(textModeCellArea(entry.menuRow, 1, 15, HitArea::handOnPointer()));
+        }
     }
 }
 
 // The category or table row (1-based) whose line a point lies on; nothing or 0 elsewhere.
-const CategoryTable* categoryAt(const KeyPress& key) { return categoryOnMenuRow(key.y / cellHeight + 1); }
+const CategoryTable* categoryAt(const KeyPress& key, int page) { return categoryOnMenuRow(page, key.y / cellHeight + 1); }
 int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
 
 // The table view until Enter or Esc; the screen is then cleared.
@@ -197,10 +233,10 @@ void runTable(Device& device, MesurioState& state) {
     openTable(display, state);
     TapTracker rowTap;
     for (;;) {
-        writeRateField(display, state.category, state.direction, state.dmRate);
+        writeRateField(display, state.category, state.direction, rateOf(state, state.category));
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
-        addMesurioHitAreas(device.keyboard, true);
+        addMesurioHitAreas(device.keyboard, true, state.category);
         const KeyPress key = readKey(device.keyboard);
         // A tapped row is highlighted.
         if (key.isPointer()) {
@@ -217,12 +253,13 @@ void runTable(Device& device, MesurioState& state) {
             state.direction = reversed(state.direction);
             openTable(display, state);
         } else if (key.code == scan::f1) {
-            showMesurioHelp(device);
+            showMesurioHelp(device, categoryTable(state.category).menuPage > 0);
         } else if (key.code == scan::f2) {
-            enterDmRate(device, state.dmRate);
+            enterRate(device, state, state.category);
         } else if (key.code == scan::f7) {
             device.speaker.speak(
-                spokenRow(state.category, state.direction, state.tableOffset + state.tableCursor, state.dmRate));
+                spokenRow(state.category, state.direction, state.tableOffset + state.tableCursor,
+                          rateOf(state, state.category)));
         } else {
             stepTable(state, key.code);
         }
@@ -233,18 +270,23 @@ void runTable(Device& device, MesurioState& state) {
 bool runCategoryMenu(Device& device, MesurioState& state) {
     Display& display = device.display;
     TapTracker categoryTap;
+    int shownPage = 0;  // the main screen is built with the first
     for (;;) {
-        writeCategoryNames(display, &state.menuChoice);
-        writeFormulaLine(display, state.menuChoice, state.direction, state.dmRate);
+        const int page = categoryTable(state.menuChoice).menuPage;
+        if (page != shownPage) turnMenuPage(display, page);
+        shownPage = page;
+        writeCategoryNames(display, page, &state.menuChoice);
+        writeRateKeyLine(display, state.menuChoice);
+        writeFormulaLine(display, state.menuChoice, state.direction, rateOf(state, state.menuChoice));
         device.screenShown(ScreenKind::conversionMenu);
-        addMesurioHitAreas(device.keyboard, false);
+        addMesurioHitAreas(device.keyboard, false, state.menuChoice);
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.
         if (key.isPointer()) {
-            const CategoryTable* const onRow = categoryAt(key);
+            const CategoryTable* const onRow = categoryAt(key, page);
             const int row = categoryTap.tapped(key, onRow != nullptr ? onRow->menuRow : 0);
             if (row == 0) continue;
-            const Category category = categoryOnMenuRow(row)->category;
+            const Category category = categoryOnMenuRow(page, row)->category;
             if (category == state.menuChoice) return true;
             state.menuChoice = category;
             continue;
@@ -256,8 +298,11 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
         case scan::up: state.menuChoice = previousCategory(state.menuChoice); break;
         case scan::down: state.menuChoice = nextCategory(state.menuChoice); break;
         case scan::f10: state.direction = reversed(state.direction); break;
-        case scan::f1: showMesurioHelp(device); break;
-        case scan::f2: enterDmRate(device, state.dmRate); break;
+        case scan::f1: showMesurioHelp(device, page > 0); break;
+        // The other page of categories, on its first.
+        case scan::pageDown: state.menuChoice = firstOnMenuPage(std::min(page + 1, menuPages - 1)); break;
+        case scan::pageUp: state.menuChoice = firstOnMenuPage(std::max(page - 1, 0)); break;
+        case scan::f2: enterRate(device, state, state.menuChoice); break;
         default: break;
         }
     }
@@ -287,9 +332,11 @@ void mesurio::writeTableRow(Display& display, int screenRow, Category category, 
     const Colour foreground = highlighted ? Colour::white : Colour::black;
     const Colour background = highlighted ? Colour::red : Colour::lightGrey;
     RowTexts texts = computeRow(category, direction, base, rate);
-    if (isMoney(category)) {
+    const bool money = isMoney(category);
+    if (money) {
         texts.right = moneyCellText(texts.right, table.rightLabel, lastCellColumn - 30 + 1);
-        display.writeAt(screenRow, 17, highlighted ? "$" : " ", foreground, background);
+        // Dollars carry their sign; other money its label.
+        display.writeAt(screenRow, 17, highlighted && table.leftLabel.empty() ? "$" : " ", foreground, background);
         display.writeAt(screenRow, 18, padded(texts.left, 11), foreground, background);
     } else {
         display.writeAt(screenRow, 17, padded(texts.left, 12), foreground, background);
@@ -298,8 +345,8 @@ void mesurio::writeTableRow(Display& display, int screenRow, Category category, 
     if (!highlighted) return;
     if (!table.leftLabel.empty()) {
         const std::string_view label = leftUnitLabel(table, texts.left);
-        display.writeAt(screenRow, labelColumn(17, texts.left, label, leftCellLastColumn), label, foreground,
-                background);
+        display.writeAt(screenRow, labelColumn(money ? 18 : 17, texts.left, label, leftCellLastColumn), label,
+                        foreground, background);
     }
     display.writeAt(screenRow, labelColumn(30, texts.right, table.rightLabel, lastCellColumn), table.rightLabel,
             foreground, background);
@@ -322,6 +369,7 @@ void runMesurio(Device& device, MesurioState& state) {
     display.locate(1, 1, false);
     state.direction = ConversionDirection::fromAmerican;
     state.dmRate = startDmRate;
+    state.euroRate = startEuroRate;
     state.menuChoice = Category::temperature;
     for (;;) {
         buildMainScreen(display);
@@ -330,7 +378,15 @@ void runMesurio(Device& device, MesurioState& state) {
     }
 }
 
-void enterDmRate(Device& device, int& dmRate) {
+int rateOf(const MesurioState& state, Category category) {
+    return followsEuroRate(category) ? state.euroRate : state.dmRate;
+}
+
+void enterRate(Device& device, MesurioState& state, Category category) {
+    const bool euro = followsEuroRate(category);
+    int& rate = euro ? state.euroRate : state.dmRate;
+    const int lowest = euro ? lowestEuroRate : lowestDmRate;
+    const int highest = euro ? highestEuroRate : highestDmRate;
     Display& display = device.display;
     display.copyPage(0, 1);
     display.setPages(1, 1);
@@ -346,7 +402,7 @@ void enterDmRate(Device& device, int& dmRate) {
     device.keyboard.addHitArea(textModeCellArea(16, 17, 7, KeyPress::character(chars::enter)));
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
-        display.writeAt(16, 17, padded(moneyText(dmRate) + " ", 7), Colour::white, Colour::black);
+        display.writeAt(16, 17, padded(moneyText(rate) + " ", 7), Colour::white, Colour::black);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
         if (key.kind != KeyPress::Kind::extended) continue;
@@ -358,7 +414,7 @@ void enterDmRate(Device& device, int& dmRate) {
         case scan::pageDown: step = -10; break;
         default: break;
         }
-        dmRate = std::clamp(dmRate + step, lowestDmRate, highestDmRate);
+        rate = std::clamp(rate + step, lowest, highest);
     }
     display.setPages(0, 0);
 }

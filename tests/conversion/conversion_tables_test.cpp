@@ -79,6 +79,58 @@ TEST(ConversionTables, RowsMatchTheDefinitionsRoundedHalfUp) {
     }
 }
 
+// The visitor's tables at the ends of their ranges, from the definitions
+// 1 mph = 1.609344 km/h, 1 in = 2.54 cm (1 ft = 12 in = 0.3048 m),
+// l/100 km = 100 * 3.785411784 / (1.609344 * mpg) = 235.2146 / mpg (and mpg
+// the same of l/100 km), 1 EUR = 1.95583 DM; the euro table at the rate given.
+TEST(ConversionTables, VisitorsTablesMatchTheDefinitionsAtTheEndsOfTheirRanges) {
+    const RowCase cases[] = {
+        // mph to km/h, whole: 1.609, 209.2, 321.87.
+        {speed, american, 0, 168, " 0", " 0"},          {speed, american, 1, 168, " 1", " 2"},
+        {speed, american, 130, 168, " 130", " 209"},    {speed, american, 200, 168, " 200", " 322"},
+        // km/h to mph, tenths: .621, 80.78, 198.84.
+        {speed, metric, 1, 168, " .6", " 1"},           {speed, metric, 130, 168, " 80.8", " 130"},
+        {speed, metric, 320, 168, " 198.8", " 320"},
+        // mpg to l/100 km and back, an inverse relation: 235.21, 1.568, 4.704, 39.20.
+        {fuel, american, 1, 168, " 1", " 235.2"},       {fuel, american, 150, 168, " 150", " 1.6"},
+        {fuel, metric, 1, 168, " 235.2", " 1"},         {fuel, metric, 6, 168, " 39.2", " 6"},
+        {fuel, metric, 50, 168, " 4.7", " 50"},
+        // Inches to metres: .3048, 1.8034, 2.4384; centimetres to whole inches:
+        // 11.81 -> 1 ft 0 in, 70.87 -> 5 ft 11 in, 98.43 -> 8 ft 2 in.
+        {bodyHeight, american, 12, 168, " 1 ft 0 in", " 0.30"},  {bodyHeight, american, 71, 168, " 5 ft 11 in", " 1.80"},
+        {bodyHeight, american, 96, 168, " 8 ft 0 in", " 2.44"},  {bodyHeight, metric, 30, 168, " 1 ft 0 in", " 0.30"},
+        {bodyHeight, metric, 180, 168, " 5 ft 11 in", " 1.80"},  {bodyHeight, metric, 250, 168, " 8 ft 2 in", " 2.50"},
+        // Dollars and euros at 0.92 and at the rate's ends: 600 * 1.50, 1 / .92 = 1.087, 800 / .50.
+        {euro, american, 0, 92, " 0.00", " 0.00"},      {euro, american, 1, 92, " 1.00", " 0.92"},
+        {euro, american, 600, 150, " 600.00", " 900.00"}, {euro, metric, 1, 92, " 1.09", " 1.00"},
+        {euro, metric, 800, 50, " 1600.00", " 800.00"},
+        // Marks and euros at the fixed rate: 1 / 1.95583 = .5113, 511.29; 1.96, and 977.915 rounds up.
+        {markToEuro, american, 1, 168, " 1.00", " 0.51"},   {markToEuro, american, 1000, 168, " 1000.00", " 511.29"},
+        {markToEuro, metric, 1, 168, " 1.96", " 1.00"},     {markToEuro, metric, 500, 168, " 977.92", " 500.00"},
+        {markToEuro, american, 0, 168, " 0.00", " 0.00"},
+    };
+    for (const RowCase& c : cases) {
+        const RowTexts row = computeRow(c.category, c.direction, c.base, c.dmRate);
+        EXPECT_EQ(row.left, c.left) << categoryTable(c.category).menuName << " base " << c.base;
+        EXPECT_EQ(row.right, c.right) << categoryTable(c.category).menuName << " base " << c.base;
+    }
+}
+
+// The first six keep their places; the visitor's tables stand on the page after them.
+TEST(ConversionTables, MenuPagesKeepTheFirstSixInPlace) {
+    const Category firstPage[] = {temperature, distance, height, weight, liquidMeasure, money};
+    for (int i = 0; i < 6; ++i) {
+        const CategoryTable* table = categoryOnMenuRow(0, 5 + 2 * i);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->category, firstPage[i]);
+    }
+    EXPECT_EQ(categoryOnMenuRow(0, 17), nullptr);
+    EXPECT_EQ(nextCategory(money), money) << "Down stays on its page";
+    EXPECT_EQ(previousCategory(euro), euro);
+    EXPECT_EQ(firstOnMenuPage(1), euro);
+    EXPECT_EQ(nextCategory(bodyHeight), bodyHeight);
+}
+
 // The value of a cell text, read back as a number.
 double cellValue(const std::string& text) { return std::stod(text); }
 
@@ -102,6 +154,13 @@ TEST(ConversionTables, EveryRowIsTheDefinitionRoundedToItsPlaces) {
         {height, metric, 2, [](Exact c) { return c / 2.54L; }},
         {weight, metric, 1, [](Exact k) { return k / 0.45359237L; }},
         {liquidMeasure, metric, 2, [](Exact l) { return l / 3.785411784L; }},
+        {speed, american, 0, [](Exact m) { return m * 1.609344L; }},
+        {speed, metric, 1, [](Exact k) { return k / 1.609344L; }},
+        {fuel, american, 1, [](Exact mpg) { return 100 * 3.785411784L / (1.609344L * mpg); }},
+        {fuel, metric, 1, [](Exact l) { return 100 * 3.785411784L / (1.609344L * l); }},
+        {bodyHeight, american, 2, [](Exact i) { return i * 0.0254L; }},
+        {markToEuro, american, 2, [](Exact dm) { return dm / 1.95583L; }},
+        {markToEuro, metric, 2, [](Exact e) { return e * 1.95583L; }},
     };
     for (const auto& table : tables) {
         const Conversion& conversion = conversionOf(table.category, table.direction);

@@ -177,6 +177,42 @@ TEST(Mesurio, MenuHighlightsTheChosenCategoryAndStopsAtTheEnds) {
     EXPECT_EQ(top.state.menuChoice, temperature);
 }
 
+// PgDn turns the menu to the visitor's tables and PgUp back to the first
+// six, whose page then is cell for cell the page Mesurio opened with.
+TEST(Mesurio, MenuPagesTurnWithPgDnAndPgUp) {
+    const MesurioRun opened({});
+    const MesurioRun second({pgDnKey, downKey, downKey});
+    EXPECT_EQ(second.state.menuChoice, speed);
+    EXPECT_EQ(second.text(0, 5, 1, 14), "     Euro     ");
+    EXPECT_EQ(second.text(0, 9, 1, 14), "    Speed     ");
+    EXPECT_EQ(second.cell(0, 9, 1).background, 4) << "Speed chosen";
+    EXPECT_EQ(second.text(0, 15, 1, 14), std::string(14, ' ')) << "nothing of Money is left";
+    const MesurioRun back({pgDnKey, downKey, pgUpKey, upKey});
+    EXPECT_EQ(back.state.menuChoice, temperature);
+    EXPECT_EQ(pageCells(back, 0), pageCells(opened, 0));
+    const MesurioRun stays(joined({repeated(downKey, 7)}));
+    EXPECT_EQ(stays.state.menuChoice, money) << "Down stays on the first page";
+}
+
+// The euro table follows a rate of its own, set with f2 where it is chosen;
+// the marks' rate stays as it was, and the key block says which rate f2 sets.
+TEST(Mesurio, EuroTableHasARateOfItsOwn) {
+    const MesurioRun run(joined({{pgDnKey, enterKey, f2Key}, repeated(upKey, 8), {enterKey}}));
+    EXPECT_EQ(run.state.euroRate, 100);
+    EXPECT_EQ(run.state.dmRate, startDmRate);
+    EXPECT_EQ(run.text(0, 22, 2, 13), "f2   EUR rate");
+    EXPECT_EQ(run.text(0, 25, 17, 23), "EUR = 1.00 * $         ");
+    EXPECT_EQ(run.text(0, 5, 30, 10), " 2.00     ") << "2 dollars at 1.00";
+    const MesurioRun ends(joined({{pgDnKey, f2Key}, repeated(pgDnKey, 10), {enterKey, f2Key}, repeated(pgUpKey, 20)}));
+    EXPECT_EQ(ends.state.euroRate, highestEuroRate) << "after going down to " << lowestEuroRate;
+    const MesurioRun lowest(joined({{pgDnKey, f2Key}, repeated(pgDnKey, 10)}));
+    EXPECT_EQ(lowest.state.euroRate, lowestEuroRate);
+    const MesurioRun marks({pgDnKey, pgUpKey, f2Key, upKey, enterKey});
+    EXPECT_EQ(marks.state.dmRate, startDmRate + 1);
+    EXPECT_EQ(marks.state.euroRate, startEuroRate);
+    EXPECT_EQ(marks.text(0, 22, 2, 13), "f2   DM rate ");
+}
+
 TEST(Mesurio, EscInTheMenuReturns) {
     const MesurioRun run({downKey, enterKey, escKey, escKey});
     EXPECT_TRUE(run.returned);
@@ -245,9 +281,10 @@ TEST(Mesurio, EveryLabelStaysInsideItsCell) {
     for (const CategoryTable& category : categoryTables) {
       for (const ConversionDirection direction : {american, metric}) {
         const Conversion& table = conversionOf(category.category, direction);
-        const bool money = category.money;
-        const int firstRate = money ? lowestDmRate : startDmRate;
-        const int lastRate = money ? highestDmRate : startDmRate;
+        const bool money = category.money != MoneyRate::none;
+        const bool euro = category.money == MoneyRate::euro;
+        const int firstRate = category.money == MoneyRate::mark ? lowestDmRate : euro ? lowestEuroRate : startDmRate;
+        const int lastRate = category.money == MoneyRate::mark ? highestDmRate : euro ? highestEuroRate : startDmRate;
         const int leftFirst = money ? 18 : 17;
         for (int rate = firstRate; rate <= lastRate; ++rate) {
             for (int base = table.lowestBase; base <= table.highestBase; ++base) {
@@ -272,7 +309,7 @@ TEST(Mesurio, EveryLabelStaysInsideItsCell) {
                 // length; a long amount may give up its sign's blank for it.
                 const std::string leftUnit = leftLabel.empty() ? "" : " " + leftLabel;
                 ASSERT_EQ(left, row.left + leftUnit) << where;
-                const std::string rightUnit = " " + std::string(table.rightLabel);
+                const std::string rightUnit = table.rightLabel.empty() ? "" : " " + std::string(table.rightLabel);
                 const std::string withoutSign = row.right.substr(row.right.front() == ' ' ? 1 : 0);
                 ASSERT_TRUE(right == row.right + rightUnit || (money && right == withoutSign + rightUnit))
                     << where << ": " << right;
@@ -292,6 +329,19 @@ const char* const usageRows[] = {
     "to the category menu and ESC again to",  "exit to the main menu.  Pressing PgUp",
     "and PgDn speeds things up. Try it!   ",
 };
+
+// On the visitor's page the help has a third page, on their rates; on the
+// first six it still ends after two.
+TEST(MesurioHelp, VisitorsTablesHaveAThirdPageOnTheirRates) {
+    const MesurioRun visitor({pgDnKey, f1Key, spaceKey, spaceKey});
+    EXPECT_EQ(visitor.device.display.shownPage(), 1);
+    EXPECT_EQ(visitor.text(1, 15, 3, 37), "1 EUR = 1.95583 DM; Money keeps the  ");
+    EXPECT_EQ(visitor.text(1, 10, 3, 37), "buys. It starts at 0.92, near the    ");
+    const MesurioRun after({pgDnKey, f1Key, spaceKey, spaceKey, spaceKey});
+    EXPECT_EQ(after.device.display.shownPage(), 0);
+    const MesurioRun first({f1Key, spaceKey, spaceKey});
+    EXPECT_EQ(first.device.display.shownPage(), 0);
+}
 
 TEST(MesurioHelp, FirstPageFillsItsLines) {
     const MesurioRun run({enterKey, f1Key});

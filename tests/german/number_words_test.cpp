@@ -161,6 +161,15 @@ TEST(SpokenNumbers, AConversionRowIsAGermanSentenceBaseValueFirst) {
         {Category::money, ConversionDirection::fromMetric, 100, "einhundert Mark sind ungefähr neunundfünfzig Dollar zweiundfünfzig"},
         {Category::money, ConversionDirection::fromMetric, 168, "einhundertachtundsechzig Mark sind einhundert Dollar"},
         {Category::money, ConversionDirection::fromAmerican, 0, "null Dollar sind null Mark"},
+        // The visitor's tables: speed, body height, the mark in euros.
+        {Category::speed, ConversionDirection::fromMetric, 130,
+         "einhundertdreißig Kilometer pro Stunde sind ungefähr achtzig Komma acht Meilen pro Stunde"},
+        {Category::bodyHeight, ConversionDirection::fromAmerican, 71, "fünf Fuß elf Zoll sind ungefähr ein Meter achtzig"},
+        {Category::bodyHeight, ConversionDirection::fromMetric, 180, "ein Meter achtzig sind ungefähr fünf Fuß elf Zoll"},
+        {Category::bodyHeight, ConversionDirection::fromAmerican, 12, "ein Fuß ist ungefähr dreißig Zentimeter"},
+        {Category::markToEuro, ConversionDirection::fromAmerican, 1, "eine Mark ist ungefähr einundfünfzig Cent"},
+        {Category::fuel, ConversionDirection::fromMetric, 6,
+         "sechs Liter auf hundert Kilometer sind ungefähr neununddreißig Komma zwei Meilen pro Gallone"},
     };
     for (const RowCase& c : cases) {
         EXPECT_EQ(cp437ToUtf8(spokenRow(c.category, c.direction, c.base, 168)), c.spoken) << c.spoken;

@@ -652,6 +652,7 @@ void Session::checkState() {
                lowestOffset(m.category, m.direction), highestOffset(m.category, m.direction));
     if (m.tableCursor < 1 || m.tableCursor > tableRows) broken("conversion table row %d", m.tableCursor);
     if (m.dmRate < lowestDmRate || m.dmRate > highestDmRate) broken("dollar rate %d hundredths", m.dmRate);
+    if (m.euroRate < lowestEuroRate || m.euroRate > highestEuroRate) broken("euro rate %d hundredths", m.euroRate);
 
     bool gameStarted = false;
     const std::string clockFault = checkClockAndGames(clockMemory_, device_->clock.secondsSinceMidnight(), gameStarted);
