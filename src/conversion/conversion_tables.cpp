@@ -319,6 +319,20 @@ RowTexts computeRow(Category category, ConversionDirection direction, int base, 
     return {std::move(equivalentText), std::move(baseText)};
 }
 
+std::string equivalentText(Category category, ConversionDirection direction, long long scaledBase, int decimals,
+                           int rate) {
+    const Conversion& table = conversionOf(category, direction);
+    const ExactMap map = rowMap(category, direction, rate);
+    const long long scale = powerOfTen(decimals);
+    // map(b / 10^d) as a map of b itself.
+    const ExactMap scaled = map.inverse ? ExactMap{map.numerator * scale, map.denominator, 0, 0, true}
+                                        : ExactMap{map.numerator, map.denominator * scale, static_cast<int>(map.shift * scale),
+                                                   map.offset};
+    const long long equivalent = roundedHalfUp(scaled, scaledBase, table.places);
+    const std::string text = isMoney(category) ? moneyText(equivalent) : formText(equivalent, table.places, table.equivalentForm);
+    return text.front() == ' ' ? text.substr(1) : text;
+}
+
 std::string formulaLine(Category category, ConversionDirection direction) {
     const Conversion& table = conversionOf(category, direction);
     std::string line(table.formulaPattern);

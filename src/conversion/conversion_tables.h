@@ -112,6 +112,12 @@ struct RowTexts {
 // category's, in hundredths of its money per dollar (168 for 1.68 DM).
 RowTexts computeRow(Category category, ConversionDirection direction, int base, int rate);
 
+// The equivalent of a base value given to `decimals` places (2.5 kg as 25
+// with 1), rounded to the table's places and written as its cells write it
+// (the sign's place left out): "5.5", "5 ft 11 in", "1.08".
+std::string equivalentText(Category category, ConversionDirection direction, long long scaledBase, int decimals,
+                           int rate);
+
 // The formula line of a conversion, naming the factor its table uses.
 std::string formulaLine(Category category, ConversionDirection direction);
 // The factor of a formula line as it is written, with a 0 before the point:

@@ -42,6 +42,9 @@ constexpr KeyLine keyBlockLines[] = {
     {18, 3, "↑   PgUp"_cp}, {19, 3, "↓   PgDn"_cp}, {21, 2, "f1   Help"},
     {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
 };
+// Handed a game, the key block names it.
+constexpr KeyLine gameLine{20, 2, "f8   Spiel"};
+
 // Where the euro table is chosen, f2 sets the euro's rate and says so.
 constexpr KeyLine euroRateLine{22, 2, "f2   EUR rate"};
 constexpr int rateLineWidth = 13;
@@ -113,7 +116,7 @@ void turnMenuPage(Display& display, int page) {
     writeCategoryNames(display, page, nullptr);
 }
 
-void buildMainScreen(Display& display) {
+void buildMainScreen(Display& display, const MesurioGames& games) {
     display.setColor(Colour::white, Colour::black);
     display.clearScreen();
     drawTableBox(display);
@@ -124,6 +127,7 @@ void buildMainScreen(Display& display) {
     for (int row = 17; row <= 25; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     for (const KeyLine& line : keyBlockLines) display.writeAt(line.row, line.column, line.text,
                                                               Colour::white, Colour::red);
+    if (games.measuresGame != nullptr) display.writeAt(gameLine.row, gameLine.column, gameLine.text, Colour::white, Colour::red);
 }
 
 // The rate (or for marks to dollars the inverse rate) in the formula line's
@@ -266,8 +270,10 @@ void runTable(Device& device, MesurioState& state) {
     }
 }
 
-// The category menu, on the category last used; false when the user leaves Mesurio.
-bool runCategoryMenu(Device& device, MesurioState& state) {
+enum class MenuEnd { table, game, leave };
+
+// The category menu, on the category last used, until a table or the game is chosen or the user leaves.
+MenuEnd runCategoryMenu(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     TapTracker categoryTap;
     int shownPage = 0;  // the main screen is built with the first
@@ -280,6 +286,9 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
         writeFormulaLine(display, state.menuChoice, state.direction, rateOf(state, state.menuChoice));
         device.screenShown(ScreenKind::conversionMenu);
         addMesurioHitAreas(device.keyboard, false, state.menuChoice);
+        if (games.measuresGame != nullptr) {
+            addLegend(device.keyboard, gameLine.row, gameLine.column, gameLine.text, screenWidth / textColumns);
+        }
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.
         if (key.isPointer()) {
@@ -287,12 +296,13 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
             const int row = categoryTap.tapped(key, onRow != nullptr ? onRow->menuRow : 0);
             if (row == 0) continue;
             const Category category = categoryOnMenuRow(page, row)->category;
-            if (category == state.menuChoice) return true;
+            if (category == state.menuChoice) return MenuEnd::table;
             state.menuChoice = category;
             continue;
         }
-        if (key.isCharacter(chars::enter)) return true;
-        if (key.isCharacter(chars::escape)) return false;
+        if (key.isCharacter(chars::enter)) return MenuEnd::table;
+        if (key.isCharacter(chars::escape)) return MenuEnd::leave;
+        if (key.isExtended(scan::f8) && games.measuresGame != nullptr) return MenuEnd::game;
         if (key.kind != KeyPress::Kind::extended) continue;
         switch (key.code) {
         case scan::up: state.menuChoice = previousCategory(state.menuChoice); break;
@@ -363,7 +373,9 @@ KeyPress mesurio::readKey(Keyboard& keyboard) {
 
 void runMesurio(Device& device) { runMesurio(device, mesurioState); }
 
-void runMesurio(Device& device, MesurioState& state) {
+void runMesurio(Device& device, const MesurioGames& games) { runMesurio(device, mesurioState, games); }
+
+void runMesurio(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     display.setTextMode();
     display.locate(1, 1, false);
@@ -372,9 +384,15 @@ void runMesurio(Device& device, MesurioState& state) {
     state.euroRate = startEuroRate;
     state.menuChoice = Category::temperature;
     for (;;) {
-        buildMainScreen(display);
-        if (!runCategoryMenu(device, state)) return;
-        runTable(device, state);
+        display.setTextMode();
+        buildMainScreen(display, games);
+        const MenuEnd end = runCategoryMenu(device, state, games);
+        if (end == MenuEnd::leave) return;
+        if (end == MenuEnd::game) {
+            games.measuresGame(device, state);
+        } else {
+            runTable(device, state);
+        }
     }
 }
 

@@ -33,9 +33,15 @@ inline constexpr int highestEuroRate = 150;
 // a table without one.
 int rateOf(const MesurioState& state, Category category);
 
+// The game Mesurio is handed, on f8; none where it is run alone.
+struct MesurioGames {
+    void (*measuresGame)(Device&, MesurioState&) = nullptr;
+};
+
 // Runs until Esc in the category menu, in the 40x25 text mode.
 void runMesurio(Device& device);
-void runMesurio(Device& device, MesurioState& state);
+void runMesurio(Device& device, const MesurioGames& games);
+void runMesurio(Device& device, MesurioState& state, const MesurioGames& games = {});
 
 // The rate dialog over the screen, on page 1, for the marks' rate or, where
 // the euro table is chosen, the euro's; changes take effect at once.
