@@ -13,6 +13,7 @@
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
+#include "german/measure_words.h"
 #include "scoring/report_card.h"
 
 namespace quendolin {
@@ -21,36 +22,89 @@ namespace {
 
 using enum Category;
 
-const std::vector<MeasureSentence> sentences = {
-    {temperature, -5, 0, "Draußen sind es -5 °C."_cp, "Draußen sind es minus fünf Grad."_cp, "kalt"},
-    {temperature, 30, 0, "Heute hat es 30 °C."_cp, "Heute hat es dreißig Grad."_cp, "heiß"_cp},
-    {temperature, 20, 0, "Im Zimmer sind es 20 °C."_cp, "Im Zimmer sind es zwanzig Grad."_cp, "angenehm"},
-    {temperature, 100, 0, "Das Wasser kocht bei 100 °C."_cp, "Das Wasser kocht bei hundert Grad."_cp, "kochend"},
-    {bodyHeight, 180, 0, "Ich bin 1,80 m groß."_cp, "Ich bin eins achtzig groß."_cp, "groß"_cp},
-    {bodyHeight, 165, 0, "Meine Schwester ist 1,65 m groß."_cp, "Meine Schwester ist eins fünfundsechzig groß."_cp,
-     "mittelgroß"_cp},
-    {weight, 25, 1, "Das Paket wiegt 2,5 kg."_cp, "Das Paket wiegt zweieinhalb Kilo."_cp, "leicht zu tragen"},
-    {weight, 5, 1, "Ein Pfund Tomaten kostet 2,50 Euro."_cp, "Ein Pfund Tomaten kostet zwei Euro fünfzig."_cp,
-     "ein Pfund sind 500 g"},
-    {weight, 50, 0, "Der Sack Kartoffeln wiegt einen Zentner."_cp, "Der Sack Kartoffeln wiegt einen Zentner."_cp,
-     "ein Zentner sind 50 kg"},
-    {weight, 1, 0, "Ein Kilo Äpfel kostet 3 Euro."_cp, "Ein Kilo Äpfel kostet drei Euro."_cp, "zwei Pfund"},
-    {euro, 99, 2, "Das Brötchen kostet 0,99 Euro."_cp, "Das Brötchen kostet neunundneunzig Cent."_cp, "billig"},
-    {euro, 1250, 2, "Die Pizza kostet 12,50 Euro."_cp, "Die Pizza kostet zwölf Euro fünfzig."_cp, "ein Abendessen"},
-    {euro, 500, 2, "Der Eintritt kostet 5 Euro."_cp, "Der Eintritt kostet fünf Euro."_cp, "günstig"_cp},
-    {speed, 130, 0, "Auf der Autobahn sind 130 km/h empfohlen."_cp,
-     "Auf der Autobahn sind hundertdreißig Stundenkilometer empfohlen."_cp, "schnell"},
-    {speed, 30, 0, "Hier gilt Tempo 30."_cp, "Hier gilt Tempo dreißig."_cp, "langsam"},
-    {speed, 50, 0, "In der Stadt fährt man 50 km/h."_cp, "In der Stadt fährt man fünfzig Stundenkilometer."_cp,
-     "in der Stadt"},
-    {fuel, 6, 0, "Das Auto braucht 6 l auf 100 km."_cp, "Das Auto braucht sechs Liter auf hundert Kilometer."_cp,
-     "sparsam"},
-    {distance, 10, 0, "Bis zum See sind es 10 km."_cp, "Bis zum See sind es zehn Kilometer."_cp,
-     "ein langer Spaziergang"},
-    {distance, 42, 0, "Der Lauf ist 42 km lang."_cp, "Der Lauf ist zweiundvierzig Kilometer lang."_cp,
-     "ein Marathon"},
-    {liquidMeasure, 50, 0, "Der Tank fasst 50 Liter."_cp, "Der Tank fasst fünfzig Liter."_cp, "ein voller Tank"},
+// How a sentence's measure stands in it, written and said by the German room.
+enum class Said { none, temperature, height, weight, price, speed, number, fuelUse, kilometres, litres };
+
+std::string writtenMeasure(Said said, long long value) {
+    switch (said) {
+    case Said::none: break;
+    case Said::temperature: return germanMeasure(value, 0, "°C"_cp);
+    case Said::height: return germanMeasure(value, 2, "m");
+    case Said::weight: return germanMeasure(value / 100, 1, "kg");
+    case Said::price: return germanMeasure(value, 2, "Euro");
+    case Said::speed: return germanMeasure(value, 0, "km/h");
+    case Said::number: return germanDecimal(value, 0);
+    case Said::fuelUse: return germanMeasure(value / 10, 0, "l auf 100 km");
+    case Said::kilometres: return germanMeasure(value, 0, "km");
+    case Said::litres: return germanMeasure(value / 1000, 0, "Liter");
+    }
+    return {};
+}
+
+std::string spokenMeasure(Said said, long long value) {
+    const int v = static_cast<int>(value);
+    switch (said) {
+    case Said::none: break;
+    case Said::temperature: return spokenTemperature(v);
+    case Said::height: return spokenHeight(v);
+    case Said::weight: return spokenWeight(v);
+    case Said::price: return spokenEuros(v);
+    case Said::speed: return spokenSpeed(v);
+    case Said::number: return spokenCardinal(v);
+    case Said::fuelUse: return spokenFuelUse(v);
+    case Said::kilometres: return spokenCardinal(v) + " Kilometer";
+    case Said::litres: return spokenVolume(v);
+    }
+    return {};
+}
+
+// A sentence's frame, its measure in the German room's units (grams,
+// centimetres, cents, tenths of litres, millilitres) and the measure asked
+// in the table's metric unit.
+struct SentenceFrame {
+    Category category;
+    long long metricScaled;
+    int decimals;
+    std::string_view before;
+    Said said;
+    long long value;
+    std::string_view after;
+    std::string_view sense;
 };
+constexpr std::array<SentenceFrame, 20> frames = {{
+    {temperature, -5, 0, "Draußen sind es "_cp, Said::temperature, -5, ".", "kalt"},
+    {temperature, 30, 0, "Heute hat es ", Said::temperature, 30, ".", "heiß"_cp},
+    {temperature, 20, 0, "Im Zimmer sind es ", Said::temperature, 20, ".", "angenehm"},
+    {temperature, 100, 0, "Das Wasser kocht bei ", Said::temperature, 100, ".", "kochend"},
+    {bodyHeight, 180, 0, "Ich bin ", Said::height, 180, " groß."_cp, "groß"_cp},
+    {bodyHeight, 165, 0, "Meine Schwester ist ", Said::height, 165, " groß."_cp, "mittelgroß"_cp},
+    {weight, 25, 1, "Das Paket wiegt ", Said::weight, 2500, ".", "leicht zu tragen"},
+    {weight, 5, 1, "Ein Pfund Tomaten kostet ", Said::price, 250, ".", "ein Pfund sind 500 g"},
+    {weight, 50, 0, "Der Sack Kartoffeln wiegt einen Zentner", Said::none, 0, ".", "ein Zentner sind 50 kg"},
+    {weight, 1, 0, "Ein Kilo Äpfel kostet "_cp, Said::price, 300, ".", "zwei Pfund"},
+    {euro, 99, 2, "Das Brötchen kostet "_cp, Said::price, 99, ".", "billig"},
+    {euro, 1250, 2, "Die Pizza kostet ", Said::price, 1250, ".", "ein Abendessen"},
+    {euro, 500, 2, "Der Eintritt kostet ", Said::price, 500, ".", "günstig"_cp},
+    {speed, 130, 0, "Auf der Autobahn sind ", Said::speed, 130, " empfohlen.", "schnell"},
+    {speed, 30, 0, "Hier gilt Tempo ", Said::number, 30, ".", "langsam"},
+    {speed, 50, 0, "In der Stadt fährt man "_cp, Said::speed, 50, ".", "in der Stadt"},
+    {fuel, 6, 0, "Das Auto braucht ", Said::fuelUse, 60, ".", "sparsam"},
+    {distance, 10, 0, "Bis zum See sind es ", Said::kilometres, 10, ".", "ein langer Spaziergang"},
+    {distance, 42, 0, "Der Lauf ist ", Said::kilometres, 42, " lang.", "ein Marathon"},
+    {liquidMeasure, 50, 0, "Der Tank fasst ", Said::litres, 50000, ".", "ein voller Tank"},
+}};
+
+std::vector<MeasureSentence> builtSentences() {
+    std::vector<MeasureSentence> built;
+    for (const SentenceFrame& f : frames) {
+        const std::string before(f.before);
+        const std::string after(f.after);
+        built.push_back({f.category, f.metricScaled, f.decimals, before + writtenMeasure(f.said, f.value) + after,
+                         before + spokenMeasure(f.said, f.value) + after, f.sense});
+    }
+    return built;
+}
+const std::vector<MeasureSentence> sentences = builtSentences();
 
 // The American unit after a number; money carries its sign before it.
 struct AmericanUnit {
@@ -74,20 +128,15 @@ const AmericanUnit& americanUnit(Category category) {
 // The metric side as the conversion line writes it, from the sentence's measure.
 std::string metricText(const MeasureSentence& s) {
     switch (s.category) {
-    case temperature: return std::to_string(s.metricScaled) + " °C"_cp;
-    case bodyHeight: return std::to_string(s.metricScaled / 100) + "," + std::to_string(s.metricScaled % 100 / 10) +
-                            std::to_string(s.metricScaled % 10) + " m";
-    default: break;
+    case temperature: return germanMeasure(s.metricScaled, 0, "°C"_cp);
+    case bodyHeight: return germanMeasure(s.metricScaled, 2, "m");  // the table counts centimetres
+    case euro: return germanMeasure(s.metricScaled, s.decimals, "Euro");
+    case weight: return germanMeasure(s.metricScaled, s.decimals, "kg");
+    case speed: return germanMeasure(s.metricScaled, s.decimals, "km/h");
+    case fuel: return germanMeasure(s.metricScaled, s.decimals, "l/100 km");
+    case distance: return germanMeasure(s.metricScaled, s.decimals, "km");
+    default: return germanMeasure(s.metricScaled, s.decimals, "l");
     }
-    std::string number = std::to_string(s.metricScaled);
-    if (s.decimals > 0) {
-        number.insert(0, static_cast<std::size_t>(std::max(0, s.decimals + 1 - static_cast<int>(number.size()))), '0');
-        number.insert(number.size() - static_cast<std::size_t>(s.decimals), ",");
-    }
-    const std::string_view unit = s.category == euro ? " Euro" : s.category == weight ? " kg"
-                                : s.category == speed ? " km/h" : s.category == fuel ? " l/100 km"
-                                : s.category == distance ? " km" : " l";
-    return number + std::string(unit);
 }
 
 // The number as a cell writes it, with the 0 a sentence has before a point.

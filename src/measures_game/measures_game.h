@@ -36,8 +36,8 @@ struct MeasureSentence {
     Category category;
     long long metricScaled;  // the measure, to `decimals` places of the table's metric unit
     int decimals;
-    std::string_view written;  // code page 437, as printed: "Ich bin 1,80 m groß."
-    std::string_view spoken;   // as said: "Ich bin eins achtzig groß."
+    std::string written;  // code page 437, as printed: "Ich bin 1,80 m groß."
+    std::string spoken;   // as said: "Ich bin eins achtzig groß."
     std::string_view sense;    // the word after the conversion: "groß"
 };
 const std::vector<MeasureSentence>& measureSentences();

@@ -45,10 +45,10 @@ const std::vector<Reference> references = {
     {"Ein Pfund Tomaten kostet 2,50 Euro.", "Ein Pfund Tomaten kostet zwei Euro fünfzig.", "1.1 lb", "1.1", "weight"},
     {"Der Sack Kartoffeln wiegt einen Zentner.", "Der Sack Kartoffeln wiegt einen Zentner.", "110.2 lb", "110.2",
      "weight"},
-    {"Ein Kilo Äpfel kostet 3 Euro.", "Ein Kilo Äpfel kostet drei Euro.", "2.2 lb", "2.2", "weight"},
+    {"Ein Kilo Äpfel kostet 3,00 Euro.", "Ein Kilo Äpfel kostet drei Euro.", "2.2 lb", "2.2", "weight"},
     {"Das Brötchen kostet 0,99 Euro.", "Das Brötchen kostet neunundneunzig Cent.", "$1.08", "1.08", "euro"},
     {"Die Pizza kostet 12,50 Euro.", "Die Pizza kostet zwölf Euro fünfzig.", "$13.59", "13,59", "euro"},
-    {"Der Eintritt kostet 5 Euro.", "Der Eintritt kostet fünf Euro.", "$5.43", "5.43", "euro"},
+    {"Der Eintritt kostet 5,00 Euro.", "Der Eintritt kostet fünf Euro.", "$5.43", "5.43", "euro"},
     {"Auf der Autobahn sind 130 km/h empfohlen.", "Auf der Autobahn sind hundertdreißig Stundenkilometer empfohlen.",
      "80.8 mph", "80.8", "speed"},
     {"Hier gilt Tempo 30.", "Hier gilt Tempo dreißig.", "18.6 mph", "18.6", "speed"},
@@ -190,6 +190,23 @@ TEST(MeasuresGame, AGameReadEndsAtFullMarksAndAWrongAnswerShowsTheConversion) {
               "Falsch:   " + std::to_string(wrongs) + (wrongs < 10 ? " " : ""));
 
     expectFullMarks(play(read, solved(read)));
+}
+
+// A tap on an answer's line chooses it, as its number does.
+TEST(MeasuresGame, ATappedAnswerIsChosen) {
+    const Game read;
+    const HeadlessRun first = play(read, {});
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    const Reference* asked = referenceFor(line(numbered(first, "q", 1), 6));
+    ASSERT_NE(asked, nullptr);
+    const int place = std::stoi(rightKeys(first, read, 1, *asked));
+    // The middle of the answer's line, on row 11, 13, 15 or 17 of the 8x14 cells.
+    const int x = 8 * 34 + 4;
+    const int y = 14 * (11 + 2 * (place - 1) - 1) + 7;
+    const HeadlessRun tapped = runHeadless(toSettings + "key Enter\nwait 1\ntap " + std::to_string(x) + " " +
+                                           std::to_string(y) + "\nwait 1\nshot a1\n");
+    ASSERT_EQ(tapped.exitStatus, 0) << tapped.output;
+    EXPECT_EQ(line(numbered(tapped, "a", 1), 20), "Richtig!");
 }
 
 TEST(MeasuresGame, AGameHeardEndsAtFullMarks) {
