@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/conversion_tables.h"
+#include "conversion/measure_sentences.h"
 
 namespace quendolin {
 
@@ -30,30 +30,6 @@ struct MeasuresGameSettings {
     SentenceGiven given = SentenceGiven::read;
     MeasureAnswer answer = MeasureAnswer::choosing;
 };
-
-// One everyday sentence with its measure in the metric unit.
-struct MeasureSentence {
-    Category category;
-    long long metricScaled;  // the measure, to `decimals` places of the table's metric unit
-    int decimals;
-    std::string written;  // code page 437, as printed: "Ich bin 1,80 m groß."
-    std::string spoken;   // as said: "Ich bin eins achtzig groß."
-    std::string_view sense;    // the word after the conversion: "groß"
-};
-const std::vector<MeasureSentence>& measureSentences();
-
-// The American equivalent as the game shows it: "86 °F", "5 ft 11 in",
-// "$1.08", "80.8 mph".
-std::string americanText(const MeasureSentence& sentence, int euroRate);
-// Its number alone as a learner types it: "86", "5 11", "1.08".
-std::string americanNumber(const MeasureSentence& sentence, int euroRate);
-// Whether a typed number is the equivalent: its digits, a point or comma,
-// for feet and inches two numbers ("5 11", "5'11").
-bool typedNumberIsRight(std::string_view typed, const MeasureSentence& sentence, int euroRate);
-// "30 °C ≈ 86 °F: heiß".
-std::string conversionLine(const MeasureSentence& sentence, int euroRate);
-// The name of a category's kind in the record: "temperature", "body-height".
-std::string_view measureKindName(Category category);
 
 struct MeasuresGameState {
     MeasuresGameSettings settings;
