@@ -194,6 +194,13 @@ bool isExact(const ExactMap& map, long long b, int places) {
     return (powerOfTen(places) * value.numerator) % value.denominator == 0;
 }
 
+// map(b / 10^decimals) as a map of b itself.
+ExactMap ofScaledBase(const ExactMap& map, int decimals) {
+    const long long scale = powerOfTen(decimals);
+    if (map.inverse) return {map.numerator * scale, map.denominator, 0, 0, true};
+    return {map.numerator, map.denominator * scale, static_cast<int>(map.shift * scale), map.offset};
+}
+
 // A side's number in its table's form.
 std::string formText(long long scaled, int decimals, NumberForm form) {
     switch (form) {
@@ -322,13 +329,8 @@ RowTexts computeRow(Category category, ConversionDirection direction, int base, 
 std::string equivalentText(Category category, ConversionDirection direction, long long scaledBase, int decimals,
                            int rate) {
     const Conversion& table = conversionOf(category, direction);
-    const ExactMap map = rowMap(category, direction, rate);
-    const long long scale = powerOfTen(decimals);
-    // map(b / 10^d) as a map of b itself.
-    const ExactMap scaled = map.inverse ? ExactMap{map.numerator * scale, map.denominator, 0, 0, true}
-                                        : ExactMap{map.numerator, map.denominator * scale, static_cast<int>(map.shift * scale),
-                                                   map.offset};
-    const long long equivalent = roundedHalfUp(scaled, scaledBase, table.places);
+    const long long equivalent =
+        roundedHalfUp(ofScaledBase(rowMap(category, direction, rate), decimals), scaledBase, table.places);
     const std::string text = isMoney(category) ? moneyText(equivalent) : formText(equivalent, table.places, table.equivalentForm);
     return text.front() == ' ' ? text.substr(1) : text;
 }
@@ -350,12 +352,15 @@ std::string formulaFactorText(Category category, ConversionDirection direction) 
     return factor.starts_with('.') ? "0" + factor : factor;
 }
 
-long long formulaEquivalent(Category category, ConversionDirection direction, int base) {
+long long formulaEquivalent(Category category, ConversionDirection direction, long long base, int decimals) {
     const Conversion& table = conversionOf(category, direction);
     assert(!isMoney(category) && "money follows the rate, not a formula");
-    if (table.formulaPattern.find('#') == std::string_view::npos) return roundedHalfUp(table.map, base, table.places);
-    const ExactMap written{roundedHalfUp(table.map, 1, formulaPlaces), powerOfTen(formulaPlaces)};
-    return roundedHalfUp(written, base, table.places);
+    const bool factorWritten = table.formulaPattern.find('#') != std::string_view::npos;
+    const ExactMap map = factorWritten
+                             ? ExactMap{roundedHalfUp(table.map, 1, formulaPlaces), powerOfTen(formulaPlaces), 0, 0,
+                                        table.map.inverse}
+                             : table.map;
+    return roundedHalfUp(ofScaledBase(map, decimals), base, table.places);
 }
 
 std::string inverseRateText(int rate) {

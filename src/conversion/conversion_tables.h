@@ -126,7 +126,8 @@ std::string formulaFactorText(Category category, ConversionDirection direction);
 // The equivalent of `base` worked by the formula line as it reads (its factor
 // as written, or temperature's fractions), rounded half up to the table's
 // places, in units of 10^-places.
-long long formulaEquivalent(Category category, ConversionDirection direction, int base);
+// A base given to `decimals` places (2.5 kg as 25 with 1) is worked the same way.
+long long formulaEquivalent(Category category, ConversionDirection direction, long long base, int decimals = 0);
 // The row as a German sentence, its base value first and "ungefähr" where
 // the other side is rounded: "fünfzig Pfund sind ungefähr zweiundzwanzig
 // Komma sieben Kilogramm".

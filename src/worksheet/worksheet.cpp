@@ -16,6 +16,7 @@
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
 #include "conversion/conversion_tables.h"
+#include "conversion/measure_sentences.h"
 #include "device/cp437.h"
 #include "device/display.h"
 #include "device/random.h"
@@ -118,12 +119,23 @@ struct MeasureRange {
     int americanLowest, americanHighest;
     int metricLowest, metricHighest;
 };
-constexpr std::array<MeasureRange, 4> measureRanges = {{
+constexpr std::array<MeasureRange, 5> measureRanges = {{
     {Category::temperature, -4, 104, -20, 40},
     {Category::distance, 1, 100, 1, 160},
     {Category::weight, 1, 220, 1, 100},
     {Category::liquidMeasure, 1, 25, 1, 100},
+    {Category::speed, 5, 80, 10, 130},
 }};
+// Sentences under the tables: of the tables' categories, whose formulas the
+// sheet prints, and of body height, whose rule it prints over them.
+constexpr int sentencesPerSheet = 4;
+bool sentenceOnSheet(Category category) {
+    if (category == Category::bodyHeight) return true;
+    return std::any_of(measureRanges.begin(), measureRanges.end(),
+                       [&](const MeasureRange& range) { return range.category == category; });
+}
+// 1 ft = 12 in; in = cm / 2.54, exactly, to whole inches.
+constexpr int inchesPerFoot = 12;
 
 ConversionDirection directionOf(bool metricGiven) {
     return metricGiven ? ConversionDirection::fromMetric : ConversionDirection::fromAmerican;
@@ -219,6 +231,39 @@ std::string paperFixed(long long scaled, int places) {
     return text + "." + fraction;
 }
 
+// The American side of a sentence's measure, worked as the sheet tells the
+// pupil: by the printed formula and rounding, a height by its printed rule.
+MeasureSentenceTask sentenceTask(const MeasureSentence& sentence) {
+    MeasureSentenceTask task{sentence.category, sentence.written, {}, {}};
+    const std::string unit(categoryTable(sentence.category).american.symbol);
+    if (sentence.category == Category::bodyHeight) {
+        const long long inches = formulaEquivalent(Category::bodyHeight, ConversionDirection::fromMetric,
+                                                   sentence.metricScaled, sentence.decimals);
+        task.blank = "____ ft ____ in";
+        task.answer = std::to_string(inches / inchesPerFoot) + " ft " + std::to_string(inches % inchesPerFoot) + " in";
+        return task;
+    }
+    const long long worked = formulaEquivalent(sentence.category, ConversionDirection::fromMetric,
+                                               sentence.metricScaled, sentence.decimals);
+    task.blank = "______ " + unit;
+    task.answer = paperFixed(worked, measurePlaces(sentence.category, true)) + " " + unit;
+    return task;
+}
+
+std::vector<Exercise> sentenceExercises(RandomGenerator& random) {
+    std::vector<const MeasureSentence*> candidates;
+    for (const MeasureSentence& sentence : measureSentences()) {
+        if (sentenceOnSheet(sentence.category)) candidates.push_back(&sentence);
+    }
+    std::vector<Exercise> exercises;
+    while (static_cast<int>(exercises.size()) < sentencesPerSheet && !candidates.empty()) {
+        const auto at = static_cast<std::size_t>(drawnBetween(random, 0, static_cast<int>(candidates.size()) - 1));
+        exercises.push_back({ExerciseKind::measureSentence, sentenceTask(*candidates[at])});
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return exercises;
+}
+
 std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
     std::vector<Exercise> exercises;
     while (static_cast<int>(exercises.size()) < count) {
@@ -235,9 +280,13 @@ std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
     }
     // One table a category, in the order of the categories.
     std::stable_sort(exercises.begin(), exercises.end(), [](const Exercise& a, const Exercise& b) {
-        const auto menuPlace = [](const Exercise& e) { return categoryTable(std::get<MeasureTask>(e.task).category).menuRow; };
+        const auto menuPlace = [](const Exercise& e) {
+            const CategoryTable& table = categoryTable(std::get<MeasureTask>(e.task).category);
+            return std::pair{table.menuPage, table.menuRow};
+        };
         return menuPlace(a) < menuPlace(b);
     });
+    for (Exercise& sentence : sentenceExercises(random)) exercises.push_back(std::move(sentence));
     return exercises;
 }
 

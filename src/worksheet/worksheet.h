@@ -65,6 +65,7 @@ enum class ExerciseKind {
     date,         // a weekday and a date in digits: write the calendar's sentence
     measure,      // one side of a conversion table's row: write the other
     dateInUse,    // a date in digits and how it is used: write it in words after am, vom ... bis zum or den
+    measureSentence,  // a German sentence with a measure: write it in American units
 };
 
 struct ClockTime {
@@ -122,9 +123,19 @@ struct MeasureTask {
     }
 };
 
+// An everyday German sentence with a measure, as Germans write it: the
+// pupil writes the measure in American units.
+struct MeasureSentenceTask {
+    Category category;
+    std::string given;   // "Ich bin 1,80 m groß.", code page 437
+    std::string blank;   // what the pupil fills in: "____ ft ____ in"
+    std::string answer;  // worked as the sheet says: "5 ft 11 in"
+    bool operator==(const MeasureSentenceTask& other) const { return given == other.given; }
+};
+
 struct Exercise {
     ExerciseKind kind;
-    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask> task;
+    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MeasureSentenceTask> task;
     bool operator==(const Exercise&) const = default;
 };
 

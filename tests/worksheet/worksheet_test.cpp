@@ -610,6 +610,22 @@ TEST_F(Worksheets, MeasuresKeyIsWorkedByThePrintedFormulaAndRounding) {
     const std::regex noteLine(R"(^\s*(\S+) to (\S+):\s+(.+?)\s+\(round to (whole numbers|(\d) decimal places?)\)\s*$)");
     const std::regex rowLine(R"(^(\d+)\.\s+(?:(-?\d+)\s*)?(\S+)\s+(?:(-?\d+)\s*)?(\S+)\s*$)");
     const std::regex keyEntry(R"((\d+)\.\s+(-?\d+) (\S+) = (\S+) (\S+))");
+    const std::regex sentenceEntry(R"((\d+)\. +([^()\n]+?) +\(([^()\n]+)\))");
+    // The sentences' measures worked by the printed rules: F = 9/5 × C + 32,
+    // lb = 2.205 × kg (a Pfund 500 g, a Zentner 50 kg), mph = 0.621 × km/h,
+    // mi = 0.621 × km, gal = 0.264 × l; a height in = cm ÷ 2.54 to whole inches.
+    const std::map<std::string, std::string> sentenceAnswers = {
+        {"Draußen sind es -5 °C.", "23 °F"},          {"Heute hat es 30 °C.", "86 °F"},
+        {"Im Zimmer sind es 20 °C.", "68 °F"},        {"Das Wasser kocht bei 100 °C.", "212 °F"},
+        {"Ich bin 1,80 m groß.", "5 ft 11 in"},       {"Meine Schwester ist 1,65 m groß.", "5 ft 5 in"},
+        {"Das Paket wiegt 2,5 kg.", "5.5 lb"},        {"Ein Pfund Tomaten kostet 2,50 Euro.", "1.1 lb"},
+        {"Der Sack Kartoffeln wiegt einen Zentner.", "110.3 lb"},
+        {"Ein Kilo Äpfel kostet 3,00 Euro.", "2.2 lb"},
+        {"Auf der Autobahn sind 130 km/h empfohlen.", "80.7 mph"},
+        {"Hier gilt Tempo 30.", "18.6 mph"},          {"In der Stadt fährt man 50 km/h.", "31.1 mph"},
+        {"Bis zum See sind es 10 km.", "6.2 mi"},     {"Der Lauf ist 42 km lang.", "26.1 mi"},
+        {"Der Tank fasst 50 Liter.", "13.20 gal"},
+    };
     int rows = 0;
     std::vector<std::string> mismatches;
     for (int s = 1; s <= 200; ++s) {
@@ -651,6 +667,23 @@ TEST_F(Worksheets, MeasuresKeyIsWorkedByThePrintedFormulaAndRounding) {
         }
         EXPECT_EQ(keyRows, 24) << "seed " << s;
         rows += keyRows;
+        // The sentences under the tables, each with its blank on the sheet and its answer in the key.
+        const std::string pupil = runCommand("pdftotext -layout -enc UTF-8 -l " + std::to_string(pages - 1) + " " +
+                                             quoted(pdf.string()) + " -").output;
+        int sentences = 0;
+        for (auto entry = std::sregex_iterator(key.begin(), key.end(), sentenceEntry); entry != std::sregex_iterator();
+             ++entry) {
+            ++sentences;
+            const std::string sentence = (*entry)[3].str();
+            const auto reference = sentenceAnswers.find(sentence);
+            ASSERT_NE(reference, sentenceAnswers.end()) << "seed " << s << ": " << sentence;
+            EXPECT_EQ((*entry)[2].str(), reference->second) << "seed " << s << ": " << sentence;
+            const std::string unit = reference->second.substr(reference->second.rfind(' ') + 1);
+            const std::string blank = unit == "in" ? "→ ____ ft ____ in" : "→ ______ " + unit;
+            EXPECT_NE(pupil.find(sentence), std::string::npos) << sentence;
+            EXPECT_NE(pupil.find(blank), std::string::npos) << blank;
+        }
+        EXPECT_EQ(sentences, 4) << "seed " << s;
     }
     EXPECT_EQ(rows, 200 * 24);
     EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " rows differ, the first: " << mismatches.front();
