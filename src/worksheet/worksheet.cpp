@@ -217,18 +217,10 @@ std::vector<Exercise> dateExercises(RandomGenerator& random, int count) {
 }
 
 // A number on paper with a 0 before the point and every place its rounding
-// keeps: "26.50", "0.30", "-4".
+// keeps: "26.50", "0.30", "-4"; no blank for a sign.
 std::string paperFixed(long long scaled, int places) {
-    long long scale = 1;
-    for (int i = 0; i < places; ++i) scale *= 10;
-    const unsigned long long magnitude =
-        scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
-    std::string text(scaled < 0 ? "-" : "");
-    text += std::to_string(magnitude / static_cast<unsigned long long>(scale));
-    if (places == 0) return text;
-    std::string fraction = std::to_string(magnitude % static_cast<unsigned long long>(scale));
-    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    return text + "." + fraction;
+    const std::string text = fixedText(scaled, places);
+    return text.front() == ' ' ? text.substr(1) : text;
 }
 
 // The American side of a sentence's measure, worked as the sheet tells the
