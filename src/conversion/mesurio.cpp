@@ -207,12 +207,13 @@ void stepTable(MesurioState& state, std::uint8_t scanCode) {
 
 // The key block's entries answer taps; the categories or the table's rows
 // hand on the pointer.
-void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category) {
+void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category, const MesurioGames& games) {
     constexpr int cellPixels = screenWidth / textColumns;
     for (const KeyLine& line : keyBlockLines) {
         const KeyLine& shown = &line == &keyBlockLines[3] ? rateKeyLine(category) : line;
         addLegend(keyboard, shown.row, shown.column, shown.text, cellPixels);
     }
+    if (games.measuresGame != nullptr) addLegend(keyboard, gameLine.row, gameLine.column, gameLine.text, cellPixels);
     if (table) {
         // Each cell's column, the line between them left out.
         for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
@@ -231,8 +232,9 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category) {
 const CategoryTable* categoryAt(const KeyPress& key, int page) { return categoryOnMenuRow(page, key.y / cellHeight + 1); }
 int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
 
-// The table view until Enter or Esc; the screen is then cleared.
-void runTable(Device& device, MesurioState& state) {
+// The table view until Enter or Esc, or f8 where Mesurio has its game
+// (true); the screen is then cleared.
+bool runTable(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     openTable(display, state);
     TapTracker rowTap;
@@ -240,17 +242,18 @@ void runTable(Device& device, MesurioState& state) {
         writeRateField(display, state.category, state.direction, rateOf(state, state.category));
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
-        addMesurioHitAreas(device.keyboard, true, state.category);
+        addMesurioHitAreas(device.keyboard, true, state.category, games);
         const KeyPress key = readKey(device.keyboard);
         // A tapped row is highlighted.
         if (key.isPointer()) {
             if (const int row = rowTap.tapped(key, tableRowAt(key)); row >= 1 && row <= tableRows) state.tableCursor = row;
             continue;
         }
-        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {
+        const bool game = key.isExtended(scan::f8) && games.measuresGame != nullptr;
+        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape) || game) {
             display.setColor(Colour::white, Colour::black);
             display.clearScreen();
-            return;
+            return game;
         }
         if (key.kind != KeyPress::Kind::extended) continue;
         if (key.code == scan::f10) {
@@ -285,10 +288,7 @@ MenuEnd runCategoryMenu(Device& device, MesurioState& state, const MesurioGames&
         writeRateKeyLine(display, state.menuChoice);
         writeFormulaLine(display, state.menuChoice, state.direction, rateOf(state, state.menuChoice));
         device.screenShown(ScreenKind::conversionMenu);
-        addMesurioHitAreas(device.keyboard, false, state.menuChoice);
-        if (games.measuresGame != nullptr) {
-            addLegend(device.keyboard, gameLine.row, gameLine.column, gameLine.text, screenWidth / textColumns);
-        }
+        addMesurioHitAreas(device.keyboard, false, state.menuChoice, games);
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.
         if (key.isPointer()) {
@@ -388,11 +388,7 @@ void runMesurio(Device& device, MesurioState& state, const MesurioGames& games) 
         buildMainScreen(display, games);
         const MenuEnd end = runCategoryMenu(device, state, games);
         if (end == MenuEnd::leave) return;
-        if (end == MenuEnd::game) {
-            games.measuresGame(device, state);
-        } else {
-            runTable(device, state);
-        }
+        if (end == MenuEnd::game || runTable(device, state, games)) games.measuresGame(device, state);
     }
 }
 

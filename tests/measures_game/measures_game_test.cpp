@@ -209,6 +209,15 @@ TEST(MeasuresGame, ATappedAnswerIsChosen) {
     EXPECT_EQ(line(numbered(tapped, "a", 1), 20), "Richtig!");
 }
 
+// f8 opens the game from a table as from the menu; Esc on its panel goes back to Mesurio.
+TEST(MeasuresGame, F8InATableOpensTheGame) {
+    const HeadlessRun run = runHeadless("wait 3\nkey Space Space Enter\nwait 0.5\nkey Enter\nwait 0.5\nkey F8\nwait 0.5\n"
+                                        "shot panel\nkey Esc\nwait 0.5\nshot back\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(line(loadShot(run.directory / "panel.png"), 6), "Einstellungen");
+    EXPECT_EQ(shotTextModeText(loadShot(run.directory / "back.png"), 2, 3, 7, 0xAA0000), "Mesurio");
+}
+
 TEST(MeasuresGame, AGameHeardEndsAtFullMarks) {
     const Game heard{true, false};
     const HeadlessRun first = play(heard, {});
