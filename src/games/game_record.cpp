@@ -49,8 +49,8 @@ void keepPracticeBox(Device& device, std::string_view game, const PracticeBox& b
 }
 
 // The box of the asked kind after the judgement; the clock counts this answer.
-void movePracticeBox(Device& device, std::string_view game, TimeKind kind, bool right) {
-    const std::string name(timeKindRecordName(kind));
+void movePracticeBox(Device& device, std::string_view game, std::string_view kind, bool right) {
+    const std::string name(kind);
     const long long now = practiceClock(device, game) + 1;
     auto boxes = practiceBoxes(device, game);
     PracticeBox box = boxes.contains(name) ? boxes[name] : PracticeBox{name, 1, 0};
@@ -69,6 +69,27 @@ int drawIndex(RandomGenerator& random, std::size_t count) {
 
 int practiceRestAfterRight(int box) { return 2 << std::clamp(box - 1, 0, practiceBoxCount); }
 
+std::size_t choosePracticeKind(Device& device, std::string_view game, const std::vector<std::string_view>& kinds) {
+    const auto boxes = practiceBoxes(device, game);
+    const long long now = practiceClock(device, game);
+    // A kind not met yet is due in the first box.
+    const auto rank = [&](std::string_view kind) {
+        const auto found = boxes.find(std::string(kind));
+        const PracticeBox box = found == boxes.end() ? PracticeBox{{}, 1, 0} : found->second;
+        const bool due = box.dueAfter <= now;
+        return std::tuple(due ? 0 : 1, due ? box.box : 0, due ? 0 : box.dueAfter);
+    };
+    std::vector<std::size_t> best;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (best.empty() || rank(kinds[i]) < rank(kinds[best.front()])) {
+            best = {i};
+        } else if (rank(kinds[i]) == rank(kinds[best.front()])) {
+            best.push_back(i);
+        }
+    }
+    return best[static_cast<std::size_t>(drawIndex(device.random, best.size()))];
+}
+
 QuestionTime choosePracticeTime(Device& device, const ClockState& clock, std::string_view game, bool hoursFromOne) {
     // Every time the level asks, by kind.
     std::map<TimeKind, std::vector<QuestionTime>> times;
@@ -79,28 +100,13 @@ QuestionTime choosePracticeTime(Device& device, const ClockState& clock, std::st
             times[timeKindOf(hour, minute, clock.clockType)].push_back({hour, minute});
         }
     }
-    const auto boxes = practiceBoxes(device, game);
-    const long long now = practiceClock(device, game);
-    // A kind not met yet is due in the first box.
-    const auto boxOf = [&](TimeKind kind) {
-        const auto found = boxes.find(std::string(timeKindRecordName(kind)));
-        return found == boxes.end() ? PracticeBox{{}, 1, 0} : found->second;
-    };
-    const auto rank = [&](TimeKind kind) {
-        const PracticeBox box = boxOf(kind);
-        const bool due = box.dueAfter <= now;
-        return std::tuple(due ? 0 : 1, due ? box.box : 0, due ? 0 : box.dueAfter);
-    };
-    std::vector<TimeKind> best;
+    std::vector<TimeKind> kinds;
+    std::vector<std::string_view> names;
     for (const auto& [kind, kindTimes] : times) {
-        if (best.empty() || rank(kind) < rank(best.front())) {
-            best = {kind};
-        } else if (rank(kind) == rank(best.front())) {
-            best.push_back(kind);
-        }
+        kinds.push_back(kind);
+        names.push_back(timeKindRecordName(kind));
     }
-    const TimeKind kind = best[static_cast<std::size_t>(drawIndex(device.random, best.size()))];
-    const auto& kindTimes = times[kind];
+    const auto& kindTimes = times[kinds[choosePracticeKind(device, game, names)]];
     return kindTimes[static_cast<std::size_t>(drawIndex(device.random, kindTimes.size()))];
 }
 
@@ -121,7 +127,9 @@ TimeKind timeKindOf(int hour, int minute, ClockType clockType) {
 std::string_view timeKindRecordName(TimeKind kind) { return timeKindNames[static_cast<std::size_t>(kind)].record; }
 
 void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQuestion& question) {
-    const TimeKind kind = timeKindOf(question.askedHour, question.askedMinute, clock.clockType);
+    const std::string_view kind = question.kind.empty()
+                                      ? timeKindRecordName(timeKindOf(question.askedHour, question.askedMinute, clock.clockType))
+                                      : question.kind;
     if (clock.practiseWeaknesses) movePracticeBox(device, question.game, kind, question.right);
     if (!device.record.kept()) return;
     RecordedAnswer answer;
@@ -133,7 +141,7 @@ void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQ
     // The 12-hour clock asks midnight's hour as 24; the day writes it 0.
     answer.askedHour = question.askedHour % 24;
     answer.askedMinute = question.askedMinute;
-    answer.timeKind = timeKindRecordName(kind);
+    answer.timeKind = kind;
     answer.practice = clock.practiseWeaknesses ? "weak" : "random";
     answer.answer = cp437ToUtf8(question.answerText);
     answer.right = question.right;

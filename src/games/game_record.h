@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock/clock.h"
 #include "device/record.h"
@@ -33,6 +34,9 @@ inline constexpr int practiceRestAfterWrong = 2;
 // The hour as chooseQuestionTime gives it when hoursFromOne (1-24 on the
 // 12-hour clock), else 0-23.
 QuestionTime choosePracticeTime(Device& device, const ClockState& clock, std::string_view game, bool hoursFromOne);
+// The same choice among kinds of the game's own, by their record names: the
+// index of the one to ask next.
+std::size_t choosePracticeKind(Device& device, std::string_view game, const std::vector<std::string_view>& kinds);
 
 struct JudgedQuestion {
     std::string_view game;
@@ -44,6 +48,7 @@ struct JudgedQuestion {
     int wrongCount;
     std::string wrongInput;  // code page 437
     double seconds;
+    std::string_view kind = {};  // the question's kind when not the asked time's
 };
 void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQuestion& question);
 // A game that showed its report card, with the card's own figures (and the

@@ -20,7 +20,6 @@ namespace {
 
 constexpr Colour textColour = Colour::white;
 constexpr Colour wrongColour = Colour::lightRed;
-constexpr std::string_view gameTitle = "Stell die Uhr! ";
 
 struct SetClockGame {
     int rightCount = 0;
@@ -124,7 +123,7 @@ void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
 
 QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
     clock.clockMode = ClockMode::game;
-    writeHandPanel(device.display, gameTitle, game.questionNumber, game.rightCount, game.wrongCount);
+    writeHandPanel(device.display, setTheClockTitle, game.questionNumber, game.rightCount, game.wrongCount);
     // The hands' start draws nothing at random: the time is chosen before it.
     const QuestionTime asked = clock.practiseWeaknesses && clock.level != 0
                                    ? choosePracticeTime(device, clock, setTheClockName, true)
@@ -176,7 +175,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.askedHour,
                        &game.askedMinute,    &game.hands.setHour,    &game.hands.setMinute,  nullptr};
     // Nothing chosen at all: no questions, and the card shows nothing.
-    chooseSetClockSettings(device, clock);
+    chooseSetClockSettings(device, clock, setTheClockTitle);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         device.screenShown(ScreenKind::setTheClockGame);

@@ -32,13 +32,6 @@ constexpr int kindColumn = 54;
 constexpr int weekRow = 16;
 constexpr int weeksShown = 5;
 
-std::string_view germanKind(const std::string& name) {
-    for (const TimeKindName& kind : timeKindNames) {
-        if (kind.record == name) return kind.german;
-    }
-    return name;
-}
-
 std::vector<int> lastPercents(const std::vector<FinishedGame>& games, std::string_view game) {
     std::vector<int> percents;
     for (const FinishedGame& g : games) {
@@ -79,7 +72,7 @@ void drawKinds(Display& display, const std::vector<KindShare>& kinds) {
     int row = 5;
     for (const KindShare& kind : kinds) {
         if (row > 13) break;
-        std::string line(germanKind(kind.kind));
+        std::string line(germanKindName(kind.kind));
         line.resize(20, ' ');
         const std::string percent = std::to_string(kind.percent()) + " %";
         line += std::string(5 - std::min<std::size_t>(5, percent.size()), ' ') + percent;

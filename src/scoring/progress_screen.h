@@ -12,6 +12,7 @@
 #include "device/host.h"
 #include "device/record.h"
 #include "scoring/report_card.h"
+#include "scoring/sentence_kinds.h"
 
 namespace quendolin {
 
@@ -64,6 +65,20 @@ inline int gamePercent(const FinishedGame& game) { return answerSharePercent(gam
 // The record's words for a game and its mode.
 inline constexpr std::string_view setTheClockName = "set-the-clock";
 inline constexpr std::string_view quizName = "quiz";
+inline constexpr std::string_view timeInUseName = "time-in-use";
+
+// The German name of a kind the record keeps, a kind of time or of
+// sentence (code page 437); an unknown one as the record spells it. Inline:
+// the worksheet writer's module reads it without the scoring room.
+inline std::string_view germanKindName(std::string_view record) {
+    for (const TimeKindName& kind : timeKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    for (const SentenceKindName& kind : sentenceKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    return record;
+}
 
 inline constexpr int progressGamesShown = 20;
 

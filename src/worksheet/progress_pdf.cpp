@@ -39,15 +39,11 @@ void text(cairo_t* cr, const std::string& utf8, double x, double y, double size,
 std::string gameTitle(const std::string& game) {
     if (game == setTheClockName) return "Stell die Uhr!";
     if (game == quizName) return "Tickolino (Quiz)";
+    if (game == timeInUseName) return "Wann?";
     return game;
 }
 
-std::string kindTitle(const std::string& kind) {
-    for (const TimeKindName& name : timeKindNames) {
-        if (name.record == kind) return cp437ToUtf8(name.german);
-    }
-    return kind;
-}
+std::string kindTitle(const std::string& kind) { return cp437ToUtf8(germanKindName(kind)); }
 
 // The bars of one game's last results over a 0-100 % axis; returns the y below it.
 double drawChart(cairo_t* cr, const std::string& title, const std::vector<int>& percents, double top) {
