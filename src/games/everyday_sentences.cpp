@@ -43,6 +43,10 @@ QuestionTime timeOf(int minutes) {
     return {inDay / 60, inDay % 60};
 }
 
+// Levels by the minutes they ask: whole, half and quarter hours.
+constexpr int halfHoursLevel = 2;
+constexpr int quarterHoursLevel = 3;
+
 // A time of the level between two hours.
 QuestionTime drawnTime(RandomGenerator& random, int level, int firstHour, int lastHour) {
     const int hour = drawBetween(random, firstHour, lastHour);
@@ -118,7 +122,8 @@ private:
     }
 
     void openingHours() {
-        const QuestionTime closing = drawnTime(random_, level_, 12, 20);
+        // Shops open and close on the quarter hours.
+        const QuestionTime closing = drawnTime(random_, std::min(level_, quarterHoursLevel), 12, 20);
         const QuestionTime opening = timeOf(minutesOf(closing) - 60 * drawBetween(random_, 4, 9));
         asks(closing);
         add(drawnFrom(random_, std::to_array<std::string_view>({"Die Bäckerei hat "_cp, "Die Apotheke hat "})));
@@ -128,8 +133,9 @@ private:
         add(" geöffnet. Wann schließt sie?"_cp);
     }
 
+    // "gegen" names a quarter hour at most, "kurz vor" and "kurz nach" a whole or half hour.
     void about() {
-        const QuestionTime time = drawnTime(random_, level_, 6, 22);
+        const QuestionTime time = drawnTime(random_, std::min(level_, quarterHoursLevel), 6, 22);
         asks(time);
         question_.earliestMinutes = -aboutMinutes;
         question_.latestMinutes = aboutMinutes;
@@ -139,7 +145,7 @@ private:
     }
 
     void shortly() {
-        const QuestionTime time = drawnTime(random_, level_, 6, 22);
+        const QuestionTime time = drawnTime(random_, std::min(level_, halfHoursLevel), 6, 22);
         asks(time);
         const bool before = draw(random_, 2) == 0;
         question_.earliestMinutes = before ? -shortlyMinutes : 1;
@@ -264,6 +270,31 @@ bool answersQuestion(const EverydayQuestion& question, int hour, int minute, Clo
         if (wholeDay ? right.hour == hour % 24 : right.hour % 12 == hour % 12) return true;
     }
     return false;
+}
+
+std::vector<SentenceLine> sentenceLines(const EverydayQuestion& question, std::size_t width) {
+    std::string text;
+    std::vector<bool> keyWords;
+    for (const SentencePiece& piece : question.pieces) {
+        text += piece.text;
+        keyWords.insert(keyWords.end(), piece.text.size(), piece.keyWords);
+    }
+    std::vector<SentenceLine> lines(1);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t blank = text.find(' ', start);
+        const std::size_t end = blank == std::string::npos ? text.size() : blank;
+        SentenceLine* line = &lines.back();
+        if (!line->text.empty() && line->text.size() + 1 + (end - start) > width) line = &lines.emplace_back();
+        if (!line->text.empty()) {
+            line->text += ' ';
+            line->keyWords.push_back(keyWords[start - 1] && keyWords[start]);
+        }
+        line->text += text.substr(start, end - start);
+        line->keyWords.insert(line->keyWords.end(), keyWords.begin() + static_cast<std::ptrdiff_t>(start),
+                              keyWords.begin() + static_cast<std::ptrdiff_t>(end));
+        start = end + 1;
+    }
+    return lines;
 }
 
 std::string rightSpan(const EverydayQuestion& question) {

@@ -54,4 +54,13 @@ bool answersQuestion(const EverydayQuestion& question, int hour, int minute, Clo
 // empty for one time.
 std::string rightSpan(const EverydayQuestion& question);
 
+// The sentence in lines of at most `width` letters, broken at blanks (a
+// longer word alone on its line), each letter marked where it belongs to
+// the key words.
+struct SentenceLine {
+    std::string text;
+    std::vector<bool> keyWords;  // by letter
+};
+std::vector<SentenceLine> sentenceLines(const EverydayQuestion& question, std::size_t width);
+
 }  // namespace quendolin

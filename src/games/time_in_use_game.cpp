@@ -44,38 +44,6 @@ enum class QuestionEnd { answered, quit };
 
 std::string_view timeGivenName(const ClockState& clock) { return clock.timeGiven == TimeGiven::read ? "read" : "heard"; }
 
-struct SentenceLine {
-    std::string text;
-    std::vector<bool> keyWords;  // by letter
-};
-
-// The sentence in lines of the width, broken at blanks, each letter marked
-// where it belongs to the key words.
-std::vector<SentenceLine> sentenceLines(const EverydayQuestion& question) {
-    std::string text;
-    std::vector<bool> keyWords;
-    for (const SentencePiece& piece : question.pieces) {
-        text += piece.text;
-        keyWords.insert(keyWords.end(), piece.text.size(), piece.keyWords);
-    }
-    std::vector<SentenceLine> lines(1);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t blank = text.find(' ', start);
-        const std::size_t end = blank == std::string::npos ? text.size() : blank;
-        SentenceLine* line = &lines.back();
-        if (!line->text.empty() && line->text.size() + 1 + (end - start) > sentenceWidth) line = &lines.emplace_back();
-        if (!line->text.empty()) {
-            line->text += ' ';
-            line->keyWords.push_back(keyWords[start - 1] && keyWords[start]);
-        }
-        line->text += text.substr(start, end - start);
-        line->keyWords.insert(line->keyWords.end(), keyWords.begin() + static_cast<std::ptrdiff_t>(start),
-                              keyWords.begin() + static_cast<std::ptrdiff_t>(end));
-        start = end + 1;
-    }
-    return lines;
-}
-
 void clearSentence(Display& display) { display.fillBox(432, 80, 639, 230, 0); }
 
 // The key words stand out after a wrong answer.
@@ -83,7 +51,7 @@ void writeSentence(Device& device, ClockState& clock, const EverydayQuestion& qu
     Display& display = device.display;
     clearSentence(display);
     int row = sentenceFirstRow;
-    for (const SentenceLine& line : sentenceLines(question)) {
+    for (const SentenceLine& line : sentenceLines(question, sentenceWidth)) {
         if (row > sentenceLastRow) break;
         // Each run of letters in one colour.
         for (std::size_t start = 0; start < line.text.size();) {
