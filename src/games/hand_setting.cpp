@@ -104,13 +104,15 @@ void showSetTime(Device& device, ClockState& clock, const HandSetting& hands) {
     device.display.copyPage(clock.activePage, clock.sparePage);
 }
 
+// The set time is shown before each poll, so that the question's first
+// picture has its own.
 HandsEnd setHandsUntilEnter(Device& device, ClockState& clock, HandSetting& hands,
                             const std::function<void()>& sayQuestion) {
     hands.lastSwing = device.clock.secondsSinceMidnight();
     for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
         hands.setHour = setHourInRange(clock.clockType, hands.setHour);
         showSetTime(device, clock, hands);
+        const KeyPress key = device.keyboard.pollKey();
         if (key.isCharacter(chars::escape)) return HandsEnd::quit;
         if (key.isCharacter(chars::enter)) return HandsEnd::answered;
         if (key.isExtended(scan::f7)) sayQuestion();
