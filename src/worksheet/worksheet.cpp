@@ -32,7 +32,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
+constexpr std::array<Choice<WorksheetKind>, 8> kindNames = {{
     {"read-clock", WorksheetKind::readClock},
     {"draw-hands", WorksheetKind::drawHands},
     {"dates", WorksheetKind::dates},
@@ -40,6 +40,7 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
     {"write-time", WorksheetKind::writeTime},
     {"mixed", WorksheetKind::mixed},
     {"measures", WorksheetKind::measures},
+    {"time-in-use", WorksheetKind::timeInUse},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
@@ -481,6 +482,12 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
     case WorksheetKind::dates: sheet.exercises = dateExercises(random, request.count); break;
     case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); break;
     case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request.count); break;
+    case WorksheetKind::timeInUse:
+        for (TimeInUseTask& task :
+             timeInUseTasks(random, request.count, request.level, request.clockType, request.sprechweise)) {
+            sheet.exercises.push_back({ExerciseKind::timeInUse, std::move(task)});
+        }
+        break;
     default: sheet.exercises = clockExercises(random, request); break;
     }
     return sheet;
@@ -494,7 +501,10 @@ WorksheetSet makeWorksheets(const WorksheetRequest& request, std::uint32_t seed)
                      usesClock(request.kind) ? longestSentences(request.level, request.clockType, request.sprechweise)
                                              : SentenceLengths{0, 0},
                      longestDateSentence(),
-                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{}};
+                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{},
+                     request.kind == WorksheetKind::timeInUse
+                         ? longestTimeInUseAnswers(request.level, request.clockType, request.sprechweise)
+                         : std::array<int, timeInUseExercises>{}};
     const int sheets = request.classSize.value_or(1);
     std::uint32_t next = seed;
     for (int number = 1; number <= sheets; ++number) {
