@@ -181,6 +181,9 @@ void runTimeInUseGame(Device& device, ClockState& clock) {
     }
     recordFinishedGame(device, clock, timeInUseName, timeGivenName(clock), game.rightCount, game.wrongCount,
                        std::nullopt, game.questionNumber > questionsPerGame);
+    // The sentence reaches higher than the clock's phrases: it goes from both pages.
+    clearSentence(device.display);
+    device.display.copyPage(clock.activePage, clock.sparePage);
     clearPhrasesBesideCard(device.display);
     int percent = 0;
     showReportCard(device, {clock.activePage, clock.sparePage}, game.rightCount, game.wrongCount, percent);

@@ -268,6 +268,9 @@ TEST(HeadlessTimeInUse, ReadInTheTextbooksFormEveryMinuteAllRight) {
     const Card card = cardOf(run);
     EXPECT_EQ(card.right, "Richtig: " + Display::formatNumber(20));
     EXPECT_EQ(card.wrong, "Falsch:  " + Display::formatNumber(0));
+    // Beside the card nothing is left of the last sentence.
+    const Shot cardShot = loadShot(run.directory / "card.png");
+    for (int row = 7; row <= 16; ++row) EXPECT_EQ(textAt(cardShot, row, 72, 8), "") << "row " << row;
     // gegen, kurz vor and kurz nach: the box says what counts, right too.
     for (int q = 1; q <= questions; ++q) {
         const Meaning& m = asked[static_cast<std::size_t>(q - 1)].meaning;
