@@ -304,7 +304,8 @@ TEST(HeadlessTimeInUse, WrongAnswersShowTheRightTimeAndTheRecordKeepsEachKind) {
     const std::set<int> wrong = {1, 4, 5, 9, 12, 16, 20};
     RecordFolder folder;
     const auto record = folder.path / "record.sqlite3";
-    const HeadlessRun run = runHeadless(knowingGame(prefix, asked, wrong), startTime, "--record '" + record.string() + "'");
+    const HeadlessRun run = runHeadless(knowingGame(prefix, asked, wrong) + "key F9\nwait 1\nshot progress\n", startTime,
+                                        "--record '" + record.string() + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const Card card = cardOf(run);
     EXPECT_EQ(card.right, "Richtig: " + Display::formatNumber(13));
@@ -345,6 +346,31 @@ TEST(HeadlessTimeInUse, WrongAnswersShowTheRightTimeAndTheRecordKeepsEachKind) {
     sqlite3_finalize(rows);
     sqlite3_close(db);
     EXPECT_EQ(q, questions);
+
+    // The progress screen names each kind in German, weakest first.
+    const std::map<std::string, std::string> germanNames = {
+        {"announcement", "Durchsage (24 Std.)"}, {"appointment", "Termin: um"},
+        {"opening-hours", "von ... bis"},         {"about", "gegen"},
+        {"shortly", "kurz vor, kurz nach"},       {"start-and-duration", "Beginn und Dauer"},
+        {"delay", "Verspätung"},                  {"in-minutes", "in ... Minuten"},
+        {"day-part", "heute Abend um ..."},
+    };
+    std::set<std::string> kindsAsked;
+    for (const Question& question : asked) kindsAsked.insert(question.meaning.kind);
+    const Shot progress = loadShot(run.directory / "progress.png");
+    EXPECT_EQ(textAt(progress, 3, 54, 22), "Von schwach bis stark:");
+    std::set<std::string> shown;
+    for (int row = 5; row <= 13; ++row) {
+        const std::string line = textAt(progress, row, 54, 20);
+        if (!line.empty()) shown.insert(line);
+    }
+    // Nine rows hold every kind there is.
+    for (const std::string& kind : kindsAsked) EXPECT_TRUE(shown.contains(germanNames.at(kind))) << kind;
+    for (const std::string& line : shown) {
+        bool named = false;
+        for (const auto& [kind, german] : germanNames) named = named || german == line;
+        EXPECT_TRUE(named) << "a kind shown by its German name: " << line;
+    }
 }
 
 }  // namespace
