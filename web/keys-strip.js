@@ -92,7 +92,7 @@
     PgUp: "Bild auf", PgDn: "Bild ab", Enter: "Eingabetaste", Esc: "Escape-Taste", "+": "Plus", "\u2212": "Minus",
     "\u00e4": "\u00e4", "\u00f6": "\u00f6", "\u00fc": "\u00fc", "\u00df": "\u00df"
   };
-  var inLegend = { Enter: "Enter", Esc: "\\{?ESC\\}?", "+": "\\+", "\u2212": "-", s: "s(?= *=)" };
+  var inLegend = { Enter: "Enter", Esc: "\\{?ESC\\}?", "+": "\\+", "\u2212": "-", s: "s(?= *=)", w: "w(?= *=)" };
   function nameOf(label) {
     var name = names[label] || "Taste " + label;
     var written = inLegend[label] || (/^f\d+$/.test(label) ? label : null);

@@ -50,7 +50,7 @@ TEST(ScreenTexts, ClockLegendAndHelpPages) {
         // The key legend names what f2 does, within the legend's 19 cells.
         {"clock", 6, 2, "f2 = Zeit stellen  "},
         // Both directions share a line, so the third game has one of its own.
-        {"clock", 15, 2, " + = vor - = zur\x81" "ck"},
+        {"clock", 15, 2, "+ = vor  - = zur\x81" "ck"},
         {"clock", 16, 2, "w = Wann?"},
         {"help3", 6, 2, "f2 = Zeit stellen  "},
         {"help1", 23, 8, "Previous page"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/clock.h"
 #include "device/cp437.h"
 #include "device/display.h"
 #include "support/headless_run.h"
@@ -176,15 +178,19 @@ std::string handsTo(int start, int target) {
 
 enum class Given { read, heard };
 
+enum class Hours { twelve = 1, twentyFour = 2 };
+
 // Menu, clock screen (f9 for the Sprechweise), w; f7 for hearing, the
-// level, the 24-hour clock.
-std::string gameStart(Given given, int sprechweisePresses, int level) {
+// level, the clock (one x the 12-hour clock, two the 24-hour one).
+std::string gameStart(Given given, int sprechweisePresses, int level, Hours hours = Hours::twentyFour) {
     std::string script = "key Enter\nwait 5\n";
     for (int i = 0; i < sprechweisePresses; ++i) script += "key F9\nwait 0.3\n";
     script += "key w\nwait 1\n";
     if (given == Given::heard) script += "key F7\nwait 0.2\n";
     for (int i = 0; i < level; ++i) script += "key x\nwait 0.2\n";
-    return script + "key Enter\nwait 0.2\nkey x\nwait 0.2\nkey x\nwait 0.2\nkey Enter\nwait 1\n";
+    script += "key Enter\nwait 0.2\n";
+    for (int i = 0; i < static_cast<int>(hours); ++i) script += "key x\nwait 0.2\n";
+    return script + "key Enter\nwait 1\n";
 }
 
 struct Question {
@@ -283,8 +289,9 @@ TEST(HeadlessTimeInUse, ReadInTheTextbooksFormEveryMinuteAllRight) {
     }
 }
 
-TEST(HeadlessTimeInUse, HeardInEverydayGermanEveryFiveMinutesAllRight) {
-    const std::string prefix = gameStart(Given::heard, 1, 4);
+// On the 12-hour clock either half of the day is right, the hands reading 1 to 12.
+TEST(HeadlessTimeInUse, HeardInEverydayGermanEveryFiveMinutesOnTheTwelveHourClockAllRight) {
+    const std::string prefix = gameStart(Given::heard, 1, 4, Hours::twelve);
     const std::vector<Question> asked = questionsOf(prefix, Given::heard);
     ASSERT_EQ(asked.size(), static_cast<std::size_t>(questions));
     const HeadlessRun run = runHeadless(knowingGame(prefix, asked, {}), startTime);
@@ -371,6 +378,27 @@ TEST(HeadlessTimeInUse, WrongAnswersShowTheRightTimeAndTheRecordKeepsEachKind) {
         for (const auto& [kind, german] : germanNames) named = named || german == line;
         EXPECT_TRUE(named) << "a kind shown by its German name: " << line;
     }
+}
+
+// The pointer alone: a tap on "w = Wann?" opens the game, and the minute
+// hand dragged from twelve round to six sets half past.
+TEST(HeadlessTimeInUse, TheLegendsEntryOpensTheGameAndTheHandsAreDragged) {
+    const DialGeometry dial = dialGeometry();
+    const auto at = [&](double position) {
+        const double angle = (position + 15) * 3.14159265358979 / 30;
+        return std::to_string(std::lround(dial.centre.x - 0.9 * dial.minuteHand.halfWidth * std::cos(angle))) + " " +
+               std::to_string(std::lround(dial.centre.y - 0.9 * dial.minuteHand.halfHeight * std::sin(angle)));
+    };
+    std::string script = "key Enter\nwait 5\ntap 20 217\nwait 1\nshot panel\n";
+    script += "key x\nwait 0.2\nkey x\nwait 0.2\nkey Enter\nwait 0.2\nkey x\nwait 0.2\nkey x\nwait 0.2\nkey Enter\nwait 1\n";
+    // In hops that keep clear of the hub.
+    script += "drag " + at(0) + " " + at(15) + " 0.3\nwait 0.1\ndrag " + at(15) + " " + at(30) + " 0.3\nwait 0.3\nshot dragged\n";
+    const HeadlessRun run = runHeadless(script, startTime);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(textAt(loadShot(run.directory / "panel.png"), 5, 2, 15), "Wann?");
+    const Shot dragged = loadShot(run.directory / "dragged.png");
+    EXPECT_EQ(textAt(dragged, 7, 2, 12), "Frage: " + Display::formatNumber(1));
+    EXPECT_EQ(handsAt(dragged).value_or(-1) % 60, 30) << textAt(dragged, 2, 62, 6);
 }
 
 }  // namespace
