@@ -365,7 +365,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 
     const auto kind = chosen(raw.kind.value_or(""), kindNames);
     if (!kind) {
-        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not " +
+        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use, time-in-use or measures, not " +
                              quotedText(raw.kind.value_or(""))};
     }
     request.kind = *kind;
@@ -373,7 +373,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     request.outPath = *raw.out;
 
     if (!usesClock(request.kind) && (raw.level || raw.clock || raw.form)) {
-        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not " +
+        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not " +
                              std::string(kindName(request.kind))};
     }
     if (raw.level) {
