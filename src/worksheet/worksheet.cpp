@@ -33,7 +33,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
+constexpr std::array<Choice<WorksheetKind>, 8> kindNames = {{
     {"read-clock", WorksheetKind::readClock},
     {"draw-hands", WorksheetKind::drawHands},
     {"dates", WorksheetKind::dates},
@@ -41,6 +41,7 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
     {"write-time", WorksheetKind::writeTime},
     {"mixed", WorksheetKind::mixed},
     {"measures", WorksheetKind::measures},
+    {"time-in-use", WorksheetKind::timeInUse},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
@@ -398,7 +399,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 
     const auto kind = chosen(raw.kind.value_or(""), kindNames);
     if (!kind) {
-        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not " +
+        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use, time-in-use or measures, not " +
                              quotedText(raw.kind.value_or(""))};
     }
     request.kind = *kind;
@@ -406,7 +407,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     request.outPath = *raw.out;
 
     if (!usesClock(request.kind) && (raw.level || raw.clock || raw.form)) {
-        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not " +
+        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not " +
                              std::string(kindName(request.kind))};
     }
     if (raw.level) {
@@ -518,6 +519,12 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
     case WorksheetKind::dates: sheet.exercises = dateExercises(random, request.count); break;
     case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); break;
     case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request.count); break;
+    case WorksheetKind::timeInUse:
+        for (TimeInUseTask& task :
+             timeInUseTasks(random, request.count, request.level, request.clockType, request.sprechweise)) {
+            sheet.exercises.push_back({ExerciseKind::timeInUse, std::move(task)});
+        }
+        break;
     default: sheet.exercises = clockExercises(random, request); break;
     }
     return sheet;
@@ -531,7 +538,10 @@ WorksheetSet makeWorksheets(const WorksheetRequest& request, std::uint32_t seed)
                      usesClock(request.kind) ? longestSentences(request.level, request.clockType, request.sprechweise)
                                              : SentenceLengths{0, 0},
                      longestDateSentence(),
-                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{}};
+                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{},
+                     request.kind == WorksheetKind::timeInUse
+                         ? longestTimeInUseAnswers(request.level, request.clockType, request.sprechweise)
+                         : std::array<int, timeInUseExercises>{}};
     const int sheets = request.classSize.value_or(1);
     std::uint32_t next = seed;
     for (int number = 1; number <= sheets; ++number) {

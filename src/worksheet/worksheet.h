@@ -18,10 +18,11 @@
 
 #include "clock/clock.h"
 #include "conversion/conversion_tables.h"
+#include "worksheet/time_in_use_sheet.h"
 
 namespace quendolin {
 
-enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse };
+enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, timeInUse };
 enum class Paper { a4, letter };
 
 // `--out -`: the PDF goes to standard output.
@@ -66,6 +67,7 @@ enum class ExerciseKind {
     measure,      // one side of a conversion table's row: write the other
     dateInUse,    // a date in digits and how it is used: write it in words after am, vom ... bis zum or den
     measureSentence,  // a German sentence with a measure: write it in American units
+    timeInUse,    // a time in use: its digits, its words, or a duration in words
 };
 
 struct ClockTime {
@@ -135,7 +137,7 @@ struct MeasureSentenceTask {
 
 struct Exercise {
     ExerciseKind kind;
-    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MeasureSentenceTask> task;
+    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MeasureSentenceTask, TimeInUseTask> task;
     bool operator==(const Exercise&) const = default;
 };
 
@@ -164,6 +166,8 @@ struct WorksheetSet {
     int longestDate;          // characters of the longest date sentence
     // Characters of the longest answer of each DateUse in the years a sheet asks.
     std::array<int, dateUses> longestInUse;
+    // Characters of the longest answer of each TimeInUseExercise at the level.
+    std::array<int, timeInUseExercises> longestTimeInUse;
 };
 
 // The exercises of a request whose seed is set. No time, date or row repeats on

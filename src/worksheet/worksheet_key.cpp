@@ -46,6 +46,7 @@ KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
         entry.lines = {task.answer + "   (" + task.given + ")"};
         break;
     }
+    case ExerciseKind::timeInUse: entry.lines = {std::get<TimeInUseTask>(exercise.task).answer}; break;
     default: {
         const ClockTime& time = clockOf(exercise);
         entry.lines = sentenceLines(time.sentences);

@@ -57,6 +57,8 @@ Titles titlesOf(WorksheetKind kind) {
         return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
         return {"Am Wievielten?", "Write each date in words, the ordinal with its ending: am (on), vom ... bis zum (from ... to), den (a letter)."};
+    case WorksheetKind::timeInUse:
+        return {"Um wie viel Uhr?", "Write the time of each sentence in digits, each time in digits in words after its um (at), ab (from) or bis (until), and how long it is from one time to the other in words."};
     }
     return {};
 }
@@ -128,6 +130,10 @@ constexpr std::array<std::string_view, 2> sentencesNote = {
     "Write each measure in American units with the formulas above, rounded as they say;",
     "a height: in = cm ÷ 2.54 (round to whole inches), 1 ft = 12 in."};
 constexpr double sentenceRowHeight = 9.0 * mm;
+// Each exercise of the time in use has room for its own longest answer.
+int longestTimeInUse(const WorksheetSet& set, const Exercise& exercise) {
+    return set.longestTimeInUse[static_cast<std::size_t>(std::get<TimeInUseTask>(exercise.task).exercise)];
+}
 
 // Each use has room for its own longest answer, whatever the date.
 int longestInUse(const WorksheetSet& set, const Exercise& exercise) {
@@ -153,6 +159,10 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size
     }
     case ExerciseKind::dateInUse: {
         const int lines = linesFor(longestInUse(set, sheet.exercises[index]), width - labelWidth);
+        return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
+    }
+    case ExerciseKind::timeInUse: {
+        const int lines = linesFor(longestTimeInUse(set, sheet.exercises[index]), width - labelWidth);
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
     case ExerciseKind::measure: {
@@ -238,6 +248,17 @@ void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercis
     for (int line = 0; line < room.lines; ++line) {
         const double y = block.y + dateGivenHeight + (line + 1) * linePitch;
         strokeLine(cr, room.x, y, room.x + room.width, y, 0.6);
+    }
+}
+
+// The given text, and lines under it for the longest answer of its exercise.
+void drawTimeInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
+    drawLabel(cr, index, block);
+    showText(cr, std::get<TimeInUseTask>(exercise.task).given, block.x + labelWidth, block.y + 14, 12, true);
+    const int lines = linesFor(longestTimeInUse(set, exercise), block.width - labelWidth);
+    for (int line = 0; line < lines; ++line) {
+        const double y = block.y + dateGivenHeight + (line + 1) * linePitch;
+        strokeLine(cr, block.x + labelWidth, y, block.x + block.width, y, 0.6);
     }
 }
 
@@ -383,6 +404,7 @@ void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, 
     case ExerciseKind::measure: drawMeasureTable(cr, sheet, placed.exercise, block); break;
     case ExerciseKind::measureSentence: drawMeasureSentences(cr, sheet, placed.exercise, block); break;
     case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, placed.exercise, block); break;
+    case ExerciseKind::timeInUse: drawTimeInUse(cr, set, exercise, placed.exercise, block); break;
     }
 }
 

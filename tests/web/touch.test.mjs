@@ -67,7 +67,7 @@ const textAt = async (page, row, column, length) => screenText(await readScreen(
 const rect = (page, selector) => page.locator(selector).boundingBox();
 
 const menuKeys = ["→", "Enter", "s", "Esc"];
-const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "+", "−", "s", "Enter", "Esc"];
+const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "w", "+", "−", "s", "Enter", "Esc"];
 const panelKeys = ["↓", "f7", "f8", "f9", "Enter", "Esc"];
 const calendarKeys = ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "−", "Esc"];
 // f8 is Mesurio's game, in the menu and in a table.
