@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "conversion/measure_sentences.h"
+#include "scoring/record_words.h"
 
 namespace quendolin {
 
@@ -21,7 +22,7 @@ struct MesurioState;
 
 inline constexpr std::string_view measuresGameName = "Wie viel ist das?";
 // The game's name in the learner's record.
-inline constexpr std::string_view measuresRecordName = "measures";
+inline constexpr std::string_view measuresRecordName = measuresName;
 
 enum class SentenceGiven { read, heard };     // "Lesen" / "Hören"
 enum class MeasureAnswer { choosing, typing };  // "Wählen" / "Tippen"

@@ -118,7 +118,7 @@ constexpr std::string_view germanKindName(std::string_view record) {
     for (const SentenceKindName& kind : sentenceKindNames) {
         if (kind.record == record) return kind.german;
     }
-    return record;
+    return germanWord(measureKindWords, record);
 }
 
 // The ISO 8601 week of a date.
