@@ -48,8 +48,8 @@ struct PanelText {
 
 constexpr std::string_view enterSign = "←┘"_cp;
 
-constexpr std::array<PanelText, 12> setClockTexts = {{
-    {5, 2, "Stell die Uhr! "},
+// The game's title stands above them at row 5.
+constexpr std::array<PanelText, 11> setClockTexts = {{
     {7, 2, "Schwierigkeitsgrad:"},
     {9, 5, "Volle Stunden"},
     {10, 5, "Halbe Stunden"},
@@ -231,12 +231,13 @@ bool switchedPractice(Display& display, ClockState& clock, KeyPress key) {
     return true;
 }
 
-void drawSetClockPanel(Display& display) {
+void drawSetClockPanel(Display& display, std::string_view title) {
     eraseCreditsPanels(display);
     drawPanelFrame(display, 240);
     drawBoxes(display, setClockLevels);
     drawBoxes(display, setClockTypes);
     writeTexts(display, setClockTexts);
+    display.writeAt(5, 2, title);
 }
 
 // Built on page 1 while page 0 stays in view, then shown; it reaches lower
@@ -414,11 +415,11 @@ void writeEscapeLine(Display& display) {
     display.writeAt(escapeRow, escapeColumn, escapeLine);
 }
 
-void chooseSetClockOptions(Device& device, ClockState& clock) {
+void chooseSetClockOptions(Device& device, ClockState& clock, std::string_view title, std::string_view game) {
     Display& display = device.display;
     // Read first: the page may wait for its record, and the panel then comes with its marks.
-    const LastChoices last = lastChoices(device, setTheClockName);
-    drawSetClockPanel(display);
+    const LastChoices last = lastChoices(device, game);
+    drawSetClockPanel(display, title);
     writeEscapeLine(display);
     device.screenShown(ScreenKind::gameSettings);
     addPanelHitAreas(device.keyboard, true);
@@ -437,8 +438,8 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
         return switchedPractice(display, clock, key) || showedProgress(device, key, true);
     };
     std::array<OptionGroup, 2> groups = {{
-        {setClockTexts[1], setClockLevels, last.level, true},
-        {setClockTexts[7], setClockTypes, static_cast<int>(last.clockType), false},
+        {setClockTexts[0], setClockLevels, last.level, true},
+        {setClockTexts[6], setClockTypes, static_cast<int>(last.clockType), false},
     }};
     const bool started = chooseOptions(device, groups, otherKey) == PanelEnd::start;
     // Left with ESC: no questions, and the card shows nothing.
@@ -449,8 +450,8 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
 
 }  // namespace
 
-void chooseSetClockSettings(Device& device, ClockState& clock) {
-    chooseSetClockOptions(device, clock);
+void chooseSetClockSettings(Device& device, ClockState& clock, std::string_view title, std::string_view game) {
+    chooseSetClockOptions(device, clock, title, game);
     erasePractice(device.display);
 }
 

@@ -6,6 +6,7 @@
 
 #include "games/game_parts.h"
 #include "games/games_fixture.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin::testing {
 namespace {
@@ -38,7 +39,7 @@ TEST(SetClockSettings, LevelThenClockTypeWithEnterAndEscape) {
         SCOPED_TRACE(i);
         GameBench bench(60);
         bench.pressAll(cases[i].keys);
-        chooseSetClockSettings(bench.device, bench.clock);
+        chooseSetClockSettings(bench.device, bench.clock, setTheClockTitle, setTheClockName);
         EXPECT_EQ(bench.clock.level, cases[i].level);
         EXPECT_EQ(bench.clock.clockType, cases[i].type);
     }
@@ -47,7 +48,7 @@ TEST(SetClockSettings, LevelThenClockTypeWithEnterAndEscape) {
 TEST(SetClockSettings, PanelIsDrawnInViewWithOneMarkPerQuestion) {
     GameBench bench(60);
     bench.press({x, x, x, enterKey, x, x, enterKey});
-    chooseSetClockSettings(bench.device, bench.clock);
+    chooseSetClockSettings(bench.device, bench.clock, setTheClockTitle, setTheClockName);
     EXPECT_EQ(bench.device.display.shownPage(), 0);
     EXPECT_EQ(bench.text(5, 2, 19), "Stell die Uhr!");
     EXPECT_EQ(bench.text(9, 5, 16), "Volle Stunden");
@@ -71,7 +72,7 @@ TEST(SetClockSettings, PanelIsDrawnInViewWithOneMarkPerQuestion) {
 
     GameBench heard(60);
     heard.press({ext(scan::f7), x, enterKey, ext(scan::f7), ext(scan::f7), x, enterKey});
-    chooseSetClockSettings(heard.device, heard.clock);
+    chooseSetClockSettings(heard.device, heard.clock, setTheClockTitle, setTheClockName);
     EXPECT_EQ(heard.clock.timeGiven, TimeGiven::heard);
     EXPECT_EQ(heard.device.display.pixel(0, 89, 188), 10) << "f7 marks H\x94ren";
     EXPECT_EQ(heard.device.display.pixel(0, 33, 188), 0);
