@@ -237,6 +237,15 @@ void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
 QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& game) {
     game.lastSwing = device.clock.secondsSinceMidnight();
     for (;;) {
+        // The swing's comparison comes right before the poll: after a swing
+        // only it can change anything, and the poll sleeps to the next one.
+        const double now = device.clock.secondsSinceMidnight();
+        if (secondsBetween(game.lastSwing, now) > swingSeconds) {
+            swingPendulum(device, clock);
+            game.lastSwing = now;
+            device.keyboard.drawnOnSchedule();
+            continue;
+        }
         const KeyPress key = device.keyboard.pollKey();
         game.setHour = setHourInRange(clock.clockType, game.setHour);
         showSetTime(device, clock, game);
@@ -244,11 +253,6 @@ QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& 
         if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
         if (key.isExtended(scan::f7)) sayAskedTime(device, clock, game);
         actOnKey(device, clock, game, key);
-        const double now = device.clock.secondsSinceMidnight();
-        if (secondsBetween(game.lastSwing, now) > swingSeconds) {
-            swingPendulum(device, clock);
-            game.lastSwing = now;
-        }
     }
 }
 

@@ -42,6 +42,32 @@ void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect
     }
 }
 
+PixelRect renderChanges(const Display& display, std::span<std::uint32_t> shown, PixelRect area) {
+    assert(shown.size() == static_cast<std::size_t>(frameWidth * frameHeight));
+    assert(display.mode() == ScreenMode::graphics);
+    const auto colours = paletteColours(display);
+    const auto pixels = display.pagePixels(display.shownPage());
+    PixelRect changed{frameWidth, frameHeight, -1, -1};
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * frameWidth;
+        int first = frameWidth, last = -1;
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::uint32_t colour = colours[pixels[row + static_cast<std::size_t>(x)] & 15];
+            std::uint32_t& before = shown[row + static_cast<std::size_t>(x)];
+            if (colour == before) continue;
+            before = colour;
+            first = std::min(first, x);
+            last = x;
+        }
+        if (last < 0) continue;
+        changed.left = std::min(changed.left, first);
+        changed.right = std::max(changed.right, last);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y;
+    }
+    return changed;
+}
+
 void renderFrame(const Display& display, std::span<std::uint32_t> rgb) {
     assert(rgb.size() == static_cast<std::size_t>(frameWidth * frameHeight));
     const auto colours = paletteColours(display);

@@ -22,5 +22,9 @@ void renderFrame(const Display& display, std::span<std::uint32_t> rgb);
 // The same within one rectangle of the graphics picture; other modes are
 // rendered whole.
 void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect area);
+// Brings `shown` (the pixels last shown) up to the graphics picture within
+// one rectangle, in one pass; returns the rectangle of pixels that changed
+// (empty when none did). Only for graphics mode.
+PixelRect renderChanges(const Display& display, std::span<std::uint32_t> shown, PixelRect area);
 
 }  // namespace quendolin
