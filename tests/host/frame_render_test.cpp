@@ -18,12 +18,19 @@ std::vector<std::uint32_t> rendered(const Display& display) {
     return rgb;
 }
 
+// The page's colour numbers as they are now.
+std::vector<std::uint8_t> numbers(const Display& display) {
+    const auto pixels = display.pagePixels(display.shownPage());
+    return {pixels.begin(), pixels.end()};
+}
+
 TEST(RenderChanges, BringsTheShownPixelsUpToThePictureAndGivesTheChangedRectangle) {
     Display display;
     display.setGraphicsMode();
     display.fillBox(100, 50, 300, 200, 4);
     display.takeFrameChange();
     std::vector<std::uint32_t> shown = rendered(display);
+    std::vector<std::uint8_t> shownNumbers = numbers(display);
 
     struct Case {
         const char* what;
@@ -51,7 +58,7 @@ TEST(RenderChanges, BringsTheShownPixelsUpToThePictureAndGivesTheChangedRectangl
         }
         PixelRect changed{frameWidth, frameHeight, -1, -1};
         for (const PixelRect& area : display.lastFrameChange().rects()) {
-            const PixelRect block = renderChanges(display, shown, area);
+            const PixelRect block = renderChanges(display, shown, shownNumbers, area);
             if (block.empty()) continue;
             changed = {std::min(changed.left, block.left), std::min(changed.top, block.top),
                        std::max(changed.right, block.right), std::max(changed.bottom, block.bottom)};
@@ -61,6 +68,7 @@ TEST(RenderChanges, BringsTheShownPixelsUpToThePictureAndGivesTheChangedRectangl
             EXPECT_EQ(changed, c.changed);
         }
         EXPECT_TRUE(shown == rendered(display));
+        EXPECT_TRUE(shownNumbers == numbers(display));
     }
 }
 
@@ -68,12 +76,15 @@ TEST(RenderChanges, LeavesThePixelsOutsideItsRectangleAlone) {
     Display display;
     display.setGraphicsMode();
     std::vector<std::uint32_t> shown = rendered(display);
+    std::vector<std::uint8_t> shownNumbers = numbers(display);
     display.fillBox(0, 0, 639, 349, 1);
-    const PixelRect block = renderChanges(display, shown, {10, 20, 29, 39});
+    const PixelRect block = renderChanges(display, shown, shownNumbers, {10, 20, 29, 39});
     EXPECT_EQ(block, (PixelRect{10, 20, 29, 39}));
     EXPECT_EQ(shown[20 * frameWidth + 10], egaRgb(display.paletteEntry(1)));
     EXPECT_EQ(shown[20 * frameWidth + 30], 0u);
     EXPECT_EQ(shown[40 * frameWidth + 10], 0u);
+    EXPECT_EQ(shownNumbers[20 * frameWidth + 29], 1);
+    EXPECT_EQ(shownNumbers[20 * frameWidth + 30], 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 
 #include "device/display.h"
 #include "device/font.h"
@@ -42,26 +43,29 @@ void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect
     }
 }
 
-PixelRect renderChanges(const Display& display, std::span<std::uint32_t> shown, PixelRect area) {
+PixelRect renderChanges(const Display& display, std::span<std::uint32_t> shown,
+                        std::span<std::uint8_t> shownNumbers, PixelRect area) {
     assert(shown.size() == static_cast<std::size_t>(frameWidth * frameHeight));
+    assert(shownNumbers.size() == shown.size());
     assert(display.mode() == ScreenMode::graphics);
     const auto colours = paletteColours(display);
     const auto pixels = display.pagePixels(display.shownPage());
+    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
     PixelRect changed{frameWidth, frameHeight, -1, -1};
     for (int y = area.top; y <= area.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * frameWidth;
-        int first = frameWidth, last = -1;
-        for (int x = area.left; x <= area.right; ++x) {
-            const std::uint32_t colour = colours[pixels[row + static_cast<std::size_t>(x)] & 15];
-            std::uint32_t& before = shown[row + static_cast<std::size_t>(x)];
-            if (colour == before) continue;
-            before = colour;
-            first = std::min(first, x);
-            last = x;
+        const auto row = static_cast<std::size_t>(y * frameWidth + area.left);
+        const std::uint8_t* now = pixels.data() + row;
+        std::uint8_t* before = shownNumbers.data() + row;
+        if (std::memcmp(now, before, width) == 0) continue;
+        std::size_t first = 0, last = width - 1;
+        while (now[first] == before[first]) ++first;
+        while (now[last] == before[last]) --last;
+        for (std::size_t x = first; x <= last; ++x) {
+            before[x] = now[x];
+            shown[row + x] = colours[now[x] & 15];
         }
-        if (last < 0) continue;
-        changed.left = std::min(changed.left, first);
-        changed.right = std::max(changed.right, last);
+        changed.left = std::min(changed.left, area.left + static_cast<int>(first));
+        changed.right = std::max(changed.right, area.left + static_cast<int>(last));
         changed.top = std::min(changed.top, y);
         changed.bottom = y;
     }

@@ -49,6 +49,7 @@ WindowPicture::WindowPicture() {
     if (window_ == nullptr) throw HostFailure(std::string("cannot open a window: ") + SDL_GetError());
     shown_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
     frame_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    shownNumbers_ = std::make_unique_for_overwrite<std::uint8_t[]>(frameWidth * frameHeight);
     // The window surface needs no GPU: a scaled blit of the 640x350 frame.
     frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.get(), frameWidth, frameHeight, 32, frameWidth * 4,
                                                        SDL_PIXELFORMAT_RGB888);
@@ -83,12 +84,24 @@ void WindowPicture::present(const Display* display, const ChangedArea& changed) 
 void WindowPicture::takeChanges(const Display* display, const ChangedArea& changed) {
     blocks_.clear();
     const std::span<std::uint32_t> shown(shown_.get(), frameWidth * frameHeight);
-    if (display != nullptr && display->mode() == ScreenMode::graphics && shownCurrent_) {
+    const std::span<std::uint8_t> numbers(shownNumbers_.get(), frameWidth * frameHeight);
+    const bool graphics = display != nullptr && display->mode() == ScreenMode::graphics;
+    std::array<std::uint32_t, 16> colours{};
+    if (graphics) {
+        for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = egaRgb(display->paletteEntry(i));
+    }
+    if (graphics && shownCurrent_ && numbersCurrent_ && colours == shownColours_) {
         for (const PixelRect& area : changed.rects()) {
-            const PixelRect block = renderChanges(*display, shown, area);
+            const PixelRect block = renderChanges(*display, shown, numbers, area);
             if (!block.empty()) blocks_.push_back(block);
         }
         return;
+    }
+    numbersCurrent_ = graphics;
+    if (graphics) {
+        const auto pixels = display->pagePixels(display->shownPage());
+        std::copy(pixels.begin(), pixels.end(), numbers.begin());
+        shownColours_ = colours;
     }
     if (display == nullptr || !shownCurrent_) {
         if (display != nullptr) {
@@ -100,7 +113,8 @@ void WindowPicture::takeChanges(const Display* display, const ChangedArea& chang
         blocks_.push_back(wholeScreen);
         return;
     }
-    // Text pages are rendered whole, then compared with what was shown.
+    // Text pages and new colours: the picture rendered whole, then compared
+    // with what was shown.
     renderFrame(*display, std::span<std::uint32_t>(frame_.get(), frameWidth * frameHeight));
     PixelRect block{frameWidth, frameHeight, -1, -1};
     for (int y = 0; y < frameHeight; ++y) {

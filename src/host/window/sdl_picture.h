@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -69,6 +70,12 @@ private:
     std::unique_ptr<std::uint32_t[]> shown_, frame_;
     // Whether shown_ holds the display's picture as last presented.
     bool shownCurrent_ = false;
+    // The graphics page's colour numbers as last presented, and the palette
+    // then: while it stays, a change shows in the numbers alone, a quarter
+    // of the memory to look through.
+    std::unique_ptr<std::uint8_t[]> shownNumbers_;
+    std::array<std::uint32_t, 16> shownColours_{};
+    bool numbersCurrent_ = false;
     std::vector<PixelRect> blocks_;
     bool fullScreen_ = false;
     // The window surface and the place of the picture on it as last laid out.
