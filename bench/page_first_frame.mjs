@@ -78,10 +78,12 @@ try {
     let sent = 0, zipped = 0;
     for (const answer of answers[d]) {
       const file = join(dir, answer.path === "/" ? "index.html" : answer.path);
-      const gz = gzipSync(readFileSync(file), { level: 9 }).length;
+      // A 304 (the browser's cache asked again) sends nothing.
+      const gz = answer.status === 200 ? gzipSync(readFileSync(file), { level: 9 }).length : 0;
       sent += answer.bytes;
       zipped += gz;
-      console.log(`    ${answer.path.padEnd(24)} ${String(answer.bytes).padStart(8)} B  gzip ${String(gz).padStart(7)} B`);
+      console.log(`    ${answer.path.padEnd(24)} ${String(answer.bytes).padStart(8)} B  gzip ${String(gz).padStart(7)} B` +
+                  (answer.status === 200 ? "" : `  (${answer.status})`));
     }
     console.log(`    before the first frame   ${String(sent).padStart(8)} B  gzip ${String(zipped).padStart(7)} B`);
   }
