@@ -233,12 +233,14 @@ void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
     sayAskedTime(device, clock, game);
 }
 
-// The pendulum swings while the learner thinks.
+// The pendulum swings while the learner thinks. The set time is shown
+// before each poll, so that the question's first picture has its own.
 QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& game) {
     game.lastSwing = device.clock.secondsSinceMidnight();
     for (;;) {
-        // The swing's comparison comes right before the poll: after a swing
-        // only it can change anything, and the poll sleeps to the next one.
+        // The swing's comparison comes first in each pass: after a swing only
+        // it can change anything (the set time drawn again is the same), and
+        // the poll sleeps to the next swing.
         const double now = device.clock.secondsSinceMidnight();
         if (secondsBetween(game.lastSwing, now) > swingSeconds) {
             swingPendulum(device, clock);
@@ -246,9 +248,9 @@ QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& 
             device.keyboard.drawnOnSchedule();
             continue;
         }
-        const KeyPress key = device.keyboard.pollKey();
         game.setHour = setHourInRange(clock.clockType, game.setHour);
         showSetTime(device, clock, game);
+        const KeyPress key = device.keyboard.pollKey();
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
         if (key.isExtended(scan::f7)) sayAskedTime(device, clock, game);
