@@ -7,10 +7,13 @@
 // second, the same size on screen; and the suite again with one part of the
 // page taken away at a time, to see which part drives what:
 //   - no service worker (the browser context blocks them)
+//   - no voice (its script refused, so it does not load in the background)
+//   - the suite a minute later (what settles by then)
 //   - no screen text (the screen reader's mirror emptied, its updates dropped)
 // ROUNDS rounds of SECONDS each (default 3 x 15), every case once a round,
 // each in a browser of its own; the medians, in % of one core:
 //   QUENDOLIN_PAGE_DIR=build-web/page node bench/page_idle_threads.mjs [SECONDS] [ROUNDS]
+// (CASES=bare,suite,... measures only those.)
 // (tests/web's packages must be installed: tests/web/run.sh does it).
 import { readdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
@@ -81,10 +84,13 @@ function threadTimes() {
   return times;
 }
 
-const cases = {
+const only = process.env.CASES?.split(",");
+const allCases = {
   bare: { bare: true },
   suite: {},
   "no service worker": { context: { serviceWorkers: "block" } },
+  "no voice": { route: "**/speech.js" },
+  "a minute later": { later: 60 },
   "no screen text": { page: () => {
     Module.onScreenLine = () => {};
     const text = document.getElementById("screen-text");
@@ -97,6 +103,7 @@ async function idle(url, settings) {
   const browser = await launchBrowser();
   try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, ...(settings.context ?? {}) });
+    if (settings.route) await context.route(settings.route, (route) => route.abort());
     const page = await context.newPage();
     if (settings.bare) {
       await page.setContent(bare);
@@ -107,7 +114,7 @@ async function idle(url, settings) {
       if (settings.page) await page.evaluate(settings.page);
       await pause(4.5);  // past the menu's cuckoo
       await page.keyboard.press("Enter");
-      await pause(12);  // the clock's cuckoo, the voice loaded in the background, the audio asleep
+      await pause(12 + (settings.later ?? 0));  // the clock's cuckoo, the voice loaded in the background, the audio asleep
     }
     const before = threadTimes();
     await pause(seconds);
@@ -120,6 +127,7 @@ async function idle(url, settings) {
   }
 }
 
+const cases = Object.fromEntries(Object.entries(allCases).filter(([name]) => !only || only.includes(name)));
 const server = await servePage(resolve(process.env.QUENDOLIN_PAGE_DIR ?? "build-web/page"));
 try {
   const results = new Map(Object.keys(cases).map((name) => [name, []]));
@@ -131,11 +139,12 @@ try {
   const figure = (name, key) => median(results.get(name).map((run) => run.get(key) ?? 0));
   const total = (name) => median(results.get(name).map((run) => [...run.values()].reduce((a, b) => a + b, 0)));
   const names = Object.keys(cases);
+  const lead = names.includes("suite") ? "suite" : names[0];
   console.log(`Page idle on the clock screen, % of one core over ${seconds} s, median of ${rounds} rounds`);
   console.log("".padEnd(44) + names.map((name) => name.padStart(18)).join(""));
   console.log("all of chromium".padEnd(44) + names.map((name) => total(name).toFixed(3).padStart(18)).join(""));
   const shown = [...keys].filter((key) => names.some((name) => figure(name, key) >= 0.01))
-    .sort((a, b) => figure("suite", b) - figure("suite", a));
+    .sort((a, b) => figure(lead, b) - figure(lead, a));
   for (const key of shown) console.log(key.slice(0, 43).padEnd(44) + names.map((name) => figure(name, key).toFixed(3).padStart(18)).join(""));
 } finally {
   await server.close();
