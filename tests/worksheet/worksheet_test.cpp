@@ -762,6 +762,65 @@ TEST_F(Worksheets, AClassSetHasItsSheetsAndTheirAnswersUnderTheirNumbers) {
     EXPECT_NE(key.find("--seed " + std::to_string(seed) + " --class 30"), std::string::npos);
 }
 
+struct PlacedWord {
+    double x;
+    double y;
+    std::string text;
+};
+
+std::vector<PlacedWord> wordsOnPage(const fs::path& pdf, int page) {
+    const std::string boxes = runCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                         " " + quoted(pdf.string()) + " -")
+                                  .output;
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)<)re");
+    std::vector<PlacedWord> words;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    }
+    return words;
+}
+
+// Every column of a class set's key starts with the heading of the sheet it
+// answers: the one the column before ended with, or the next.
+TEST_F(Worksheets, EveryColumnOfAClassKeyStartsWithItsSheetsHeading) {
+    for (const std::string kind : {"dates", "read-clock"}) {
+        SCOPED_TRACE(kind);
+        const fs::path pdf = make(kind + ".pdf", "--worksheet " + kind + " --class 30 --seed 500");
+        const int pupilPages = exerciseLayout(setOf(kind, 4, ClockType::twentyFourHour, 12, 500, 30)).back().page + 1;
+        const int pages = pagesOf(pdf);
+        const double middle = pageSize(Paper::a4).width / 2;
+        int lastHeading = 0;
+        int columnsSeen = 0;
+        for (int page = pupilPages + 1; page <= pages; ++page) {
+            std::vector<PlacedWord> words = wordsOnPage(pdf, page);
+            for (const bool right : {false, true}) {
+                // The column's words from the top down, below the key's title and above its footer.
+                std::vector<PlacedWord> column;
+                for (const PlacedWord& word : words) {
+                    if ((word.x > middle) == right && word.y > 80 && word.y < pageSize(Paper::a4).height - 60) column.push_back(word);
+                }
+                if (column.empty()) continue;
+                std::stable_sort(column.begin(), column.end(), [](const PlacedWord& a, const PlacedWord& b) {
+                    return a.y < b.y - 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x);
+                });
+                ++columnsSeen;
+                ASSERT_GE(column.size(), 2U);
+                EXPECT_EQ(column[0].text, "Blatt") << "page " << page << (right ? " right" : " left") << " starts with "
+                                                   << column[0].text << " " << column[1].text;
+                if (column[0].text != "Blatt") continue;
+                const int heading = std::stoi(column[1].text);
+                EXPECT_TRUE(heading == lastHeading || heading == lastHeading + 1)
+                    << "page " << page << ": Blatt " << heading << " after Blatt " << lastHeading;
+                for (std::size_t at = 0; at + 1 < column.size(); ++at) {
+                    if (column[at].text == "Blatt") lastHeading = std::stoi(column[at + 1].text);
+                }
+            }
+        }
+        EXPECT_EQ(lastHeading, 30);
+        EXPECT_GT(columnsSeen, 4) << "a class key of 30 sheets takes several columns";
+    }
+}
+
 // Every page of every kind, at the largest counts, on both papers: no ink within
 // 12 mm of an edge; the key in at least 9 pt (a word's box in DejaVu Sans is
 // 1.163 of its size high), in two columns where its entries fit half the width.
