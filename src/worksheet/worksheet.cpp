@@ -44,6 +44,8 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
 
+constexpr std::string_view separatorDot = "  ·  "_cp;
+
 constexpr std::uint32_t seedsPicked = 100000;  // a picked seed has at most five digits
 // Draws before a class set settles for a sheet like an earlier one (a level
 // with few times and a short sheet has few different sheets).
@@ -92,18 +94,19 @@ std::variant<RawOptions, ArgumentError> collectOptions(std::span<const std::stri
     return raw;
 }
 
-// Level names as the games' panels write them, with their English.
+// Level names as the games' panels write them, with their English; level 0,
+// which the panels do not offer, asks every hour at the one minute the sheet draws.
 struct LevelName {
     std::string_view german;
     std::string_view english;
 };
 constexpr std::array<LevelName, 6> levelNames = {{
-    {"Stunden, jede zur selben Minute", "whole hours, every one at the same minute"},
-    {"Stunden", "whole hours"},
+    {"Jede Stunde zur selben Minute", "every hour at the same minute"},
+    {"Volle Stunden", "whole hours"},
     {"Halbe Stunden", "half hours"},
-    {"Viertel Stunden", "quarter hours"},
-    {"Alle fünf Minuten"_cp, "every five minutes"},
-    {"Alle Minuten", "every minute"},
+    {"Viertelstunden", "quarter hours"},
+    {"Alle 5 Minuten", "every five minutes"},
+    {"Jede Minute", "every minute"},
 }};
 // The minutes a level asks, as the games draw them; level 0 keeps one minute.
 constexpr std::array<int, 6> minuteSteps = {60, 60, 30, 15, 5, 1};
@@ -448,12 +451,10 @@ SentenceLengths longestSentences(int level, ClockType clockType, Sprechweise spr
 
 std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise) {
     const LevelName& name = levelNames[static_cast<std::size_t>(level)];
-    const std::string clockName = clockType == ClockType::twelveHour ? "12-Stunden Uhr (12-hour clock, with the time of day)"
-                                                                     : "24-Stunden Uhr (24-hour clock)";
-    std::string line = "Stufe " + std::to_string(level) + ": " + std::string(name.german) + " (" +
-                       std::string(name.english) + ")  ·  "_cp + clockName;
-    if (sprechweise != Sprechweise::lehrbuch) line += "  ·  "_cp + std::string(sprechweiseName(sprechweise));
-    return line;
+    const std::string clockName =
+        clockType == ClockType::twelveHour ? "12-Stunden-Uhr (12-hour clock)" : "24-Stunden-Uhr (24-hour clock)";
+    return "Stufe " + std::to_string(level) + ": " + std::string(name.german) + " (" + std::string(name.english) +
+           ")" + std::string(separatorDot) + clockName + std::string(separatorDot) + std::string(sprechweiseName(sprechweise));
 }
 
 std::string_view englishWeekday(int weekday) { return englishWeekdays[static_cast<std::size_t>(weekday)]; }

@@ -224,9 +224,11 @@ TEST_F(Worksheets, EveryClockSheetWritesTheChosenForm) {
             }
             const int pages = pagesOf(pdf);
             expectLinesInOrder(pageText(pdf, pages, pages), lines);
-            // The sheet names a Sprechweise other than the textbook's under its title.
-            const std::string name = sprechweise == Sprechweise::alltag ? "Alltag" : "S\xC3\xBC" "d/Ost";
-            EXPECT_EQ(pageText(pdf, 1, 1).find(name) != std::string::npos, sprechweise != Sprechweise::lehrbuch);
+            // The sheet names its Sprechweise under its title, the textbook's too.
+            const std::string name = sprechweise == Sprechweise::alltag    ? "Alltag"
+                                     : sprechweise == Sprechweise::suedOst ? "S\xC3\xBC" "d/Ost"
+                                                                           : "Lehrbuch";
+            EXPECT_NE(pageText(pdf, 1, 1).find(" \xC2\xB7 " + name), std::string::npos) << pageText(pdf, 1, 1);
         }
     }
 }
@@ -237,7 +239,7 @@ TEST_F(Worksheets, TitlesAndSentencesAreInAnEmbeddedOutlineFontWithGermanLetters
     EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded:\n" << fonts;
     const std::string text = pageText(pdf, 1, pagesOf(pdf));
-    for (const std::string word : {"Wie sp\xC3\xA4t ist es?", "L\xC3\xB6sungen", "Stufe 5: Alle Minuten"}) {
+    for (const std::string word : {"Wie sp\xC3\xA4t ist es?", "L\xC3\xB6sungen", "Stufe 5: Jede Minute"}) {
         EXPECT_NE(text.find(word), std::string::npos) << word;
     }
     const fs::path dates = write("dates.pdf", setOf("dates", 4, ClockType::twentyFourHour, 48, 7));
@@ -247,6 +249,23 @@ TEST_F(Worksheets, TitlesAndSentencesAreInAnEmbeddedOutlineFontWithGermanLetters
     EXPECT_NE(pageText(dates, 1, 1).find("Der Wievielte ist heute?"), std::string::npos);
     EXPECT_NE(key.find(", der 5. "), std::string::npos) << "48 dates without a 5th? " << key;
     EXPECT_EQ(key.find(", der 0"), std::string::npos) << key;
+}
+
+// The level line under the title in the words of the games' panel.
+TEST_F(Worksheets, TheLevelLineSpeaksThePanelsGerman) {
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"--level 0 --clock 24", "Stufe 0: Jede Stunde zur selben Minute (every hour at the same minute) \xC2\xB7 "
+                                 "24-Stunden-Uhr (24-hour clock) \xC2\xB7 Lehrbuch"},
+        {"--level 1 --clock 12", "Stufe 1: Volle Stunden (whole hours) \xC2\xB7 12-Stunden-Uhr (12-hour clock) \xC2\xB7 Lehrbuch"},
+        {"--level 2", "Stufe 2: Halbe Stunden (half hours) \xC2\xB7 24-Stunden-Uhr"},
+        {"--level 3 --form alltag", "Stufe 3: Viertelstunden (quarter hours) \xC2\xB7 24-Stunden-Uhr (24-hour clock) \xC2\xB7 Alltag"},
+        {"--level 4", "Stufe 4: Alle 5 Minuten (every five minutes)"},
+        {"--level 5 --clock 12", "Stufe 5: Jede Minute (every minute) \xC2\xB7 12-Stunden-Uhr"},
+    };
+    for (const auto& [options, line] : lines) {
+        const fs::path pdf = make("level.pdf", "--worksheet draw-hands --count 1 --seed 1 " + options);
+        EXPECT_NE(pageText(pdf, 1, 1).find(line), std::string::npos) << options << ":\n" << pageText(pdf, 1, 1);
+    }
 }
 
 // On the 12-hour clock the face and its time of day show a time whose
