@@ -63,6 +63,14 @@ std::string formWords() {
     return words;
 }
 
+// Option values are the same in capitals: "A4", "Lehrbuch".
+std::string lowerCase(std::string text) {
+    for (char& letter : text) {
+        if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    }
+    return text;
+}
+
 std::string withoutPadding(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return std::string(text);
@@ -160,10 +168,10 @@ int drawnBetween(RandomGenerator& random, int lowest, int highest) {
 
 ClockTime clockTime(const ClockState& clock, QuestionTime asked) {
     const int hour = hourOnGameClock(clock.clockType, asked.hour);
-    TimeSentences sentences = timeSentences(clock, asked.hour, asked.minute);
-    // The time of day's own 24-hour sentence: "einundzwanzig Uhr", not "neun Uhr" in the evening.
-    sentences.official = timeSentences(asked.hour % 24, asked.minute).official;
-    return {asked.hour, hour, asked.minute, withoutPadding(dayPartName(asked.hour, asked.minute)), sentences};
+    ClockTime time{asked.hour, hour, asked.minute, withoutPadding(dayPartName(asked.hour, asked.minute)),
+                   timeSentences(clock, asked.hour, asked.minute)};
+    time.clockType = clock.clockType;
+    return time;
 }
 
 // Times one after another as the questions of a game come, drawn again while
@@ -365,7 +373,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     const RawOptions& raw = std::get<RawOptions>(collected);
     WorksheetRequest request;
 
-    const auto kind = chosen(raw.kind.value_or(""), kindNames);
+    const auto kind = chosen(lowerCase(raw.kind.value_or("")), kindNames);
     if (!kind) {
         return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not " +
                              quotedText(raw.kind.value_or(""))};
@@ -384,12 +392,12 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         request.level = static_cast<int>(*level);
     }
     if (raw.clock) {
-        const auto clockType = chosen(*raw.clock, clockNames);
+        const auto clockType = chosen(lowerCase(*raw.clock), clockNames);
         if (!clockType) return ArgumentError{"--clock wants 12 or 24, not " + quotedText(*raw.clock)};
         request.clockType = *clockType;
     }
     if (raw.form) {
-        const auto form = sprechweiseFromWord(*raw.form);
+        const auto form = sprechweiseFromWord(lowerCase(*raw.form));
         if (!form) return ArgumentError{"--form wants " + formWords() + ", not " + quotedText(*raw.form)};
         request.sprechweise = *form;
     }
@@ -410,7 +418,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         request.seed = static_cast<std::uint32_t>(*seed);
     }
     if (raw.paper) {
-        const auto paper = chosen(*raw.paper, paperNames);
+        const auto paper = chosen(lowerCase(*raw.paper), paperNames);
         if (!paper) return ArgumentError{"--paper wants a4 or letter, not " + quotedText(*raw.paper)};
         request.paper = *paper;
     }

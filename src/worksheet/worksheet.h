@@ -68,14 +68,18 @@ enum class ExerciseKind {
 
 struct ClockTime {
     int askedHour;  // as drawn: 1-24 on the 12-hour clock, 0-23 on the 24-hour one
-    int hour;       // on the game's clock, as the hands show it
+    int hour;       // on the game's clock, as the hands show it and its digits write it
     int minute;
     std::string dayPart;  // code page 437, no padding
-    // The official sentence is the 24-hour one of the time of day, on either
-    // clock; the colloquial one is the game's clock's.
+    // Both sentences as the game's clock says them: on the 12-hour clock
+    // "neun Uhr fünfzig" in the evening too.
     TimeSentences sentences;
     bool givesColloquial = false;  // wordsToTime: the sentence given
+    ClockType clockType = ClockType::twentyFourHour;
     int hourOfDay() const { return askedHour % 24; }
+    // The 24-hour clock's answers tell the morning from the evening, which the
+    // hands and the everyday sentence do not; the 12-hour clock's do not.
+    bool needsDayPart() const { return clockType != ClockType::twelveHour; }
     bool operator==(const ClockTime& other) const { return askedHour == other.askedHour && minute == other.minute; }
 };
 

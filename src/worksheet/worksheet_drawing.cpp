@@ -122,7 +122,10 @@ void strokeBox(cairo_t* cr, double x, double y, double width, double height, dou
 
 std::string numberLabel(std::size_t index) { return std::to_string(index + 1) + "."; }
 
-std::string digitsOf(const ClockTime& time) { return twoDigits(time.hourOfDay()) + ":" + twoDigits(time.minute); }
+std::string digitsOf(const ClockTime& time) {
+    if (time.clockType == ClockType::twelveHour) return std::to_string(time.hour) + ":" + twoDigits(time.minute);
+    return twoDigits(time.hourOfDay()) + ":" + twoDigits(time.minute);
+}
 
 std::vector<std::string> sentenceLines(const TimeSentences& sentences) {
     if (sentences.official == sentences.colloquial) return {sentences.official};

@@ -53,7 +53,7 @@ void strokeBox(cairo_t* cr, double x, double y, double width, double height, dou
 
 // "12." before the exercise at `index`.
 std::string numberLabel(std::size_t index);
-// "14:35", the time of day as the quiz writes its digits.
+// "14:35" on the 24-hour clock, "2:35" on the 12-hour one.
 std::string digitsOf(const ClockTime& time);
 // Sentences as given: one line when both are the same.
 std::vector<std::string> sentenceLines(const TimeSentences& sentences);

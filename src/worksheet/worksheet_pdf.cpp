@@ -157,7 +157,7 @@ void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercis
     const ClockTime& time = clockOf(exercise);
     const FacePlace face = faceAt(block.x + labelWidth, block.y, readFaceDiameter);
     drawFace(cr, face, HandsAt{time.hour, time.minute});
-    showText(cr, time.dayPart, face.centreX, block.y + readFaceDiameter + 13, 9.5, false, Align::centre);
+    if (time.needsDayPart()) showText(cr, time.dayPart, face.centreX, block.y + readFaceDiameter + 13, 9.5, false, Align::centre);
     const double linesX = block.x + labelWidth + readFaceDiameter + columnGap;
     drawWritingLines(cr, sentencesRoom(set, linesX, block.x + block.width), block.y);
 }
@@ -186,9 +186,10 @@ constexpr double digitBoxHeight = 11.0 * mm;
 void drawWordsToTime(cairo_t* cr, const Exercise& exercise, std::size_t index, const Block& block) {
     drawLabel(cr, index, block);
     const ClockTime& time = clockOf(exercise);
-    // Without its time of day the colloquial sentence names two times of the day.
-    const std::string given =
-        time.givesColloquial ? time.sentences.colloquial + "  (" + time.dayPart + ")" : time.sentences.official;
+    // Without its time of day the colloquial sentence names two times of the
+    // 24-hour clock's day; the 12-hour clock's digits are the same for both.
+    std::string given = time.givesColloquial ? time.sentences.colloquial : time.sentences.official;
+    if (time.givesColloquial && time.needsDayPart()) given += "  (" + time.dayPart + ")";
     const double boxesWidth = 2 * digitBoxWidth + 14;
     const double right = block.x + block.width;
     showText(cr, given, block.x + labelWidth, block.y + 14, 11.5, false, Align::left,

@@ -268,9 +268,9 @@ TEST_F(Worksheets, TheLevelLineSpeaksThePanelsGerman) {
     }
 }
 
-// On the 12-hour clock the face and its time of day show a time whose
-// official sentence counts the hours of the whole day.
-TEST(WorksheetSentences, TwelveHourSheetsTakeTheOfficialSentenceOfTheTimeOfDay) {
+// On the 12-hour clock both sentences are the 12-hour clock's, on the
+// 24-hour one the official sentence counts the hours of the whole day.
+TEST(WorksheetSentences, EachClockSaysItsOwnSentences) {
     struct Case {
         ClockType clockType;
         int askedHour;
@@ -280,13 +280,14 @@ TEST(WorksheetSentences, TwelveHourSheetsTakeTheOfficialSentenceOfTheTimeOfDay) 
         std::string dayPart;
     };
     const std::vector<Case> cases = {
-        {ClockType::twelveHour, 21, 50, "Es ist einundzwanzig Uhr f\xC3\xBCnfzig.", "Es ist zehn Minuten vor zehn.", "Abend"},
-        {ClockType::twelveHour, 14, 35, "Es ist vierzehn Uhr f\xC3\xBCnfunddrei\xC3\x9Fig.",
+        {ClockType::twelveHour, 21, 50, "Es ist neun Uhr f\xC3\xBCnfzig.", "Es ist zehn Minuten vor zehn.", "Abend"},
+        {ClockType::twelveHour, 14, 35, "Es ist zwei Uhr f\xC3\xBCnfunddrei\xC3\x9Fig.",
          "Es ist f\xC3\xBCnfundzwanzig Minuten vor drei.", "Nachmittag"},
-        {ClockType::twelveHour, 24, 0, "Es ist null Uhr.", "Es ist zw\xC3\xB6lf Uhr.", "Mitternacht"},
+        {ClockType::twelveHour, 24, 0, "Es ist zw\xC3\xB6lf Uhr.", "Es ist zw\xC3\xB6lf Uhr.", "Mitternacht"},
         {ClockType::twelveHour, 12, 0, "Es ist zw\xC3\xB6lf Uhr.", "Es ist zw\xC3\xB6lf Uhr.", "Mittag"},
         {ClockType::twelveHour, 9, 15, "Es ist neun Uhr f\xC3\xBCnfzehn.", "Es ist Viertel nach neun.", "Vormittag"},
-        {ClockType::twentyFourHour, 21, 0, "Es ist einundzwanzig Uhr.", "Es ist neun Uhr.", "Abend"},
+        {ClockType::twentyFourHour, 21, 50, "Es ist einundzwanzig Uhr f\xC3\xBCnfzig.", "Es ist zehn Minuten vor zehn.", "Abend"},
+        {ClockType::twentyFourHour, 0, 0, "Es ist null Uhr.", "Es ist zw\xC3\xB6lf Uhr.", "Mitternacht"},
     };
     for (const Case& c : cases) {
         const ClockTime time = clockTimeOf(c.clockType, c.askedHour, c.minute);
@@ -297,16 +298,44 @@ TEST(WorksheetSentences, TwelveHourSheetsTakeTheOfficialSentenceOfTheTimeOfDay) 
     }
 }
 
-TEST_F(Worksheets, TwelveHourKeysGiveTheTimeOfDayAndFullHoursOneLine) {
-    const WorksheetSet set = setOf("read-clock", 1, ClockType::twelveHour, 24, 11);
-    const fs::path pdf = write("twelve.pdf", set);
-    const std::string key = pageText(pdf, pagesOf(pdf), pagesOf(pdf));
+bool namesADayPart(const std::string& text) {
+    return std::regex_search(text, std::regex("Mitternacht|Nacht|Morgen|Vormittag|Mittag|Nachmittag|Abend"));
+}
+
+// A 12-hour sheet asks and answers on the 12-hour clock: its digits 1-12,
+// its sentences the 12-hour clock's, no time of day, which none of its
+// answers hangs on. The 24-hour sheet's faces and everyday sentences give it.
+TEST_F(Worksheets, TwelveHourSheetsAskAndAnswerOnTheTwelveHourClock) {
+    const WorksheetSet set = setOf("mixed", 5, ClockType::twelveHour, 24, 11);
+    // Option values in capitals are the same values.
+    const fs::path pdf = make("twelve.pdf", "--worksheet Mixed --level 5 --clock 12 --count 24 --seed 11 --paper A4 --form LEHRBUCH");
+    EXPECT_EQ(fileBytes(pdf), fileBytes(write("same.pdf", set)));
+    const int pages = pagesOf(pdf);
+    const int pupilPages = exerciseLayout(set).back().page + 1;
+    const std::string key = pageText(pdf, pupilPages + 1, pages);
+    std::vector<std::string> lines;
+    int afternoon = 0;
     for (const Exercise& exercise : set.sheets[0].exercises) {
         const ClockTime& time = timeOf(exercise);
-        // The hour words of 13-23 and 0 belong to the 24-hour clock alone.
-        const std::string official = cp437ToUtf8(time.sentences.official);
-        EXPECT_EQ(official, cp437ToUtf8(timeSentences(time.hourOfDay(), time.minute).official)) << time.askedHour;
+        const int hour = time.askedHour > 12 ? time.askedHour - 12 : time.askedHour;
+        afternoon += time.askedHour > 12 ? 1 : 0;
+        const std::string official = "Es ist " + referenceOfficial(hour, time.minute) + ".";
+        const std::string colloquial = "Es ist " + referenceColloquial(Sprechweise::lehrbuch, hour, time.minute) + ".";
+        lines.push_back(official);
+        if (colloquial != official) lines.push_back(colloquial);
+        const std::string digits = std::to_string(hour) + ":" + twoDigits(time.minute);
+        EXPECT_TRUE(std::regex_search(key, std::regex("(^|\\s)" + digits + "\\s+" + official)))
+            << digits << " " << official << " in\n" << key;
     }
+    ASSERT_GT(afternoon, 0) << "24 times without one after noon";
+    expectLinesInOrder(key, lines);
+    const std::string exercises = pageText(pdf, 1, pupilPages);
+    EXPECT_FALSE(namesADayPart(exercises)) << exercises;
+
+    const fs::path daySheet = make("day.pdf", "--worksheet mixed --level 5 --clock 24 --count 24 --seed 11");
+    const std::string dayExercises = pageText(daySheet, 1, pupilPages);
+    EXPECT_TRUE(std::regex_search(dayExercises, std::regex(R"(\((Mitternacht|Nacht|Morgen|Vormittag|Mittag|Nachmittag|Abend)\))")))
+        << "an everyday sentence of the 24-hour clock with its time of day:\n" << dayExercises;
     // Noon and 1-11 in the morning say the same both ways: one line each.
     const WorksheetSet morning = setOf("read-clock", 1, ClockType::twentyFourHour, 24, 11);
     const fs::path morningPdf = write("morning.pdf", morning);
@@ -316,7 +345,7 @@ TEST_F(Worksheets, TwelveHourKeysGiveTheTimeOfDayAndFullHoursOneLine) {
         ASSERT_NE(at, std::string::npos) << entry << morningKey;
         EXPECT_FALSE(morningKey.substr(at + entry.size() - 8).starts_with(entry.substr(8))) << entry << " twice:\n" << morningKey;
     }
-    expectLinesInOrder(key, sentenceLines(set.sheets[0]));
+    EXPECT_TRUE(namesADayPart(pageText(morningPdf, 1, 1))) << "the 24-hour faces give their time of day";
 }
 
 // Direction of a hand on paper (y down) for an angle clockwise from twelve.
@@ -901,7 +930,6 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet draw-hands --out " + out + " --clock 13", "quendolin: --clock wants 12 or 24, not '13'", 2},
         {"--worksheet read-clock --out " + out + " --form sued_ost",
          "quendolin: --form wants lehrbuch, alltag or sued-ost, not 'sued_ost'", 2},
-        {"--worksheet draw-hands --out " + out + " --form Alltag", "quendolin: --form wants lehrbuch, alltag or sued-ost, not 'Alltag'", 2},
         {"--worksheet dates --out " + out + " --form alltag", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates", 2},
         {"--worksheet read-clock --out " + out + " --count 25", "quendolin: --count wants 1-24 for read-clock, not '25'", 2},
         {"--worksheet draw-hands --out " + out + " --count 0", "quendolin: --count wants 1-24 for draw-hands, not '0'", 2},
