@@ -483,14 +483,20 @@ int measurePlaces(int category, bool metricGiven) {
 // The generator is seeded as the games seed it, and the times come one after
 // another as the questions of one game do.
 Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
-    Worksheet sheet{request.kind, request.paper, request.level, request.clockType, request.sprechweise, seed, 0, {}};
+    Worksheet sheet{request.kind, request.paper, request.level, request.clockType, request.sprechweise, seed, 0, {},
+                    std::nullopt};
     RandomGenerator random;
     random.seedRandom(static_cast<double>(seed));
     switch (request.kind) {
     case WorksheetKind::dates: sheet.exercises = dateExercises(random, request.count); break;
-    case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); break;
+    case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); return sheet;
     case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request.count); break;
     default: sheet.exercises = clockExercises(random, request); break;
+    }
+    // The first exercise is worked on the sheet, where there are others to do.
+    if (sheet.exercises.size() > 1) {
+        sheet.example = sheet.exercises.front();
+        sheet.exercises.erase(sheet.exercises.begin());
     }
     return sheet;
 }

@@ -146,6 +146,10 @@ struct Worksheet {
     std::uint32_t seed;  // this sheet's own
     int number;          // "Blatt 1" ... in a class set; 0 for a single sheet
     std::vector<Exercise> exercises;
+    // The first of the exercises asked for, worked on the sheet before the
+    // others, its answer in grey; not counted, not in the key. The measures'
+    // tables and a sheet of one exercise have none.
+    std::optional<Exercise> example;
 };
 
 // A single sheet or a class set, with one answer key for all.

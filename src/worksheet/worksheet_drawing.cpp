@@ -149,14 +149,25 @@ void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands) 
                    face.centreY + d.y * outer, (hour ? rimWidth : rimWidth / 3) * s);
     }
     drawNumerals(cr, face, dial);
-    if (hands) {
-        drawHand(cr, face, paperMinuteHandDegrees(hands->minute), paperMinuteHandLength, minuteHandWidth);
-        drawHand(cr, face, paperHourHandDegrees(hands->hour, hands->minute), paperHourHandLength, hourHandWidth);
-    }
+    if (hands) drawHands(cr, face, *hands);
     cairo_new_sub_path(cr);
     cairo_arc(cr, face.centreX, face.centreY, dial.hubRadius * s, 0, 2 * M_PI);
     cairo_fill(cr);
 }
+
+void drawHands(cairo_t* cr, const FacePlace& face, HandsAt hands) {
+    drawHand(cr, face, paperMinuteHandDegrees(hands.minute), paperMinuteHandLength, minuteHandWidth);
+    drawHand(cr, face, paperHourHandDegrees(hands.hour, hands.minute), paperHourHandLength, hourHandWidth);
+}
+
+// A mid grey that prints as grey and is read back as neither white nor black.
+constexpr double greyLevel = 0.55;
+
+Grey::Grey(cairo_t* cr) : cr_(cr) {
+    cairo_save(cr_);
+    cairo_set_source_rgb(cr_, greyLevel, greyLevel, greyLevel);
+}
+Grey::~Grey() { cairo_restore(cr_); }
 
 FacePlace faceAt(double left, double top, double diameter) {
     return {left + diameter / 2, top + diameter / 2, diameter / (2 * dialGeometry().caseRadius)};

@@ -68,6 +68,20 @@ struct HandsAt {
 
 // The face of `face`, with the hands at a time or without any.
 void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands);
+// The hands alone, over a face drawn without them.
+void drawHands(cairo_t* cr, const FacePlace& face, HandsAt hands);
+
+// Ink in grey while it lives, as the worked example's answers are written.
+class Grey {
+public:
+    explicit Grey(cairo_t* cr);
+    ~Grey();
+    Grey(const Grey&) = delete;
+    Grey& operator=(const Grey&) = delete;
+
+private:
+    cairo_t* cr_;
+};
 // A face `diameter` wide whose top left is at left, top.
 FacePlace faceAt(double left, double top, double diameter);
 

@@ -44,19 +44,19 @@ std::string dateInDigits(const std::string& date) {
 Titles titlesOf(WorksheetKind kind) {
     switch (kind) {
     case WorksheetKind::readClock:
-        return {"Wie spät ist es?"_cp, "What time is it? Write each time in words, the official way and then the everyday way."};
+        return {"Wie spät ist es?"_cp, "Look at each clock. Write the time in words two ways: the official way, then the everyday way."};
     case WorksheetKind::drawHands:
-        return {"Zeichne die Zeiger!", "Draw the hands: a short hour hand and a long minute hand reaching the minute marks."};
+        return {"Zeichne die Zeiger!", "Read each time. Draw a short hand for the hour and a long hand for the minutes."};
     case WorksheetKind::writeTime:
-        return {"Uhrzeiten", "Write each time in digits in words, the official way and the everyday way; write each sentence in digits."};
+        return {"Uhrzeiten", "Write each time in words, the official way and the everyday way. Write each sentence as a time."};
     case WorksheetKind::mixed:
-        return {"Uhrzeiten", "Write the times in words or in digits, and draw the hands, as each exercise asks."};
+        return {"Uhrzeiten", "Read the clocks and draw the hands. Write the times in words, and the sentences as times."};
     case WorksheetKind::dates:
-        return {"Der Wievielte ist heute?", "What is the date? Write each date (day.month.year) as a German sentence, weekday first."};
+        return {"Der Wievielte ist heute?", "Write each date as a German sentence. Start with the day of the week."};
     case WorksheetKind::measures:
         return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
-        return {"Am Wievielten?", "Write each date in words, the ordinal with its ending: am (on), vom ... bis zum (from ... to), den (a letter)."};
+        return {"Am Wievielten?", "Write each date in words, the way you say it: am ..., vom ... bis zum ..., or den ... on a letter."};
     }
     return {};
 }
@@ -93,6 +93,7 @@ struct Block {
     double x;
     double y;
     double width;
+    std::string label;  // "12.", or none for the worked example
 };
 
 struct BlockShape {
@@ -119,9 +120,13 @@ int longestInUse(const WorksheetSet& set, const Exercise& exercise) {
     return set.longestInUse[static_cast<std::size_t>(std::get<DateInUseTask>(exercise.task).use)];
 }
 
-BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size_t index, Paper paper) {
+// The worked example's heading above it.
+constexpr double exampleHeadingHeight = 14.0;
+
+BlockShape exerciseShape(const WorksheetSet& set, const Worksheet& sheet, const Exercise& exercise, std::size_t index,
+                         Paper paper) {
     const double width = bodyWidth(paper);
-    switch (sheet.exercises[index].kind) {
+    switch (exercise.kind) {
     case ExerciseKind::readClock: {
         const WritingRoom room = sentencesRoom(set, margin + labelWidth + readFaceDiameter + columnGap, margin + width);
         return {false, std::max(readFaceDiameter + 20.0, room.height()) + blockGap};
@@ -137,7 +142,7 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
     case ExerciseKind::dateInUse: {
-        const int lines = linesFor(longestInUse(set, sheet.exercises[index]), width - labelWidth);
+        const int lines = linesFor(longestInUse(set, exercise), width - labelWidth);
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
     case ExerciseKind::measure: {
@@ -148,12 +153,17 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size
     return {false, 0};
 }
 
-void drawLabel(cairo_t* cr, std::size_t index, const Block& block) {
-    showText(cr, numberLabel(index), block.x, block.y + 14, 11, true);
+BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed, Paper paper) {
+    if (!placed.example) return exerciseShape(set, sheet, sheet.exercises[placed.exercise], placed.exercise, paper);
+    BlockShape shape = exerciseShape(set, sheet, *sheet.example, 0, paper);
+    shape.height += exampleHeadingHeight;
+    return shape;
 }
 
-void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawLabel(cairo_t* cr, const Block& block) { showText(cr, block.label, block.x, block.y + 14, 11, true); }
+
+void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const ClockTime& time = clockOf(exercise);
     const FacePlace face = faceAt(block.x + labelWidth, block.y, readFaceDiameter);
     drawFace(cr, face, HandsAt{time.hour, time.minute});
@@ -162,16 +172,16 @@ void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercis
     drawWritingLines(cr, sentencesRoom(set, linesX, block.x + block.width), block.y);
 }
 
-void drawTimeToWords(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index,
+void drawTimeToWords(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise,
                      const Block& block) {
-    drawLabel(cr, index, block);
+    drawLabel(cr, block);
     showText(cr, digitsOf(clockOf(exercise)), block.x + labelWidth, block.y + roomAboveFirstLine, 18, true);
     const double linesX = block.x + labelWidth + digitsColumnWidth + columnGap;
     drawWritingLines(cr, sentencesRoom(set, linesX, block.x + block.width), block.y);
 }
 
-void drawDrawHands(cairo_t* cr, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawDrawHands(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const std::vector<std::string> lines = sentenceLines(clockOf(exercise).sentences);
     for (std::size_t line = 0; line < lines.size(); ++line) {
         showText(cr, lines[line], block.x + labelWidth, block.y + 14 + 14 * static_cast<double>(line), 10.5, false,
@@ -183,8 +193,8 @@ void drawDrawHands(cairo_t* cr, const Exercise& exercise, std::size_t index, con
 constexpr double digitBoxWidth = 15.0 * mm;
 constexpr double digitBoxHeight = 11.0 * mm;
 
-void drawWordsToTime(cairo_t* cr, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawWordsToTime(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const ClockTime& time = clockOf(exercise);
     // Without its time of day the colloquial sentence names two times of the
     // 24-hour clock's day; the 12-hour clock's digits are the same for both.
@@ -200,8 +210,8 @@ void drawWordsToTime(cairo_t* cr, const Exercise& exercise, std::size_t index, c
     strokeBox(cr, right - digitBoxWidth, boxTop, digitBoxWidth, digitBoxHeight, 0.8);
 }
 
-void drawDate(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawDate(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const DateTask& date = std::get<DateTask>(exercise.task);
     showText(cr, std::string(englishWeekday(date.weekday)) + ", " + dateInDigits(date.date), block.x + labelWidth,
              block.y + 14, 12, true);
@@ -212,8 +222,8 @@ void drawDate(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, st
     }
 }
 
-void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     showText(cr, std::get<DateInUseTask>(exercise.task).given, block.x + labelWidth, block.y + 14, 12, true);
     const WritingRoom room{block.x + labelWidth, block.width - labelWidth,
                            linesFor(longestInUse(set, exercise), block.width - labelWidth)};
@@ -267,15 +277,74 @@ void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, co
     }
 }
 
-void drawNameLine(cairo_t* cr, Paper paper) {
+// The worked example's answer, in grey where the pupil writes it.
+void drawWorkedAnswer(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    const Grey grey(cr);
+    constexpr double answerSize = 12.0;
+    // Text on a writing line of a room whose first line is at top + roomAboveFirstLine.
+    const auto onLine = [&](const std::string& text, double x, double width, double lineY) {
+        showText(cr, text, x + 4, lineY - 3, answerSize, false, Align::left, width - 8);
+    };
+    switch (exercise.kind) {
+    case ExerciseKind::readClock:
+    case ExerciseKind::timeToWords: {
+        const double linesX =
+            block.x + labelWidth + (exercise.kind == ExerciseKind::readClock ? readFaceDiameter : digitsColumnWidth) + columnGap;
+        const WritingRoom room = sentencesRoom(set, linesX, block.x + block.width);
+        const TimeSentences& sentences = clockOf(exercise).sentences;
+        const double first = block.y + roomAboveFirstLine;
+        onLine(sentences.official, room.x, room.width, first);
+        const int colloquialLine = linesFor(set.longest.official, room.width);
+        onLine(sentences.colloquial, room.x, room.width, first + colloquialLine * linePitch);
+        break;
+    }
+    case ExerciseKind::drawHands: {
+        const ClockTime& time = clockOf(exercise);
+        drawHands(cr, faceAt(block.x + (block.width - drawFaceDiameter) / 2, block.y + 34, drawFaceDiameter),
+                  HandsAt{time.hour, time.minute});
+        break;
+    }
+    case ExerciseKind::wordsToTime: {
+        const ClockTime& time = clockOf(exercise);
+        const double right = block.x + block.width;
+        const double baseline = block.y + 2 + digitBoxHeight * 0.72;
+        const std::string digits = digitsOf(time);
+        const std::size_t colon = digits.find(':');
+        showText(cr, digits.substr(0, colon), right - digitBoxWidth - 14 - digitBoxWidth / 2, baseline, 18, false,
+                 Align::centre);
+        showText(cr, digits.substr(colon + 1), right - digitBoxWidth / 2, baseline, 18, false, Align::centre);
+        break;
+    }
+    case ExerciseKind::date:
+        onLine(std::get<DateTask>(exercise.task).sentence, block.x + labelWidth, block.width - labelWidth,
+               block.y + dateGivenHeight + linePitch);
+        break;
+    case ExerciseKind::dateInUse:
+        onLine(std::get<DateInUseTask>(exercise.task).answer, block.x + labelWidth, block.width - labelWidth,
+               block.y + dateGivenHeight + linePitch);
+        break;
+    case ExerciseKind::measure: break;
+    }
+}
+
+constexpr double scoreBoxWidth = 62.0;
+constexpr double scoreBoxHeight = 20.0;
+
+// Name and date to fill in, and the box for the page's score: "___ / 4".
+void drawNameLine(cairo_t* cr, Paper paper, int exercises) {
     const double y = margin + 72;
     const double right = margin + bodyWidth(paper);
-    const double middle = margin + bodyWidth(paper) * 0.58;
+    const double middle = margin + bodyWidth(paper) * 0.45;
+    const double scoreLeft = right - scoreBoxWidth;
     const double gap = 8.0;
     showText(cr, "Name:", margin, y, 11);
     strokeLine(cr, margin + textWidth(cr, "Name:", 11) + gap, y + 2, middle - 18, y + 2, 0.6);
     showText(cr, "Datum (date):", middle, y, 11);
-    strokeLine(cr, middle + textWidth(cr, "Datum (date):", 11) + gap, y + 2, right, y + 2, 0.6);
+    const double scoreLabel = scoreLeft - gap - textWidth(cr, "Punkte:", 11);
+    strokeLine(cr, middle + textWidth(cr, "Datum (date):", 11) + gap, y + 2, scoreLabel - 18, y + 2, 0.6);
+    showText(cr, "Punkte:", scoreLabel, y, 11);
+    strokeBox(cr, scoreLeft, y - scoreBoxHeight + 6, scoreBoxWidth, scoreBoxHeight, 0.8);
+    showText(cr, "___ / " + std::to_string(exercises), scoreLeft + scoreBoxWidth / 2, y, 11, false, Align::centre);
 }
 
 // Blocks flow down the page; a half-width block shares its row with the next.
@@ -286,36 +355,55 @@ void flowBlocks(const WorksheetSet& set, std::size_t sheetIndex, Paper paper, in
     double y = bodyTop;
     double rowHeight = 0;
     bool rightHalfFree = false;
-    for (std::size_t index = 0; index < sheet.exercises.size();) {
-        const BlockShape shape = blockShape(set, sheet, index, paper);
-        const std::size_t taken = sheet.exercises[index].kind == ExerciseKind::measure ? tableRows(sheet, index) : 1;
-        const double halfWidth = (bodyWidth(paper) - columnGap) / 2;
+    const double halfWidth = (bodyWidth(paper) - columnGap) / 2;
+    // The worked example first, then the exercises.
+    const bool hasExample = sheet.example.has_value();
+    for (std::size_t item = 0; item < sheet.exercises.size() + (hasExample ? 1 : 0);) {
+        const bool example = hasExample && item == 0;
+        const std::size_t index = example ? 0 : item - (hasExample ? 1 : 0);
+        PlacedExercise placed{page, sheetIndex, index, margin, y, 0, 0, std::nullopt, example};
+        const BlockShape shape = blockShape(set, sheet, placed, paper);
+        const std::size_t taken =
+            !example && sheet.exercises[index].kind == ExerciseKind::measure ? tableRows(sheet, index) : 1;
+        placed.height = shape.height;
         if (shape.halfWidth && rightHalfFree) {
-            place(PlacedExercise{page, sheetIndex, index, margin + halfWidth + columnGap, y - rowHeight, halfWidth,
-                                 shape.height, std::nullopt});
+            placed.x = margin + halfWidth + columnGap;
+            placed.y = y - rowHeight;
+            placed.width = halfWidth;
+            place(placed);
             y += std::max(0.0, shape.height - rowHeight);
             rightHalfFree = false;
-            index += taken;
+            item += taken;
             continue;
         }
         if (y + shape.height > bodyBottom(paper) && y > bodyTop) {
             ++page;
             y = bodyTop;
         }
-        place(PlacedExercise{page, sheetIndex, index, margin, y, shape.halfWidth ? halfWidth : bodyWidth(paper),
-                             shape.height, std::nullopt});
+        placed.page = page;
+        placed.y = y;
+        placed.width = shape.halfWidth ? halfWidth : bodyWidth(paper);
+        place(placed);
         rowHeight = shape.height;
         rightHalfFree = shape.halfWidth;
         y += shape.height;
-        index += taken;
+        item += taken;
     }
 }
 
+const Exercise& exerciseOf(const Worksheet& sheet, const PlacedExercise& placed) {
+    return placed.example ? *sheet.example : sheet.exercises[placed.exercise];
+}
+
+// Where an exercise's own drawing starts: under the worked example's heading.
+double exerciseTop(const PlacedExercise& placed) { return placed.y + (placed.example ? exampleHeadingHeight : 0.0); }
+
 std::optional<FacePlace> facePlaceOf(const Exercise& exercise, const PlacedExercise& placed) {
+    const double top = exerciseTop(placed);
     switch (exercise.kind) {
-    case ExerciseKind::readClock: return faceAt(placed.x + labelWidth, placed.y, readFaceDiameter);
+    case ExerciseKind::readClock: return faceAt(placed.x + labelWidth, top, readFaceDiameter);
     case ExerciseKind::drawHands:
-        return faceAt(placed.x + (placed.width - drawFaceDiameter) / 2, placed.y + 34, drawFaceDiameter);
+        return faceAt(placed.x + (placed.width - drawFaceDiameter) / 2, top + 34, drawFaceDiameter);
     default: return std::nullopt;
     }
 }
@@ -332,17 +420,35 @@ int sheetPages(const std::vector<PlacedExercise>& layout, std::size_t sheet) {
 }
 
 void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed) {
-    const Exercise& exercise = sheet.exercises[placed.exercise];
-    const Block block{placed.x, placed.y, placed.width};
-    switch (exercise.kind) {
-    case ExerciseKind::readClock: drawReadClock(cr, set, exercise, placed.exercise, block); break;
-    case ExerciseKind::drawHands: drawDrawHands(cr, exercise, placed.exercise, block); break;
-    case ExerciseKind::timeToWords: drawTimeToWords(cr, set, exercise, placed.exercise, block); break;
-    case ExerciseKind::wordsToTime: drawWordsToTime(cr, exercise, placed.exercise, block); break;
-    case ExerciseKind::date: drawDate(cr, set, exercise, placed.exercise, block); break;
-    case ExerciseKind::measure: drawMeasureTable(cr, sheet, placed.exercise, block); break;
-    case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, placed.exercise, block); break;
+    const Exercise& exercise = exerciseOf(sheet, placed);
+    const Block block{placed.x, exerciseTop(placed), placed.width, placed.example ? "" : numberLabel(placed.exercise)};
+    if (placed.example) {
+        const Grey grey(cr);
+        showText(cr, "Beispiel (example)", placed.x, placed.y + 9, 9.5, true);
     }
+    switch (exercise.kind) {
+    case ExerciseKind::readClock: drawReadClock(cr, set, exercise, block); break;
+    case ExerciseKind::drawHands: drawDrawHands(cr, exercise, block); break;
+    case ExerciseKind::timeToWords: drawTimeToWords(cr, set, exercise, block); break;
+    case ExerciseKind::wordsToTime: drawWordsToTime(cr, exercise, block); break;
+    case ExerciseKind::date: drawDate(cr, set, exercise, block); break;
+    case ExerciseKind::measure: drawMeasureTable(cr, sheet, placed.exercise, block); break;
+    case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, block); break;
+    }
+    if (placed.example) drawWorkedAnswer(cr, set, exercise, block);
+}
+
+// The exercises a page asks: a table's rows each, the worked example none.
+int exercisesOnPage(const WorksheetSet& set, const std::vector<PlacedExercise>& layout, int page) {
+    int count = 0;
+    for (const PlacedExercise& placed : layout) {
+        if (placed.page != page || placed.example) continue;
+        const Worksheet& sheet = set.sheets[placed.sheet];
+        count += sheet.exercises[placed.exercise].kind == ExerciseKind::measure
+                     ? static_cast<int>(tableRows(sheet, placed.exercise))
+                     : 1;
+    }
+    return count;
 }
 
 void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
@@ -361,7 +467,7 @@ void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
                 showText(cr, levelLine(sheet.level, sheet.clockType, sheet.sprechweise), margin, margin + 50, 9.5, false, Align::left,
                          bodyWidth(sheet.paper));
             }
-            drawNameLine(cr, sheet.paper);
+            drawNameLine(cr, sheet.paper, exercisesOnPage(set, layout, placed.page));
             // The pupils' pages count themselves alone and give no seed, which would make the key.
             const std::string page = pageOf(pageInSheet, sheetPages(layout, placed.sheet));
             drawFooter(cr, sheet.paper,
@@ -385,7 +491,7 @@ std::vector<PlacedExercise> exerciseLayout(const WorksheetSet& set) {
     int nextPage = 0;
     for (std::size_t sheet = 0; sheet < set.sheets.size(); ++sheet) {
         flowBlocks(set, sheet, set.sheets[sheet].paper, nextPage, [&](PlacedExercise placed) {
-            placed.face = facePlaceOf(set.sheets[sheet].exercises[placed.exercise], placed);
+            placed.face = facePlaceOf(exerciseOf(set.sheets[sheet], placed), placed);
             layout.push_back(placed);
         });
         nextPage = layout.back().page + 1;

@@ -54,8 +54,10 @@ struct PlacedExercise {
     double width;
     double height;
     std::optional<FacePlace> face;
+    bool example;  // the sheet's worked example, which `exercise` does not count
 };
-// Every exercise of every sheet, sheet by sheet; each sheet starts a page.
+// Every exercise of every sheet, sheet by sheet, each sheet's worked example
+// first; each sheet starts a page.
 std::vector<PlacedExercise> exerciseLayout(const WorksheetSet& set);
 
 // The whole set: each sheet's pages, then the answer key for all. The same

@@ -94,6 +94,20 @@ WorksheetSet setOf(const std::string& kind, int level = 4, ClockType clockType =
 
 const ClockTime& timeOf(const Exercise& exercise) { return std::get<ClockTime>(exercise.task); }
 
+// A sheet's worked example and its exercises, as they were drawn.
+std::vector<Exercise> allExercises(const Worksheet& sheet) {
+    std::vector<Exercise> all;
+    if (sheet.example) all.push_back(*sheet.example);
+    all.insert(all.end(), sheet.exercises.begin(), sheet.exercises.end());
+    return all;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 // The key's lines of a sheet's clock exercises: both sentences, or one where they are the same.
 std::vector<std::string> sentenceLines(const Worksheet& sheet) {
     std::vector<std::string> lines;
@@ -103,6 +117,24 @@ std::vector<std::string> sentenceLines(const Worksheet& sheet) {
         if (sentences.colloquial != sentences.official) lines.push_back(cp437ToUtf8(sentences.colloquial));
     }
     return lines;
+}
+
+struct PlacedWord {
+    double x;
+    double y;
+    std::string text;
+};
+
+std::vector<PlacedWord> wordsOnPage(const fs::path& pdf, int page) {
+    const std::string boxes = runCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                         " " + quoted(pdf.string()) + " -")
+                                  .output;
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)<)re");
+    std::vector<PlacedWord> words;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    }
+    return words;
 }
 
 class Worksheets : public ::testing::Test {
@@ -171,9 +203,11 @@ TEST_F(Worksheets, AnswerKeysHoldTheSentencesOfTheSheetsTimesAndDates) {
                 EXPECT_NE(exercises.find(cp437ToUtf8(time.sentences.official)), std::string::npos) << time.sentences.official;
             }
         }
-        // Faces to read give nothing away.
+        // Faces to read give nothing away but the worked example's sentences.
         if (kind == "read-clock") {
-            EXPECT_EQ(exercises.find("Es ist"), std::string::npos) << exercises;
+            ASSERT_TRUE(set.sheets[0].example.has_value());
+            const TimeSentences& worked = timeOf(*set.sheets[0].example).sentences;
+            EXPECT_EQ(occurrences(exercises, "Es ist"), worked.official == worked.colloquial ? 1 : 2) << exercises;
         }
     }
     const WorksheetSet dates = setOf("dates", 4, ClockType::twentyFourHour, 20);
@@ -199,7 +233,7 @@ TEST_F(Worksheets, AnswerKeysHoldTheSentencesOfTheSheetsTimesAndDates) {
         ASSERT_NE(weekday, weekdays.end()) << sentence;
         EXPECT_NE(exercises.find(weekday->first + ", " + digits), std::string::npos) << sentence << "\nin:\n" << exercises;
     }
-    EXPECT_EQ(exercises.find(", der "), std::string::npos);
+    EXPECT_EQ(occurrences(exercises, ", der "), 1) << "the worked example's sentence alone:\n" << exercises;
 }
 
 // Every clock sheet says the everyday sentence in the Sprechweise asked for,
@@ -390,15 +424,18 @@ Shot renderPage(const fs::path& pdf, int page, double resolution = dpi) {
 // (90 to 100 pixels out on the screen's dial); the hour hand 30 degrees an
 // hour and half a degree every minute, and it ends well inside the numerals.
 TEST_F(Worksheets, FacesShowTheHandsWhereTheyReadOnPaper) {
+    // The worked example's face first, then three to read.
     WorksheetSet set = setOf("read-clock", 5, ClockType::twelveHour, 4, seed);
     const std::vector<std::pair<int, int>> times = {{9, 50}, {12, 30}, {15, 0}, {18, 15}};
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        set.sheets[0].exercises[i].task = clockTimeOf(ClockType::twelveHour, times[i].first, times[i].second);
+    set.sheets[0].example->task = clockTimeOf(ClockType::twelveHour, times[0].first, times[0].second);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        set.sheets[0].exercises[i - 1].task = clockTimeOf(ClockType::twelveHour, times[i].first, times[i].second);
     }
     const fs::path pdf = write("hands.pdf", set);
     const Shot page = renderPage(pdf, 1);
     ASSERT_FALSE(page.empty());
     const std::vector<PlacedExercise> layout = exerciseLayout(set);
+    ASSERT_TRUE(layout[0].example);
     for (std::size_t index = 0; index < times.size(); ++index) {
         const auto [hour, minute] = times[index];
         ASSERT_EQ(layout[index].page, 0);
@@ -416,6 +453,87 @@ TEST_F(Worksheets, FacesShowTheHandsWhereTheyReadOnPaper) {
             if (degreesApart(degrees, minuteDegrees) < 12 || degreesApart(degrees, hourDegrees) < 12) continue;
             EXPECT_FALSE(darkNear(page, face, clockwiseFromTwelve(degrees), 40)) << degrees;
         }
+    }
+}
+
+// The darkest ink in a box of points on a page rendered at `dpi`, 0 black ... 255 white.
+int darkestIn(const Shot& page, double x0, double y0, double x1, double y1) {
+    int darkest = 255;
+    for (int y = static_cast<int>(y0 * dpi / 72); y <= static_cast<int>(y1 * dpi / 72); ++y) {
+        for (int x = static_cast<int>(x0 * dpi / 72); x <= static_cast<int>(x1 * dpi / 72); ++x) {
+            darkest = std::min(darkest, static_cast<int>(page.at(x, y) & 0xFF));
+        }
+    }
+    return darkest;
+}
+
+// Each sheet's first exercise is worked in grey, under "Beispiel", and is
+// neither counted nor in the key; every pupil page has a box for the score
+// of its own exercises.
+TEST_F(Worksheets, TheFirstExerciseIsWorkedInGreyAndEachPageHasAScoreBox) {
+    for (const std::string kind : {"read-clock", "write-time", "draw-hands", "dates-in-use", "measures"}) {
+        SCOPED_TRACE(kind);
+        const WorksheetSet set = setOf(kind, 4, ClockType::twentyFourHour, 12, seed);
+        const fs::path pdf = make(kind + ".pdf", "--worksheet " + kind + " --seed " + std::to_string(seed));
+        const std::vector<PlacedExercise> layout = exerciseLayout(set);
+        const int pupilPages = layout.back().page + 1;
+        // The score box counts what each page asks: its numbered exercises, or a table's rows.
+        int counted = 0;
+        for (int page = 0; page < pupilPages; ++page) {
+            const std::string text = pageText(pdf, page + 1, page + 1);
+            std::smatch score;
+            ASSERT_TRUE(std::regex_search(text, score, std::regex("___ / (\\d+)"))) << "page " << page + 1 << ":\n" << text;
+            int numbered = 0;
+            for (int label = 1; label <= 12; ++label) {
+                numbered += std::regex_search(text, std::regex("(^|\n)" + std::to_string(label) + "\\.( |\n)")) ? 1 : 0;
+            }
+            EXPECT_EQ(std::stoi(score[1]), numbered) << "page " << page + 1 << ":\n" << text;
+            counted += std::stoi(score[1]);
+        }
+        const std::string key = pageText(pdf, pupilPages + 1, pagesOf(pdf));
+        if (kind == "measures") {
+            EXPECT_FALSE(set.sheets[0].example.has_value()) << "a table has no worked row";
+            EXPECT_EQ(counted, 12);
+            continue;
+        }
+        EXPECT_EQ(counted, 11) << "twelve asked for, the first of them worked";
+        ASSERT_TRUE(layout[0].example);
+        const Exercise& example = *set.sheets[0].example;
+        EXPECT_NE(pageText(pdf, 1, 1).find("Beispiel"), std::string::npos);
+        // The worked answer is grey on the sheet and not in the key.
+        const Shot page = renderPage(pdf, 1);
+        ASSERT_FALSE(page.empty());
+        if (kind == "draw-hands") {
+            const ClockTime& time = timeOf(example);
+            const FacePlace face = *layout[0].face;
+            const Vector minuteHand = clockwiseFromTwelve(time.minute * 6.0);
+            const double x = face.centreX + minuteHand.x * 64 * face.scale;
+            const double y = face.centreY + minuteHand.y * 64 * face.scale;
+            const int darkest = darkestIn(page, x - 1.5, y - 1.5, x + 1.5, y + 1.5);
+            EXPECT_GT(darkest, 90) << "a grey minute hand, not a black one";
+            EXPECT_LT(darkest, 200) << "a minute hand drawn";
+            EXPECT_EQ(key.find(cp437ToUtf8(time.sentences.official) + "\n"), std::string::npos);
+            continue;
+        }
+        std::string answer;
+        if (kind == "dates-in-use") {
+            answer = cp437ToUtf8(std::get<DateInUseTask>(example.task).answer);
+        } else {
+            const ClockTime& time = timeOf(example);
+            answer = "Es ist " + referenceOfficial(time.hourOfDay(), time.minute) + ".";
+        }
+        EXPECT_EQ(key.find(answer + "\n"), std::string::npos) << answer << " in the key";
+        const std::string firstWord = answer.substr(0, answer.find(' '));
+        bool found = false;
+        for (const PlacedWord& word : wordsOnPage(pdf, 1)) {
+            if (word.y < layout[0].y || word.y > layout[0].y + layout[0].height) continue;
+            if (answer.find(word.text) == std::string::npos || word.text != firstWord) continue;
+            found = true;
+            const int darkest = darkestIn(page, word.x, word.y + 2, word.x + 8, word.y + 9);
+            EXPECT_GT(darkest, 90) << word.text << ": grey, not black";
+            EXPECT_LT(darkest, 200) << word.text << ": ink";
+        }
+        EXPECT_TRUE(found) << answer << " worked on the sheet:\n" << pageText(pdf, 1, 1);
     }
 }
 
@@ -572,7 +690,7 @@ TEST(WorksheetTimes, NoTimeRepeatsOnASheetAndEachLevelAsksItsMinutes) {
                 const WorksheetSet set = setOf("mixed", level, clockType, 24, s);
                 std::set<std::pair<int, int>> times;
                 std::set<int> minutes;
-                for (const Exercise& exercise : set.sheets[0].exercises) {
+                for (const Exercise& exercise : allExercises(set.sheets[0])) {
                     const ClockTime& time = timeOf(exercise);
                     times.insert({time.askedHour, time.minute});
                     minutes.insert(time.minute);
@@ -595,7 +713,7 @@ TEST(WorksheetTimes, NoTimeRepeatsOnASheetAndEachLevelAsksItsMinutes) {
     }
     for (const std::string kind : {"dates", "measures"}) {
         const WorksheetSet set = setOf(kind, 4, ClockType::twentyFourHour, kind == "dates" ? 48 : 24, 3);
-        const auto& exercises = set.sheets[0].exercises;
+        const std::vector<Exercise> exercises = allExercises(set.sheets[0]);
         for (std::size_t i = 0; i < exercises.size(); ++i) {
             EXPECT_EQ(std::count(exercises.begin(), exercises.end(), exercises[i]), 1) << kind << " " << i;
         }
@@ -662,7 +780,8 @@ TEST_F(Worksheets, DatesInUseAreWrittenInWordsAfterAmVomBisZumAndDen) {
         {DateUse::letter, 29, 2, 2000, 0, "a letter dated 29.02.2000", "den neunundzwanzigsten Februar zweitausend"},
         {DateUse::on, 17, 6, 1901, 0, "on 17.06.1901", "am siebzehnten Juni neunzehnhunderteins"},
     };
-    WorksheetSet set = setOf("dates-in-use", 4, ClockType::twentyFourHour, static_cast<int>(cases.size()));
+    // One more than the cases: the first is the worked example.
+    WorksheetSet set = setOf("dates-in-use", 4, ClockType::twentyFourHour, static_cast<int>(cases.size()) + 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const DateInUseTask task = dateInUseTask(c.use, c.day, c.month, c.year, c.lastDay);
@@ -808,24 +927,6 @@ TEST_F(Worksheets, AClassSetHasItsSheetsAndTheirAnswersUnderTheirNumbers) {
         from = heading + 1;
     }
     EXPECT_NE(key.find("--seed " + std::to_string(seed) + " --class 30"), std::string::npos);
-}
-
-struct PlacedWord {
-    double x;
-    double y;
-    std::string text;
-};
-
-std::vector<PlacedWord> wordsOnPage(const fs::path& pdf, int page) {
-    const std::string boxes = runCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                         " " + quoted(pdf.string()) + " -")
-                                  .output;
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)<)re");
-    std::vector<PlacedWord> words;
-    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
-    }
-    return words;
 }
 
 // Every column of a class set's key starts with the heading of the sheet it
