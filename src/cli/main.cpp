@@ -41,7 +41,8 @@ constexpr const char* usage =
     "       quendolin --record FILE --progress-report --out FILE.pdf|FILE.csv\n"
     "       quendolin --worksheet KIND --out FILE.pdf|- [--level 0-5]\n"
     "                 [--clock 12|24] [--form lehrbuch|alltag|sued-ost] [--count N]\n"
-    "                 [--class N] [--seed S] [--paper a4|letter]\n"
+    "                 [--class N] [--seed S] [--paper a4|letter] [--years FROM-TO]\n"
+    "                 [--times H:MM,...]\n"
     "\n"
     "Quendolin teaches English speakers to tell the time, read dates and use metric\n"
     "measures in German: a cuckoo clock, a perpetual calendar and a conversion table.\n"
@@ -68,7 +69,7 @@ constexpr const char* usage =
     "              dates (dates to write out), dates-in-use (dates in digits to\n"
     "              write in words after am, vom ... bis zum or den) or measures\n"
     "              (tables to convert)\n"
-    "  --level     the games' level for the times: 0 whole hours at one minute,\n"
+    "  --level     the games' level for the times: 0 every hour at one minute,\n"
     "              1 whole hours, 2 half, 3 quarter hours, 4 every five minutes\n"
     "              (default), 5 every minute\n"
     "  --clock     12 or 24 (default): the hours as the games' clock asks them\n"
@@ -81,6 +82,10 @@ constexpr const char* usage =
     "  --seed      the same seed gives the same sheet (default: one is picked\n"
     "              and printed on the key's footer)\n"
     "  --paper     a4 (default) or letter\n"
+    "  --years     the years of dates and dates-in-use: FROM-TO within 1583-9999\n"
+    "              (default 1900-2100)\n"
+    "  --times     a clock sheet's own times in order, such as 9:30,10:15,17:45\n"
+    "              (at most 24; instead of --level and --count)\n"
     "  --help      show this text\n";
 
 struct Options {

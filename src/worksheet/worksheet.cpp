@@ -78,7 +78,7 @@ std::string withoutPadding(std::string_view text) {
 
 // Every option but the kind takes one value; the last of a repeated option counts.
 struct RawOptions {
-    std::optional<std::string> kind, out, level, clock, form, count, seed, paper, classSize;
+    std::optional<std::string> kind, out, level, clock, form, count, seed, paper, classSize, years, times;
 };
 
 std::variant<RawOptions, ArgumentError> collectOptions(std::span<const std::string> arguments) {
@@ -94,12 +94,66 @@ std::variant<RawOptions, ArgumentError> collectOptions(std::span<const std::stri
                                              : option == "--seed"    ? &raw.seed
                                              : option == "--paper"   ? &raw.paper
                                              : option == "--class"   ? &raw.classSize
+                                             : option == "--years"   ? &raw.years
+                                             : option == "--times"   ? &raw.times
                                                                      : nullptr;
         if (target == nullptr) return ArgumentError{"unknown option " + quotedText(option) + " for --worksheet (see --help)"};
         if (i + 1 >= arguments.size()) return ArgumentError{quotedText(option) + " needs a value (see --help)"};
         *target = arguments[++i];
     }
     return raw;
+}
+
+// "1900-2100", within the calendar's years and in order.
+std::optional<std::pair<int, int>> yearRange(std::string_view text) {
+    const std::size_t dash = text.find('-', 1);
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto first = wholeNumber(text.substr(0, dash));
+    const auto last = wholeNumber(text.substr(dash + 1));
+    if (!first || !last || *first < firstDateYear || *last > lastDateYear || *first > *last) return std::nullopt;
+    return std::pair{static_cast<int>(*first), static_cast<int>(*last)};
+}
+
+// "9:30" or "09:30" (or "9.30", as German writes it): 0:00 ... 23:59.
+std::optional<TimeOfDay> timeOfDay(std::string_view text) {
+    const std::size_t mark = text.find_first_of(":.");
+    if (mark == std::string_view::npos || mark == 0 || mark > 2 || text.size() != mark + 3) return std::nullopt;
+    const std::string_view hourText = text.substr(0, mark);
+    const std::string_view minuteText = text.substr(mark + 1);
+    const auto isDigits = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!isDigits(hourText) || !isDigits(minuteText)) return std::nullopt;
+    const int hour = std::stoi(std::string(hourText));
+    const int minute = std::stoi(std::string(minuteText));
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return TimeOfDay{hour, minute};
+}
+
+// "9:30,10:15,17:45": a sheet's times in order, none twice.
+std::variant<std::vector<TimeOfDay>, ArgumentError> teachersTimes(std::string_view text, int largest) {
+    std::vector<TimeOfDay> times;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        const std::string_view item = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        const auto time = timeOfDay(item);
+        if (!time) {
+            return ArgumentError{"--times wants times like 9:30,10:15,17:45 (0:00-23:59), not " + quotedText(item) +
+                                 (item == text ? "" : " in " + quotedText(text))};
+        }
+        if (std::find(times.begin(), times.end(), *time) != times.end()) {
+            return ArgumentError{"--times has " + quotedText(item) + " twice: a sheet asks each time once"};
+        }
+        times.push_back(*time);
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    if (static_cast<int>(times.size()) > largest) {
+        return ArgumentError{"--times takes at most " + std::to_string(largest) + " times, not " +
+                             std::to_string(times.size())};
+    }
+    return times;
 }
 
 // Level names as the games' panels write them, with their English; level 0,
@@ -176,12 +230,24 @@ ClockTime clockTime(const ClockState& clock, QuestionTime asked) {
 
 // Times one after another as the questions of a game come, drawn again while
 // the time is on the sheet already and the level still has others.
+// The hour as a sheet of that clock asks it: the 12-hour clock's midnight is 24.
+int askedHourOf(ClockType clockType, int hourOfDay) {
+    return clockType == ClockType::twelveHour && hourOfDay == 0 ? 24 : hourOfDay;
+}
+
 std::vector<ClockTime> chooseTimes(RandomGenerator& random, const WorksheetRequest& request) {
     ClockState clock;
     buildNumberWords(clock);
     clock.level = request.level;
     clock.clockType = request.clockType;
     clock.sprechweise = request.sprechweise;
+    if (!request.times.empty()) {
+        std::vector<ClockTime> times;
+        for (const TimeOfDay& time : request.times) {
+            times.push_back(clockTime(clock, {askedHourOf(request.clockType, time.hour), time.minute}));
+        }
+        return times;
+    }
     // Level 0 keeps the previous question's minute; a sheet's first question
     // has none before it, so it draws the minute that all of them keep.
     int minute = request.level == 0 ? chooseQuestionTime(random, 5, clock.clockType, 0).minute : 0;
@@ -227,10 +293,10 @@ std::vector<Exercise> clockExercises(RandomGenerator& random, const WorksheetReq
     return exercises;
 }
 
-std::vector<Exercise> dateExercises(RandomGenerator& random, int count) {
+std::vector<Exercise> dateExercises(RandomGenerator& random, const WorksheetRequest& request) {
     std::vector<Exercise> exercises;
-    while (static_cast<int>(exercises.size()) < count) {
-        const std::string date = dateText(randomDate(random, firstDateYear, lastDateYear));
+    while (static_cast<int>(exercises.size()) < request.count) {
+        const std::string date = dateText(randomDate(random, request.firstYear, request.lastYear));
         const Exercise exercise{ExerciseKind::date, DateTask{date, weekdayOf(dayNumber(date)), answerSentence(date)}};
         if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) exercises.push_back(exercise);
     }
@@ -279,13 +345,14 @@ std::string dateInUseAnswer(DateUse use, int weekday, int day, int month, int ye
     throw std::logic_error("no such date use");
 }
 
-std::vector<Exercise> dateInUseExercises(RandomGenerator& random, int count) {
+std::vector<Exercise> dateInUseExercises(RandomGenerator& random, const WorksheetRequest& request) {
+    const int count = request.count;
     std::vector<Exercise> exercises;
     // Every day of the year a sheet names, a span's last day too: none twice.
     std::set<std::pair<int, int>> daysNamed;
     while (static_cast<int>(exercises.size()) < count) {
         const DateUse use = dateUseCycle[exercises.size() % dateUseCycle.size()];
-        const std::chrono::year_month_day date = randomDate(random, firstDateYear, lastDateYear);
+        const std::chrono::year_month_day date = randomDate(random, request.firstYear, request.lastYear);
         int day = dayOf(date);
         int lastDay = 0;
         if (use == DateUse::span) {
@@ -303,9 +370,9 @@ std::vector<Exercise> dateInUseExercises(RandomGenerator& random, int count) {
 }
 
 // The room to write each use takes: its longest answer, with the longest year words.
-std::array<int, dateUses> longestDatesInUse() {
-    int longestYear = firstDateYear;
-    for (int year = firstDateYear; year <= lastDateYear; ++year) {
+std::array<int, dateUses> longestDatesInUse(int firstYear, int lastYear) {
+    int longestYear = firstYear;
+    for (int year = firstYear; year <= lastYear; ++year) {
         if (yearWords(year).size() > yearWords(longestYear).size()) longestYear = year;
     }
     std::array<int, dateUses> longest{};
@@ -422,6 +489,31 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         if (!paper) return ArgumentError{"--paper wants a4 or letter, not " + quotedText(*raw.paper)};
         request.paper = *paper;
     }
+    if (raw.years) {
+        if (request.kind != WorksheetKind::dates && request.kind != WorksheetKind::datesInUse) {
+            return ArgumentError{"--years is for dates and dates-in-use, not " + std::string(kindName(request.kind))};
+        }
+        const auto years = yearRange(*raw.years);
+        if (!years) {
+            return ArgumentError{"--years wants FROM-TO, years " + std::to_string(firstDateYear) + "-" +
+                                 std::to_string(lastDateYear) + " with FROM not after TO, not " + quotedText(*raw.years)};
+        }
+        request.firstYear = years->first;
+        request.lastYear = years->second;
+    }
+    if (raw.times) {
+        if (!usesClock(request.kind)) {
+            return ArgumentError{"--times is for read-clock, draw-hands, write-time and mixed, not " +
+                                 std::string(kindName(request.kind))};
+        }
+        if (raw.level || raw.count || raw.classSize) {
+            return ArgumentError{"--times gives the sheet's times and their count: leave out --level, --count and --class"};
+        }
+        auto times = teachersTimes(*raw.times, largestCount(request.kind));
+        if (auto* error = std::get_if<ArgumentError>(&times)) return *error;
+        request.times = std::get<std::vector<TimeOfDay>>(times);
+        request.count = static_cast<int>(request.times.size());
+    }
     if (raw.classSize) {
         const auto size = wholeNumber(*raw.classSize);
         if (!size || *size < 1 || *size > largestClassSize) {
@@ -436,6 +528,16 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 int distinctTimes(int level, ClockType clockType) {
     (void)clockType;  // 0-23 and 1-24: both clocks ask 24 hours of the day
     return 24 * 60 / minuteSteps[static_cast<std::size_t>(level)];
+}
+
+SentenceLengths longestSentences(std::span<const TimeOfDay> times, ClockType clockType, Sprechweise sprechweise) {
+    SentenceLengths longest{0, 0};
+    for (const TimeOfDay& time : times) {
+        const ClockTime asked = clockTimeOf(clockType, askedHourOf(clockType, time.hour), time.minute, sprechweise);
+        longest.official = std::max(longest.official, static_cast<int>(asked.sentences.official.size()));
+        longest.colloquial = std::max(longest.colloquial, static_cast<int>(asked.sentences.colloquial.size()));
+    }
+    return longest;
 }
 
 SentenceLengths longestSentences(int level, ClockType clockType, Sprechweise sprechweise) {
@@ -457,12 +559,15 @@ SentenceLengths longestSentences(int level, ClockType clockType, Sprechweise spr
     return longest;
 }
 
-std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise) {
+std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise, bool ownTimes) {
     const LevelName& name = levelNames[static_cast<std::size_t>(level)];
     const std::string clockName =
         clockType == ClockType::twelveHour ? "12-Stunden-Uhr (12-hour clock)" : "24-Stunden-Uhr (24-hour clock)";
-    return "Stufe " + std::to_string(level) + ": " + std::string(name.german) + " (" + std::string(name.english) +
-           ")" + std::string(separatorDot) + clockName + std::string(separatorDot) + std::string(sprechweiseName(sprechweise));
+    const std::string times = ownTimes ? std::string("Eigene Uhrzeiten (your teacher's times)")
+                                       : "Stufe " + std::to_string(level) + ": " + std::string(name.german) + " (" +
+                                             std::string(name.english) + ")";
+    return times + std::string(separatorDot) + clockName + std::string(separatorDot) +
+           std::string(sprechweiseName(sprechweise));
 }
 
 std::string_view englishWeekday(int weekday) { return englishWeekdays[static_cast<std::size_t>(weekday)]; }
@@ -483,14 +588,14 @@ int measurePlaces(int category, bool metricGiven) {
 // The generator is seeded as the games seed it, and the times come one after
 // another as the questions of one game do.
 Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
-    Worksheet sheet{request.kind, request.paper, request.level, request.clockType, request.sprechweise, seed, 0, {},
-                    std::nullopt};
+    Worksheet sheet{request.kind,        request.paper, request.level, request.clockType, request.sprechweise, seed, 0, {},
+                    !request.times.empty(), std::nullopt};
     RandomGenerator random;
     random.seedRandom(static_cast<double>(seed));
     switch (request.kind) {
-    case WorksheetKind::dates: sheet.exercises = dateExercises(random, request.count); break;
+    case WorksheetKind::dates: sheet.exercises = dateExercises(random, request); break;
     case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); return sheet;
-    case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request.count); break;
+    case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request); break;
     default: sheet.exercises = clockExercises(random, request); break;
     }
     // The first exercise is worked on the sheet, where there are others to do.
@@ -506,10 +611,12 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
 // again from the next seed.
 WorksheetSet makeWorksheets(const WorksheetRequest& request, std::uint32_t seed) {
     WorksheetSet set{seed, {},
-                     usesClock(request.kind) ? longestSentences(request.level, request.clockType, request.sprechweise)
-                                             : SentenceLengths{0, 0},
+                     !usesClock(request.kind) ? SentenceLengths{0, 0}
+                     : request.times.empty()  ? longestSentences(request.level, request.clockType, request.sprechweise)
+                                              : longestSentences(request.times, request.clockType, request.sprechweise),
                      longestDateSentence(),
-                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{}};
+                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse(request.firstYear, request.lastYear)
+                                                                : std::array<int, dateUses>{}};
     const int sheets = request.classSize.value_or(1);
     std::uint32_t next = seed;
     for (int number = 1; number <= sheets; ++number) {

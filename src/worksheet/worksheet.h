@@ -26,6 +26,19 @@ enum class Paper { a4, letter };
 // `--out -`: the PDF goes to standard output.
 inline constexpr std::string_view standardOutputName = "-";
 
+// A time of day as a teacher gives it: 0:00 ... 23:59.
+struct TimeOfDay {
+    int hour;
+    int minute;
+    bool operator==(const TimeOfDay&) const = default;
+};
+
+inline constexpr int firstDateYear = 1583;  // the calendar's first and last
+inline constexpr int lastDateYear = 9999;
+// The years a dates sheet asks unless told: the years a pupil meets.
+inline constexpr int defaultFirstYear = 1900;
+inline constexpr int defaultLastYear = 2100;
+
 struct WorksheetRequest {
     WorksheetKind kind = WorksheetKind::readClock;
     std::string outPath;
@@ -37,6 +50,10 @@ struct WorksheetRequest {
     std::optional<std::uint32_t> seed;  // none: one is picked and printed on the key
     Paper paper = Paper::a4;
     std::optional<int> classSize;  // a class set of this many different sheets
+    int firstYear = defaultFirstYear;  // of the dates kinds
+    int lastYear = defaultLastYear;
+    // A teacher's own times, asked in this order; none: the level chooses.
+    std::vector<TimeOfDay> times;
 };
 
 // One line for the learner's teacher, without the program's name.
@@ -47,8 +64,6 @@ struct ArgumentError {
 // The arguments of `quendolin --worksheet ...`, program name left off.
 std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<const std::string> arguments);
 
-inline constexpr int firstDateYear = 1583;
-inline constexpr int lastDateYear = 2100;
 inline constexpr int largestClassSize = 40;
 
 // The most exercises a sheet takes.
@@ -146,6 +161,7 @@ struct Worksheet {
     std::uint32_t seed;  // this sheet's own
     int number;          // "Blatt 1" ... in a class set; 0 for a single sheet
     std::vector<Exercise> exercises;
+    bool ownTimes;  // a teacher's times, not the level's
     // The first of the exercises asked for, worked on the sheet before the
     // others, its answer in grey; not counted, not in the key. The measures'
     // tables and a sheet of one exercise have none.
@@ -174,9 +190,11 @@ ClockTime clockTimeOf(ClockType clockType, int askedHour, int minute,
 // How many different times the level and the clock can ask.
 int distinctTimes(int level, ClockType clockType);
 SentenceLengths longestSentences(int level, ClockType clockType, Sprechweise sprechweise);
+SentenceLengths longestSentences(std::span<const TimeOfDay> times, ClockType clockType, Sprechweise sprechweise);
 
-// The title line of a level on the sheet, German with its English.
-std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise);
+// The title line of a level on the sheet, German with its English; a
+// teacher's own times name no level.
+std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise, bool ownTimes = false);
 // "Saturday" for the calendar's weekday 0.
 std::string_view englishWeekday(int weekday);
 // The measures' headers and rounding, for the sheet and its key.

@@ -464,7 +464,7 @@ void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
             shownPage = placed.page;
             drawTitle(cr, titlesOf(sheet.kind), sheet.paper, sheet.number);
             if (usesClock(sheet.kind)) {
-                showText(cr, levelLine(sheet.level, sheet.clockType, sheet.sprechweise), margin, margin + 50, 9.5, false, Align::left,
+                showText(cr, levelLine(sheet.level, sheet.clockType, sheet.sprechweise, sheet.ownTimes), margin, margin + 50, 9.5, false, Align::left,
                          bodyWidth(sheet.paper));
             }
             drawNameLine(cr, sheet.paper, exercisesOnPage(set, layout, placed.page));

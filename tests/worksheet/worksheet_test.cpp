@@ -929,6 +929,64 @@ TEST_F(Worksheets, AClassSetHasItsSheetsAndTheirAnswersUnderTheirNumbers) {
     EXPECT_NE(key.find("--seed " + std::to_string(seed) + " --class 30"), std::string::npos);
 }
 
+// A teacher's times come in their order, the first worked as the example;
+// the sheet names no level for them.
+TEST_F(Worksheets, ATeachersTimesComeInTheirOrder) {
+    const fs::path pdf = make("times.pdf", "--worksheet write-time --times 9:30,10:15,17:45,0:05,23:59,12:00");
+    const std::string sheet = pageText(pdf, 1, 1);
+    EXPECT_NE(sheet.find("Eigene Uhrzeiten (your teacher's times) \xC2\xB7 24-Stunden-Uhr"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("Stufe"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("Es ist neun Uhr drei\xC3\x9Fig."), std::string::npos) << "the worked example:\n" << sheet;
+    EXPECT_NE(sheet.find("___ / 5"), std::string::npos) << sheet;
+    const std::string key = pageText(pdf, pagesOf(pdf), pagesOf(pdf));
+    expectLinesInOrder(key, {"Es ist zehn Uhr f\xC3\xBCnfzehn.", "Es ist Viertel nach zehn.",
+                             "Es ist siebzehn Uhr f\xC3\xBCnfundvierzig.", "Es ist Viertel vor sechs.",
+                             "Es ist null Uhr f\xC3\xBCnf.", "Es ist f\xC3\xBCnf Minuten nach zw\xC3\xB6lf.",
+                             "Es ist dreiundzwanzig Uhr neunundf\xC3\xBCnfzig.", "Es ist eine Minute vor zw\xC3\xB6lf.",
+                             "Es ist zw\xC3\xB6lf Uhr."});
+    EXPECT_EQ(key.find("neun Uhr drei\xC3\x9Fig"), std::string::npos) << "the worked example is not in the key";
+    // On the 12-hour clock midnight's hour is twelve.
+    const fs::path twelve = make("twelve.pdf", "--worksheet read-clock --clock 12 --times 9:30,0:05,23:59");
+    expectLinesInOrder(pageText(twelve, pagesOf(twelve), pagesOf(twelve)),
+                       {"Es ist zw\xC3\xB6lf Uhr f\xC3\xBCnf.", "Es ist elf Uhr neunundf\xC3\xBCnfzig."});
+}
+
+// Dates lie in the years asked for, 1900-2100 unless told, the calendar's
+// first and last years too.
+TEST_F(Worksheets, DatesLieInTheYearsAskedFor) {
+    struct Case {
+        std::string options;
+        int first;
+        int last;
+        int fewestYears;  // different years among the 48 dates
+    };
+    const std::vector<Case> cases = {
+        {"", 1900, 2100, 20}, {"--years 1583-1583", 1583, 1583, 1}, {"--years 9999-9999", 9999, 9999, 1},
+        {"--years 1990-1999", 1990, 1999, 5}, {"--years 1583-9999", 1583, 9999, 30},
+    };
+    const std::regex digits(R"(\d\d\.\d\d\.(\d{4}))");
+    for (const std::string kind : {"dates", "dates-in-use"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind + " " + c.options);
+            const int count = kind == "dates" ? 48 : 24;
+            const fs::path pdf = make("years.pdf", "--worksheet " + kind + " --count " + std::to_string(count) + " --seed 9 " + c.options);
+            const std::string sheet = pageText(pdf, 1, pagesOf(pdf) - 1);
+            std::set<int> years;
+            int dates = 0;
+            for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), digits); it != std::sregex_iterator(); ++it) {
+                const int year = std::stoi((*it)[1]);
+                EXPECT_GE(year, c.first);
+                EXPECT_LE(year, c.last);
+                years.insert(year);
+                ++dates;
+            }
+            // Every date but the spans', which name no year.
+            EXPECT_GE(dates, kind == "dates" ? 48 : 17);
+            EXPECT_GE(static_cast<int>(years.size()), kind == "dates" ? c.fewestYears : std::min(c.fewestYears, 10));
+        }
+    }
+}
+
 // Every column of a class set's key starts with the heading of the sheet it
 // answers: the one the column before ended with, or the next.
 TEST_F(Worksheets, EveryColumnOfAClassKeyStartsWithItsSheetsHeading) {
@@ -1050,6 +1108,26 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet mixed --out " + out + " --class 41", "quendolin: --class wants 1-40 sheets, not '41'", 2},
         {"--worksheet mixed --out " + out + " --class all", "quendolin: --class wants 1-40 sheets, not 'all'", 2},
         {"--worksheet dates --out " + out + " --mute", "quendolin: unknown option '--mute' for --worksheet (see --help)", 2},
+        {"--worksheet dates --out " + out + " --years 2100-1900",
+         "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '2100-1900'", 2},
+        {"--worksheet dates-in-use --out " + out + " --years 1582-1600",
+         "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '1582-1600'", 2},
+        {"--worksheet dates --out " + out + " --years 1900-10000",
+         "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '1900-10000'", 2},
+        {"--worksheet dates --out " + out + " --years 1990", "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '1990'", 2},
+        {"--worksheet read-clock --out " + out + " --years 1900-2000", "quendolin: --years is for dates and dates-in-use, not read-clock", 2},
+        {"--worksheet read-clock --out " + out + " --times 9:30,24:00",
+         "quendolin: --times wants times like 9:30,10:15,17:45 (0:00-23:59), not '24:00' in '9:30,24:00'", 2},
+        {"--worksheet mixed --out " + out + " --times 9:5", "quendolin: --times wants times like 9:30,10:15,17:45 (0:00-23:59), not '9:5'", 2},
+        {"--worksheet mixed --out " + out + " --times 9:30,,10:00",
+         "quendolin: --times wants times like 9:30,10:15,17:45 (0:00-23:59), not '' in '9:30,,10:00'", 2},
+        {"--worksheet write-time --out " + out + " --times 9:30,10:00,9:30", "quendolin: --times has '9:30' twice: a sheet asks each time once", 2},
+        {"--worksheet draw-hands --out " + out + " --times 9:30 --level 2",
+         "quendolin: --times gives the sheet's times and their count: leave out --level, --count and --class", 2},
+        {"--worksheet measures --out " + out + " --times 9:30", "quendolin: --times is for read-clock, draw-hands, write-time and mixed, not measures", 2},
+        {"--worksheet read-clock --out " + out + " --times " +
+             "0:00,1:00,2:00,3:00,4:00,5:00,6:00,7:00,8:00,9:00,10:00,11:00,12:00,13:00,14:00,15:00,16:00,17:00,18:00,19:00,20:00,21:00,22:00,23:00,0:30",
+         "quendolin: --times takes at most 24 times, not 25", 2},
         {"--worksheet dates --out " + out + " --count", "quendolin: '--count' needs a value (see --help)", 2},
         {"--worksheet \"$(printf 'read\\033[2J')\" --out " + out,
          "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'read\\x1B[2J'", 2},
