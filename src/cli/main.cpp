@@ -66,6 +66,8 @@ constexpr const char* usage =
     "              standard output). KIND is read-clock (faces to write in words),\n"
     "              draw-hands (times in words to draw on empty faces), write-time\n"
     "              (digits to words and words to digits), mixed (all of these),\n"
+    "              match (faces, digits and sentences to join), choose (a face\n"
+    "              and three sentences to tick),\n"
     "              dates (dates to write out), dates-in-use (dates in digits to\n"
     "              write in words after am, vom ... bis zum or den) or measures\n"
     "              (tables to convert)\n"

@@ -32,7 +32,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
+constexpr std::array<Choice<WorksheetKind>, 9> kindNames = {{
     {"read-clock", WorksheetKind::readClock},
     {"draw-hands", WorksheetKind::drawHands},
     {"dates", WorksheetKind::dates},
@@ -40,6 +40,8 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
     {"write-time", WorksheetKind::writeTime},
     {"mixed", WorksheetKind::mixed},
     {"measures", WorksheetKind::measures},
+    {"match", WorksheetKind::match},
+    {"choose", WorksheetKind::choose},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
@@ -268,12 +270,68 @@ std::vector<ClockTime> chooseTimes(RandomGenerator& random, const WorksheetReque
     return times;
 }
 
+// A shuffled order of 0 ... count - 1, not the order itself where there is another.
+std::vector<int> shuffledRows(RandomGenerator& random, int count) {
+    std::vector<int> rows(static_cast<std::size_t>(count));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(i)] = i;
+        for (int i = count - 1; i > 0; --i) {
+            const int j = drawnBetween(random, 0, i);
+            std::swap(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(j)]);
+        }
+        if (count < 2 || !std::is_sorted(rows.begin(), rows.end())) break;
+    }
+    return rows;
+}
+
+// The everyday sentence of hands at an hour 0-23 of the dial and a minute.
+std::string everydaySentence(const WorksheetRequest& request, int hour, int minute) {
+    return clockTimeOf(request.clockType, askedHourOf(request.clockType, hour), minute, request.sprechweise)
+        .sentences.colloquial;
+}
+
+// The face's everyday sentence among two that learners mistake for it: the
+// "halb" an hour early (halb zehn read as 8:30), the hands read the wrong way
+// round, a quarter of an hour on, an hour on.
+ChoiceTask choiceTask(RandomGenerator& random, const ClockTime& time, const WorksheetRequest& request) {
+    const int hour = time.hourOfDay();
+    const int minute = time.minute;
+    const std::string right = time.sentences.colloquial;
+    const std::array<std::pair<int, int>, 5> mistakes = {{
+        {(hour + 23) % 24, minute},
+        {minute / 5, (hour % 12) * 5},
+        {(hour + (minute + 15) / 60) % 24, (minute + 15) % 60},
+        {(hour + 1) % 24, minute},
+        {hour, (minute + 30) % 60},
+    }};
+    std::vector<std::string> sentences = {right};
+    for (const auto& [h, m] : mistakes) {
+        const std::string wrong = everydaySentence(request, h, m);
+        if (std::find(sentences.begin(), sentences.end(), wrong) == sentences.end()) sentences.push_back(wrong);
+        if (sentences.size() == 3) break;
+    }
+    // Hours further on where the mistakes said the same.
+    for (int later = 2; sentences.size() < 3; ++later) {
+        const std::string wrong = everydaySentence(request, (hour + later) % 24, minute);
+        if (std::find(sentences.begin(), sentences.end(), wrong) == sentences.end()) sentences.push_back(wrong);
+    }
+    ChoiceTask task{time, {}, 0};
+    const std::vector<int> order = shuffledRows(random, 3);
+    for (int i = 0; i < 3; ++i) {
+        task.sentences[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = sentences[static_cast<std::size_t>(i)];
+    }
+    task.right = order[0];
+    return task;
+}
+
 // The exercises a clock sheet asks in turn.
 std::vector<ExerciseKind> clockExerciseCycle(WorksheetKind kind) {
     switch (kind) {
     case WorksheetKind::readClock: return {ExerciseKind::readClock};
     case WorksheetKind::drawHands: return {ExerciseKind::drawHands};
     case WorksheetKind::writeTime: return {ExerciseKind::timeToWords, ExerciseKind::wordsToTime};
+    case WorksheetKind::match: return {ExerciseKind::matchTime};
+    case WorksheetKind::choose: return {ExerciseKind::chooseSentence};
     default:
         return {ExerciseKind::readClock, ExerciseKind::timeToWords, ExerciseKind::drawHands, ExerciseKind::wordsToTime};
     }
@@ -288,9 +346,67 @@ std::vector<Exercise> clockExercises(RandomGenerator& random, const WorksheetReq
         // Sentence-to-digits questions give the official sentence and the
         // colloquial one, with its time of day, in turn.
         if (kind == ExerciseKind::wordsToTime) time.givesColloquial = wordsGiven++ % 2 == 1;
-        exercises.push_back({kind, time});
+        if (kind == ExerciseKind::matchTime) {
+            exercises.push_back({kind, MatchTask{time, 0, 0}});
+        } else if (kind == ExerciseKind::chooseSentence) {
+            exercises.push_back({kind, choiceTask(random, time, request)});
+        } else {
+            exercises.push_back({kind, time});
+        }
     }
     return exercises;
+}
+
+// Where a time's hands stand: the 12-hour dial's hour and the minute.
+std::pair<int, int> dialTime(const ClockTime& time) { return {time.hourOfDay() % 12, time.minute}; }
+
+// The faces to join stand in groups, each group's digits and sentences in an
+// order of their own; no two faces of a group have their hands alike, so
+// that every everyday sentence belongs to one face.
+void arrangeMatchGroups(RandomGenerator& random, std::vector<Exercise>& exercises) {
+    if (exercises.empty() || exercises.front().kind != ExerciseKind::matchTime) return;
+    const std::size_t groups = (exercises.size() + matchGroupSize - 1) / matchGroupSize;
+    std::vector<std::vector<Exercise>> grouped(groups);
+    const auto capacity = [&](std::size_t group) {
+        const std::size_t left = exercises.size() - group * matchGroupSize;
+        return std::min<std::size_t>(matchGroupSize, left);
+    };
+    std::vector<Exercise> unplaced;
+    for (const Exercise& exercise : exercises) {
+        const auto dial = dialTime(std::get<MatchTask>(exercise.task).time);
+        bool placed = false;
+        for (std::size_t group = 0; group < groups && !placed; ++group) {
+            if (grouped[group].size() >= capacity(group)) continue;
+            const bool alike = std::any_of(grouped[group].begin(), grouped[group].end(), [&](const Exercise& other) {
+                return dialTime(std::get<MatchTask>(other.task).time) == dial;
+            });
+            if (alike) continue;
+            grouped[group].push_back(exercise);
+            placed = true;
+        }
+        if (!placed) unplaced.push_back(exercise);
+    }
+    // A level with fewer hand positions than a group has faces leaves some over.
+    for (const Exercise& exercise : unplaced) {
+        for (std::size_t group = 0; group < groups; ++group) {
+            if (grouped[group].size() < capacity(group)) {
+                grouped[group].push_back(exercise);
+                break;
+            }
+        }
+    }
+    exercises.clear();
+    for (std::vector<Exercise>& group : grouped) {
+        const int size = static_cast<int>(group.size());
+        const std::vector<int> digitsRows = shuffledRows(random, size);
+        const std::vector<int> sentenceRows = shuffledRows(random, size);
+        for (int row = 0; row < size; ++row) {
+            auto& task = std::get<MatchTask>(group[static_cast<std::size_t>(row)].task);
+            task.digitsRow = digitsRows[static_cast<std::size_t>(row)];
+            task.sentenceRow = sentenceRows[static_cast<std::size_t>(row)];
+            exercises.push_back(group[static_cast<std::size_t>(row)]);
+        }
+    }
 }
 
 std::vector<Exercise> dateExercises(RandomGenerator& random, const WorksheetRequest& request) {
@@ -442,7 +558,8 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 
     const auto kind = chosen(lowerCase(raw.kind.value_or("")), kindNames);
     if (!kind) {
-        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not " +
+        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use "
+                             "or measures, not " +
                              quotedText(raw.kind.value_or(""))};
     }
     request.kind = *kind;
@@ -450,7 +567,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     request.outPath = *raw.out;
 
     if (!usesClock(request.kind) && (raw.level || raw.clock || raw.form)) {
-        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not " +
+        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time, mixed, match and choose, not " +
                              std::string(kindName(request.kind))};
     }
     if (raw.level) {
@@ -503,7 +620,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     }
     if (raw.times) {
         if (!usesClock(request.kind)) {
-            return ArgumentError{"--times is for read-clock, draw-hands, write-time and mixed, not " +
+            return ArgumentError{"--times is for read-clock, draw-hands, write-time, mixed, match and choose, not " +
                                  std::string(kindName(request.kind))};
         }
         if (raw.level || raw.count || raw.classSize) {
@@ -603,6 +720,7 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
         sheet.example = sheet.exercises.front();
         sheet.exercises.erase(sheet.exercises.begin());
     }
+    arrangeMatchGroups(random, sheet.exercises);
     return sheet;
 }
 

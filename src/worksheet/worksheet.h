@@ -20,7 +20,7 @@
 
 namespace quendolin {
 
-enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse };
+enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, match, choose };
 enum class Paper { a4, letter };
 
 // `--out -`: the PDF goes to standard output.
@@ -79,6 +79,8 @@ enum class ExerciseKind {
     date,         // a weekday and a date in digits: write the calendar's sentence
     measure,      // one side of a conversion table's row: write the other
     dateInUse,    // a date in digits and how it is used: write it in words after am, vom ... bis zum or den
+    matchTime,    // a face, and its digits and its sentence among others: join them with lines
+    chooseSentence,  // a face and three sentences: tick the one it shows
 };
 
 struct ClockTime {
@@ -140,9 +142,27 @@ struct MeasureTask {
     }
 };
 
+// One face of a group to join: its digits stand in row digitsRow of the
+// group's middle column, its sentence in row sentenceRow of the last.
+struct MatchTask {
+    ClockTime time;
+    int digitsRow;
+    int sentenceRow;
+    bool operator==(const MatchTask& other) const { return time == other.time; }
+};
+inline constexpr int matchGroupSize = 4;
+
+// A face and three everyday sentences, one of them the face's.
+struct ChoiceTask {
+    ClockTime time;
+    std::array<std::string, 3> sentences;  // code page 437
+    int right;                             // 0-2
+    bool operator==(const ChoiceTask& other) const { return time == other.time; }
+};
+
 struct Exercise {
     ExerciseKind kind;
-    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask> task;
+    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MatchTask, ChoiceTask> task;
     bool operator==(const Exercise&) const = default;
 };
 

@@ -132,7 +132,11 @@ std::vector<std::string> sentenceLines(const TimeSentences& sentences) {
     return {sentences.official, sentences.colloquial};
 }
 
-const ClockTime& clockOf(const Exercise& exercise) { return std::get<ClockTime>(exercise.task); }
+const ClockTime& clockOf(const Exercise& exercise) {
+    if (const auto* match = std::get_if<MatchTask>(&exercise.task)) return match->time;
+    if (const auto* choice = std::get_if<ChoiceTask>(&exercise.task)) return choice->time;
+    return std::get<ClockTime>(exercise.task);
+}
 
 void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands) {
     const DialGeometry dial = dialGeometry();

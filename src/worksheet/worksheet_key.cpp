@@ -43,6 +43,20 @@ KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
     case ExerciseKind::date: entry.lines = {std::get<DateTask>(exercise.task).sentence}; break;
     case ExerciseKind::measure: entry.lines = {measureAnswerLine(std::get<MeasureTask>(exercise.task))}; break;
     case ExerciseKind::dateInUse: entry.lines = {std::get<DateInUseTask>(exercise.task).answer}; break;
+    case ExerciseKind::matchTime: {
+        // The letters to join the face to, then what they stand for.
+        const MatchTask& task = std::get<MatchTask>(exercise.task);
+        entry.lines = {std::string(1, static_cast<char>('A' + task.digitsRow)) + " " +
+                       std::string(1, static_cast<char>('a' + task.sentenceRow)) + "   " + digitsOf(task.time) + "   " +
+                       task.time.sentences.colloquial};
+        break;
+    }
+    case ExerciseKind::chooseSentence: {
+        const ChoiceTask& task = std::get<ChoiceTask>(exercise.task);
+        entry.lines = {std::string(1, static_cast<char>('a' + task.right)) + ")  " +
+                       task.sentences[static_cast<std::size_t>(task.right)]};
+        break;
+    }
     default: {
         const ClockTime& time = clockOf(exercise);
         entry.lines = sentenceLines(time.sentences);

@@ -53,6 +53,10 @@ Titles titlesOf(WorksheetKind kind) {
         return {"Uhrzeiten", "Read the clocks and draw the hands. Write the times in words, and the sentences as times."};
     case WorksheetKind::dates:
         return {"Der Wievielte ist heute?", "Write each date as a German sentence. Start with the day of the week."};
+    case WorksheetKind::match:
+        return {"Was passt zusammen?", "Join each clock to its time in digits, then the time to its sentence, with lines."};
+    case WorksheetKind::choose:
+        return {"Welcher Satz stimmt?", "Look at each clock. Tick the sentence that tells its time."};
     case WorksheetKind::measures:
         return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
@@ -120,6 +124,20 @@ int longestInUse(const WorksheetSet& set, const Exercise& exercise) {
     return set.longestInUse[static_cast<std::size_t>(std::get<DateInUseTask>(exercise.task).use)];
 }
 
+// Faces to join: a row each, the face with its time of day under it; the
+// group's digits and sentences in the middle and last columns, a dot beside
+// each to join from and to.
+constexpr double matchFaceDiameter = 22.0 * mm;
+constexpr double matchRowHeight = matchFaceDiameter + 20.0;
+constexpr double matchDigitsColumn = 0.40;  // of the width
+constexpr double matchSentenceColumn = 0.64;
+constexpr double matchDigitsWidth = 70.0;
+constexpr double dotRadius = 2.2;
+constexpr double dotGap = 9.0;
+// A face and three sentences to tick.
+constexpr double chooseFaceDiameter = 36.0 * mm;
+constexpr double tickBoxSize = 4.0 * mm;
+
 // The worked example's heading above it.
 constexpr double exampleHeadingHeight = 14.0;
 
@@ -149,6 +167,12 @@ BlockShape exerciseShape(const WorksheetSet& set, const Worksheet& sheet, const 
         const auto rows = static_cast<double>(tableRows(sheet, index));
         return {false, tableHeaderHeight + rows * tableRowHeight + tableNotesHeight + blockGap};
     }
+    case ExerciseKind::matchTime: {
+        // A group's last row leaves the gap to the next group.
+        const bool lastOfGroup = (index + 1) % matchGroupSize == 0 || index + 1 == sheet.exercises.size();
+        return {false, matchRowHeight + (lastOfGroup ? blockGap : 0.0)};
+    }
+    case ExerciseKind::chooseSentence: return {false, chooseFaceDiameter + blockGap};
     }
     return {false, 0};
 }
@@ -277,6 +301,86 @@ void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, co
     }
 }
 
+void drawDot(cairo_t* cr, double x, double y) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, dotRadius, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// "halb zehn" of "Es ist halb zehn.": the column's head says "Es ist ...".
+std::string sentenceToJoin(const std::string& sentence) {
+    std::string_view text = sentence;
+    if (text.starts_with("Es ist ")) text.remove_prefix(7);
+    if (text.ends_with('.')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string digitsLetter(int row) { return std::string(1, static_cast<char>('A' + row)); }
+std::string sentenceLetter(int row) { return std::string(1, static_cast<char>('a' + row)); }
+
+// The points that lines join: right of the face, either side of the digits, left of the sentence.
+struct MatchDots {
+    double faceX, digitsLeftX, digitsRightX, sentenceX, y;
+};
+MatchDots matchDots(const Block& block) {
+    const double digitsX = block.x + block.width * matchDigitsColumn;
+    const double sentenceX = block.x + block.width * matchSentenceColumn;
+    return {block.x + labelWidth + matchFaceDiameter + dotGap, digitsX - dotGap, digitsX + matchDigitsWidth + dotGap,
+            sentenceX - dotGap, block.y + matchFaceDiameter / 2};
+}
+
+// A row of a group: this exercise's face, and the digits and the sentence
+// whose rows are this one (the worked example's own, in its row of one).
+void drawMatchRow(cairo_t* cr, const Worksheet& sheet, const Exercise& exercise, std::size_t index, bool example,
+                  const Block& block) {
+    drawLabel(cr, block);
+    const ClockTime& time = clockOf(exercise);
+    const FacePlace face = faceAt(block.x + labelWidth, block.y, matchFaceDiameter);
+    drawFace(cr, face, HandsAt{time.hour, time.minute});
+    if (time.needsDayPart()) showText(cr, time.dayPart, face.centreX, block.y + matchFaceDiameter + 10, 8.5, false, Align::centre);
+    const int row = example ? 0 : static_cast<int>(index % matchGroupSize);
+    const ClockTime* digits = example ? &time : nullptr;
+    const ClockTime* sentence = example ? &time : nullptr;
+    if (!example) {
+        const std::size_t first = index - index % matchGroupSize;
+        for (std::size_t other = first; other < std::min(sheet.exercises.size(), first + matchGroupSize); ++other) {
+            const MatchTask& task = std::get<MatchTask>(sheet.exercises[other].task);
+            if (task.digitsRow == row) digits = &task.time;
+            if (task.sentenceRow == row) sentence = &task.time;
+        }
+    }
+    const MatchDots dots = matchDots(block);
+    const double digitsX = block.x + block.width * matchDigitsColumn;
+    const double sentenceX = block.x + block.width * matchSentenceColumn;
+    drawDot(cr, dots.faceX, dots.y);
+    drawDot(cr, dots.digitsLeftX, dots.y);
+    drawDot(cr, dots.digitsRightX, dots.y);
+    drawDot(cr, dots.sentenceX, dots.y);
+    const std::string letter = example ? "" : digitsLetter(row) + "  ";
+    if (digits != nullptr) showText(cr, letter + digitsOf(*digits), digitsX, dots.y + 5, 13, true);
+    if (sentence != nullptr) {
+        const std::string sentenceLabel = example ? "" : sentenceLetter(row) + "  ";
+        showText(cr, sentenceLabel + sentenceToJoin(sentence->sentences.colloquial), sentenceX, dots.y + 4, 10.5, false,
+                 Align::left, block.x + block.width - sentenceX);
+    }
+    // Over the group's first row, the last column's head.
+    if (example || row == 0) showText(cr, "Es ist ...", sentenceX, block.y - 2, 9, true);
+}
+
+void drawChoose(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
+    const ChoiceTask& task = std::get<ChoiceTask>(exercise.task);
+    drawFace(cr, faceAt(block.x + labelWidth, block.y, chooseFaceDiameter), HandsAt{task.time.hour, task.time.minute});
+    const double x = block.x + labelWidth + chooseFaceDiameter + columnGap;
+    for (int option = 0; option < 3; ++option) {
+        const double top = block.y + 14 + option * 28.0;
+        strokeBox(cr, x, top, tickBoxSize, tickBoxSize, 0.8);
+        showText(cr, sentenceLetter(option) + ")  " + task.sentences[static_cast<std::size_t>(option)],
+                 x + tickBoxSize + 8, top + tickBoxSize - 1, 11.5, false, Align::left,
+                 block.x + block.width - x - tickBoxSize - 8);
+    }
+}
+
 // The worked example's answer, in grey where the pupil writes it.
 void drawWorkedAnswer(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
     const Grey grey(cr);
@@ -323,6 +427,25 @@ void drawWorkedAnswer(cairo_t* cr, const WorksheetSet& set, const Exercise& exer
         onLine(std::get<DateInUseTask>(exercise.task).answer, block.x + labelWidth, block.width - labelWidth,
                block.y + dateGivenHeight + linePitch);
         break;
+    case ExerciseKind::matchTime: {
+        const MatchDots dots = matchDots(block);
+        strokeLine(cr, dots.faceX, dots.y, dots.digitsLeftX, dots.y, 1.2);
+        strokeLine(cr, dots.digitsRightX, dots.y, dots.sentenceX, dots.y, 1.2);
+        break;
+    }
+    case ExerciseKind::chooseSentence: {
+        // A tick in the right box.
+        const double x = block.x + labelWidth + chooseFaceDiameter + columnGap;
+        const double top = block.y + 14 + std::get<ChoiceTask>(exercise.task).right * 28.0;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, x + 0.15 * tickBoxSize, top + 0.5 * tickBoxSize);
+        cairo_line_to(cr, x + 0.4 * tickBoxSize, top + 0.85 * tickBoxSize);
+        cairo_line_to(cr, x + 0.95 * tickBoxSize, top - 0.1 * tickBoxSize);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+    }
     case ExerciseKind::measure: break;
     }
 }
@@ -345,6 +468,23 @@ void drawNameLine(cairo_t* cr, Paper paper, int exercises) {
     showText(cr, "Punkte:", scoreLabel, y, 11);
     strokeBox(cr, scoreLeft, y - scoreBoxHeight + 6, scoreBoxWidth, scoreBoxHeight, 0.8);
     showText(cr, "___ / " + std::to_string(exercises), scoreLeft + scoreBoxWidth / 2, y, 11, false, Align::centre);
+}
+
+// Below the first row of a group of faces to join, the height of the others,
+// which go on the same page.
+double restOfGroup(const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed, Paper paper) {
+    if (placed.example || sheet.exercises[placed.exercise].kind != ExerciseKind::matchTime ||
+        placed.exercise % matchGroupSize != 0) {
+        return 0.0;
+    }
+    double height = 0.0;
+    for (std::size_t other = placed.exercise + 1;
+         other < std::min(sheet.exercises.size(), placed.exercise + matchGroupSize); ++other) {
+        PlacedExercise next = placed;
+        next.exercise = other;
+        height += blockShape(set, sheet, next, paper).height;
+    }
+    return height;
 }
 
 // Blocks flow down the page; a half-width block shares its row with the next.
@@ -376,7 +516,7 @@ void flowBlocks(const WorksheetSet& set, std::size_t sheetIndex, Paper paper, in
             item += taken;
             continue;
         }
-        if (y + shape.height > bodyBottom(paper) && y > bodyTop) {
+        if (y + shape.height + restOfGroup(set, sheet, placed, paper) > bodyBottom(paper) && y > bodyTop) {
             ++page;
             y = bodyTop;
         }
@@ -404,6 +544,8 @@ std::optional<FacePlace> facePlaceOf(const Exercise& exercise, const PlacedExerc
     case ExerciseKind::readClock: return faceAt(placed.x + labelWidth, top, readFaceDiameter);
     case ExerciseKind::drawHands:
         return faceAt(placed.x + (placed.width - drawFaceDiameter) / 2, top + 34, drawFaceDiameter);
+    case ExerciseKind::matchTime: return faceAt(placed.x + labelWidth, top, matchFaceDiameter);
+    case ExerciseKind::chooseSentence: return faceAt(placed.x + labelWidth, top, chooseFaceDiameter);
     default: return std::nullopt;
     }
 }
@@ -434,6 +576,8 @@ void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, 
     case ExerciseKind::date: drawDate(cr, set, exercise, block); break;
     case ExerciseKind::measure: drawMeasureTable(cr, sheet, placed.exercise, block); break;
     case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, block); break;
+    case ExerciseKind::matchTime: drawMatchRow(cr, sheet, exercise, placed.exercise, placed.example, block); break;
+    case ExerciseKind::chooseSentence: drawChoose(cr, exercise, block); break;
     }
     if (placed.example) drawWorkedAnswer(cr, set, exercise, block);
 }

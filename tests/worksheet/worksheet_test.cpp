@@ -420,6 +420,125 @@ Shot renderPage(const fs::path& pdf, int page, double resolution = dpi) {
     return loadShot(stem.string() + ".png");
 }
 
+// A face read back as a pupil reads it, from a page rendered at `resolution`:
+// the minute where a hand crosses the ring between the hour hand's tip and
+// the numerals, the hour where a hand as thick as the hour hand points near
+// it, for that minute. Returns the 12-hour dial's hour (0-11) and the minute.
+std::pair<int, int> readFace(const Shot& page, const FacePlace& face, double resolution) {
+    const auto inkAt = [&](double xPoints, double yPoints) {
+        const int x = static_cast<int>(std::lround(xPoints * resolution / 72.0));
+        const int y = static_cast<int>(std::lround(yPoints * resolution / 72.0));
+        return (page.at(x, y) & 0xFF) < 128;
+    };
+    const auto along = [&](double degrees, double radius, double across) {
+        const Vector d = clockwiseFromTwelve(degrees);
+        return inkAt(face.centreX + (d.x * radius * face.scale) - d.y * across,
+                     face.centreY + (d.y * radius * face.scale) + d.x * across);
+    };
+    int minute = 0;
+    int bestMinute = -1;
+    for (int m = 0; m < 60; ++m) {
+        int ink = 0;
+        for (double r = 56; r <= 66; r += 2) ink += along(m * 6.0, r, 0) ? 1 : 0;
+        if (ink > bestMinute) bestMinute = ink, minute = m;
+    }
+    // The hour hand is about twice as thick as the minute hand: ink a third of
+    // its width either side of its middle.
+    const double across = 5.0 * face.scale / 3.0;
+    int hour = 0;
+    int bestHour = -1;
+    for (int h = 0; h < 12; ++h) {
+        int ink = 0;
+        for (double r = 24; r <= 46; r += 2) {
+            const double degrees = h * 30.0 + minute * 0.5;
+            ink += along(degrees, r, across) && along(degrees, r, -across) ? 1 : 0;
+        }
+        if (ink > bestHour) bestHour = ink, hour = h;
+    }
+    return {hour, minute};
+}
+
+// The text in a box of a page, in points from its top left.
+std::string textIn(const fs::path& pdf, int page, double x, double y, double width, double height) {
+    const auto whole = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
+                      whole(x) + " -y " + whole(y) + " -W " + whole(width) + " -H " + whole(height) + " " +
+                      quoted(pdf.string()) + " -")
+        .output;
+}
+
+// A key entry's letters: "3." and then what follows it, up to its time.
+std::map<int, std::string> keyLetters(const std::string& key, const std::regex& entry) {
+    std::map<int, std::string> letters;
+    for (auto it = std::sregex_iterator(key.begin(), key.end(), entry); it != std::sregex_iterator(); ++it) {
+        letters[std::stoi((*it)[1])] = (*it)[2];
+    }
+    return letters;
+}
+
+// The keys of the faces to join and of the sentences to tick, rebuilt from
+// what the pupil sees: each face read by its hands, its digits found among
+// the group's, its everyday sentence, said as a reference says it, among the
+// group's or the three beside it.
+TEST_F(Worksheets, TheKeysOfFacesToJoinAndSentencesToTickFollowFromThePrompts) {
+    constexpr double resolution = 300;
+    for (const auto& [kind, clock, level] : {std::tuple{"match", 24, 4}, {"match", 12, 5}, {"choose", 24, 5}, {"choose", 12, 2}}) {
+        const std::string options = std::string("--worksheet ") + kind + " --clock " + std::to_string(clock) + " --level " +
+                                    std::to_string(level) + " --count 12 --seed 31";
+        SCOPED_TRACE(options);
+        const WorksheetSet set = setOf(kind, level, clock == 12 ? ClockType::twelveHour : ClockType::twentyFourHour, 12, 31);
+        const fs::path pdf = make("sheet.pdf", options);
+        ASSERT_EQ(fileBytes(pdf), fileBytes(write("same.pdf", set)));
+        const std::vector<PlacedExercise> layout = exerciseLayout(set);
+        const int pupilPages = layout.back().page + 1;
+        const std::string key = pageText(pdf, pupilPages + 1, pagesOf(pdf));
+        const bool match = std::string(kind) == "match";
+        const std::map<int, std::string> answers =
+            keyLetters(key, match ? std::regex(R"((\d+)\.\s+([A-D] [a-d]) )") : std::regex(R"((\d+)\.\s+([abc])\) )"));
+        EXPECT_EQ(answers.size(), 11U) << key;
+        std::map<int, Shot> pages;
+        for (const PlacedExercise& placed : layout) {
+            if (placed.example) continue;
+            if (!pages.contains(placed.page)) pages[placed.page] = renderPage(pdf, placed.page + 1, resolution);
+            const auto [hour, minute] = readFace(pages[placed.page], *placed.face, resolution);
+            const std::string sentence = referenceColloquial(Sprechweise::lehrbuch, hour, minute);
+            const int number = static_cast<int>(placed.exercise) + 1;
+            SCOPED_TRACE("exercise " + std::to_string(number) + ", read as " + std::to_string(hour) + ":" + twoDigits(minute));
+            std::string expected;
+            if (match) {
+                // The group's rows, from its first row's top to its last row's bottom.
+                const std::size_t first = placed.exercise - placed.exercise % matchGroupSize;
+                double top = 1e9;
+                double bottom = 0;
+                for (const PlacedExercise& other : layout) {
+                    if (other.example || other.exercise / matchGroupSize != first / matchGroupSize) continue;
+                    top = std::min(top, other.y);
+                    bottom = std::max(bottom, other.y + other.height);
+                }
+                const std::string group = textIn(pdf, placed.page + 1, placed.x, top, placed.width, bottom - top);
+                std::string digitsLetters;
+                const std::regex digits(R"(([A-D])\s+(\d\d?):(\d\d))");
+                for (auto it = std::sregex_iterator(group.begin(), group.end(), digits); it != std::sregex_iterator(); ++it) {
+                    if (std::stoi((*it)[2]) % 12 == hour && std::stoi((*it)[3]) == minute) digitsLetters += (*it)[1];
+                }
+                ASSERT_EQ(digitsLetters.size(), 1U) << "one time in digits for the face in\n" << group;
+                std::smatch said;
+                ASSERT_TRUE(std::regex_search(group, said, std::regex("(^|\n)([a-d])\\s+" + sentence + "\n")))
+                    << sentence << " in\n" << group;
+                expected = digitsLetters + " " + std::string(said[2]);
+            } else {
+                const std::string beside = textIn(pdf, placed.page + 1, placed.x, placed.y, placed.width, placed.height);
+                std::smatch said;
+                ASSERT_TRUE(std::regex_search(beside, said, std::regex("([abc])\\)\\s+Es ist " + sentence + "\\.")))
+                    << sentence << " in\n" << beside;
+                expected = said[1];
+                EXPECT_EQ(occurrences(beside, ") Es ist "), 3) << beside;
+            }
+            EXPECT_EQ(answers.count(number) ? answers.at(number) : "none", expected);
+        }
+    }
+}
+
 // The minute hand turns 6 degrees a minute and reaches into the minute marks
 // (90 to 100 pixels out on the screen's dial); the hour hand 30 degrees an
 // hour and half a degree every minute, and it ends well inside the numerals.
@@ -590,7 +709,7 @@ TEST_F(Worksheets, ReadClockLinesHoldTheLongestSentencesInHandwriting) {
 }
 
 TEST_F(Worksheets, TheSameSeedGivesTheSameBytes) {
-    for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use"}) {
+    for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use", "match", "choose"}) {
         const std::string arguments = "--worksheet " + kind + " --seed 99";
         const std::string first = fileBytes(make("a.pdf", arguments));
         EXPECT_EQ(fileBytes(make("b.pdf", arguments)), first) << kind;
@@ -1035,7 +1154,7 @@ TEST_F(Worksheets, InkKeepsClearOfTheEdgesAndTheKeyIsLegible) {
     const double resolution = 40;
     const int clear = static_cast<int>(std::floor(12.0 / 25.4 * resolution));
     for (const Paper paper : {Paper::a4, Paper::letter}) {
-        for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use"}) {
+        for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use", "match", "choose"}) {
             const WorksheetSet set = setOf(kind, 5, ClockType::twelveHour, kind == "dates" ? 48 : 24, 3, std::nullopt, paper);
             const fs::path pdf = write(kind + ".pdf", set);
             const int pages = pagesOf(pdf);
@@ -1081,7 +1200,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
     const std::string missingFolder = (folder / "missing" / "sheet.pdf").string();
     const std::vector<FailureCase> cases = {
         {"--worksheet clocks --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'clocks'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use or measures, not 'clocks'", 2},
         {"--worksheet", "quendolin: '--worksheet' needs a value (see --help)", 2},
         {"--worksheet dates", "quendolin: --worksheet needs --out FILE.pdf (or - for standard output)", 2},
         {"--worksheet read-clock --out " + out + " --level 6", "quendolin: --level wants 0-5, not '6'", 2},
@@ -1089,7 +1208,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet draw-hands --out " + out + " --clock 13", "quendolin: --clock wants 12 or 24, not '13'", 2},
         {"--worksheet read-clock --out " + out + " --form sued_ost",
          "quendolin: --form wants lehrbuch, alltag or sued-ost, not 'sued_ost'", 2},
-        {"--worksheet dates --out " + out + " --form alltag", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates", 2},
+        {"--worksheet dates --out " + out + " --form alltag", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed, match and choose, not dates", 2},
         {"--worksheet read-clock --out " + out + " --count 25", "quendolin: --count wants 1-24 for read-clock, not '25'", 2},
         {"--worksheet draw-hands --out " + out + " --count 0", "quendolin: --count wants 1-24 for draw-hands, not '0'", 2},
         {"--worksheet dates --out " + out + " --count 49", "quendolin: --count wants 1-48 for dates, not '49'", 2},
@@ -1097,12 +1216,12 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates --out " + out + " --seed 4294967296",
          "quendolin: --seed wants a whole number 0-4294967295, not '4294967296'", 2},
         {"--worksheet dates --out " + out + " --paper a3", "quendolin: --paper wants a4 or letter, not 'a3'", 2},
-        {"--worksheet dates --out " + out + " --level 2", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates", 2},
-        {"--worksheet measures --out " + out + " --clock 12", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not measures", 2},
+        {"--worksheet dates --out " + out + " --level 2", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed, match and choose, not dates", 2},
+        {"--worksheet measures --out " + out + " --clock 12", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed, match and choose, not measures", 2},
         {"--worksheet dates-in-use --out " + out + " --count 25", "quendolin: --count wants 1-24 for dates-in-use, not '25'", 2},
-        {"--worksheet dates-in-use --out " + out + " --clock 24", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates-in-use", 2},
+        {"--worksheet dates-in-use --out " + out + " --clock 24", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed, match and choose, not dates-in-use", 2},
         {"--worksheet dates_in_use --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'dates_in_use'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use or measures, not 'dates_in_use'", 2},
         {"--worksheet mixed --out " + out + " --count 25", "quendolin: --count wants 1-24 for mixed, not '25'", 2},
         {"--worksheet mixed --out " + out + " --class 0", "quendolin: --class wants 1-40 sheets, not '0'", 2},
         {"--worksheet mixed --out " + out + " --class 41", "quendolin: --class wants 1-40 sheets, not '41'", 2},
@@ -1124,13 +1243,13 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet write-time --out " + out + " --times 9:30,10:00,9:30", "quendolin: --times has '9:30' twice: a sheet asks each time once", 2},
         {"--worksheet draw-hands --out " + out + " --times 9:30 --level 2",
          "quendolin: --times gives the sheet's times and their count: leave out --level, --count and --class", 2},
-        {"--worksheet measures --out " + out + " --times 9:30", "quendolin: --times is for read-clock, draw-hands, write-time and mixed, not measures", 2},
+        {"--worksheet measures --out " + out + " --times 9:30", "quendolin: --times is for read-clock, draw-hands, write-time, mixed, match and choose, not measures", 2},
         {"--worksheet read-clock --out " + out + " --times " +
              "0:00,1:00,2:00,3:00,4:00,5:00,6:00,7:00,8:00,9:00,10:00,11:00,12:00,13:00,14:00,15:00,16:00,17:00,18:00,19:00,20:00,21:00,22:00,23:00,0:30",
          "quendolin: --times takes at most 24 times, not 25", 2},
         {"--worksheet dates --out " + out + " --count", "quendolin: '--count' needs a value (see --help)", 2},
         {"--worksheet \"$(printf 'read\\033[2J')\" --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'read\\x1B[2J'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use or measures, not 'read\\x1B[2J'", 2},
         {"--worksheet dates --out " + missingFolder, "quendolin: cannot write '" + missingFolder + "': No such file or directory", 1},
         {"--worksheet dates --out " + folder.string(), "quendolin: cannot write '" + folder.string() + "': Is a directory", 1},
     };
