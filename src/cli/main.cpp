@@ -42,7 +42,7 @@ constexpr const char* usage =
     "       quendolin --worksheet KIND --out FILE.pdf|- [--level 0-5]\n"
     "                 [--clock 12|24] [--form lehrbuch|alltag|sued-ost] [--count N]\n"
     "                 [--class N] [--seed S] [--paper a4|letter] [--years FROM-TO]\n"
-    "                 [--times H:MM,...]\n"
+    "                 [--times H:MM,...] [--face dial|hour-hand|digital]\n"
     "\n"
     "Quendolin teaches English speakers to tell the time, read dates and use metric\n"
     "measures in German: a cuckoo clock, a perpetual calendar and a conversion table.\n"
@@ -88,6 +88,8 @@ constexpr const char* usage =
     "              (default 1900-2100)\n"
     "  --times     a clock sheet's own times in order, such as 9:30,10:15,17:45\n"
     "              (at most 24; instead of --level and --count)\n"
+    "  --face      the faces to read: dial (default), hour-hand (the hour hand\n"
+    "              alone, whole and half hours) or digital (seven segments)\n"
     "  --help      show this text\n";
 
 struct Options {

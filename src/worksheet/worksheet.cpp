@@ -45,6 +45,10 @@ constexpr std::array<Choice<WorksheetKind>, 9> kindNames = {{
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
+constexpr std::array<Choice<FaceStyle>, 3> faceNames = {
+    {{"dial", FaceStyle::dial}, {"hour-hand", FaceStyle::hourHand}, {"digital", FaceStyle::digital}}};
+// The hour hand alone tells whole and half hours.
+constexpr int hourHandLevel = 2;
 
 constexpr std::string_view separatorDot = "  ·  "_cp;
 
@@ -80,7 +84,7 @@ std::string withoutPadding(std::string_view text) {
 
 // Every option but the kind takes one value; the last of a repeated option counts.
 struct RawOptions {
-    std::optional<std::string> kind, out, level, clock, form, count, seed, paper, classSize, years, times;
+    std::optional<std::string> kind, out, level, clock, form, count, seed, paper, classSize, years, times, face;
 };
 
 std::variant<RawOptions, ArgumentError> collectOptions(std::span<const std::string> arguments) {
@@ -98,6 +102,7 @@ std::variant<RawOptions, ArgumentError> collectOptions(std::span<const std::stri
                                              : option == "--class"   ? &raw.classSize
                                              : option == "--years"   ? &raw.years
                                              : option == "--times"   ? &raw.times
+                                             : option == "--face"    ? &raw.face
                                                                      : nullptr;
         if (target == nullptr) return ArgumentError{"unknown option " + quotedText(option) + " for --worksheet (see --help)"};
         if (i + 1 >= arguments.size()) return ArgumentError{quotedText(option) + " needs a value (see --help)"};
@@ -606,6 +611,27 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         if (!paper) return ArgumentError{"--paper wants a4 or letter, not " + quotedText(*raw.paper)};
         request.paper = *paper;
     }
+    if (raw.face) {
+        const bool readsFaces = request.kind == WorksheetKind::readClock || request.kind == WorksheetKind::mixed ||
+                                request.kind == WorksheetKind::match || request.kind == WorksheetKind::choose;
+        if (!readsFaces) {
+            return ArgumentError{"--face is for read-clock, mixed, match and choose, not " +
+                                 std::string(kindName(request.kind))};
+        }
+        const auto face = chosen(lowerCase(*raw.face), faceNames);
+        if (!face) return ArgumentError{"--face wants dial, hour-hand or digital, not " + quotedText(*raw.face)};
+        if (*face == FaceStyle::digital && request.kind == WorksheetKind::match) {
+            return ArgumentError{"--face digital is not for match, whose faces are joined to their digits"};
+        }
+        request.face = *face;
+        if (request.face == FaceStyle::hourHand) {
+            if (raw.level && (request.level < 1 || request.level > hourHandLevel)) {
+                return ArgumentError{"--face hour-hand shows whole and half hours: --level 1 or 2, not " +
+                                     quotedText(*raw.level)};
+            }
+            if (!raw.level) request.level = hourHandLevel;
+        }
+    }
     if (raw.years) {
         if (request.kind != WorksheetKind::dates && request.kind != WorksheetKind::datesInUse) {
             return ArgumentError{"--years is for dates and dates-in-use, not " + std::string(kindName(request.kind))};
@@ -630,6 +656,12 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         if (auto* error = std::get_if<ArgumentError>(&times)) return *error;
         request.times = std::get<std::vector<TimeOfDay>>(times);
         request.count = static_cast<int>(request.times.size());
+        for (const TimeOfDay& time : request.times) {
+            if (request.face == FaceStyle::hourHand && time.minute % 30 != 0) {
+                return ArgumentError{"--face hour-hand shows whole and half hours, not " + std::to_string(time.hour) + ":" +
+                                     twoDigits(time.minute)};
+            }
+        }
     }
     if (raw.classSize) {
         const auto size = wholeNumber(*raw.classSize);
@@ -706,7 +738,7 @@ int measurePlaces(int category, bool metricGiven) {
 // another as the questions of one game do.
 Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
     Worksheet sheet{request.kind,        request.paper, request.level, request.clockType, request.sprechweise, seed, 0, {},
-                    !request.times.empty(), std::nullopt};
+                    !request.times.empty(), request.face, std::nullopt};
     RandomGenerator random;
     random.seedRandom(static_cast<double>(seed));
     switch (request.kind) {

@@ -22,6 +22,10 @@ namespace quendolin {
 
 enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, match, choose };
 enum class Paper { a4, letter };
+// How a face to read shows its time: a dial with both hands, a dial with the
+// hour hand alone (whole and half hours, for beginners), or digits on a
+// seven-segment display.
+enum class FaceStyle { dial, hourHand, digital };
 
 // `--out -`: the PDF goes to standard output.
 inline constexpr std::string_view standardOutputName = "-";
@@ -54,6 +58,7 @@ struct WorksheetRequest {
     int lastYear = defaultLastYear;
     // A teacher's own times, asked in this order; none: the level chooses.
     std::vector<TimeOfDay> times;
+    FaceStyle face = FaceStyle::dial;
 };
 
 // One line for the learner's teacher, without the program's name.
@@ -182,6 +187,7 @@ struct Worksheet {
     int number;          // "Blatt 1" ... in a class set; 0 for a single sheet
     std::vector<Exercise> exercises;
     bool ownTimes;  // a teacher's times, not the level's
+    FaceStyle face;  // of the faces to read
     // The first of the exercises asked for, worked on the sheet before the
     // others, its answer in grey; not counted, not in the key. The measures'
     // tables and a sheet of one exercise have none.

@@ -70,6 +70,9 @@ struct HandsAt {
 void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands);
 // The hands alone, over a face drawn without them.
 void drawHands(cairo_t* cr, const FacePlace& face, HandsAt hands);
+// A face to read in its style: a dial with both hands or the hour hand
+// alone, or the time's digits on a seven-segment display.
+void drawFaceToRead(cairo_t* cr, const FacePlace& face, const ClockTime& time, FaceStyle style);
 
 // Ink in grey while it lives, as the worked example's answers are written.
 class Grey {

@@ -98,6 +98,7 @@ struct Block {
     double y;
     double width;
     std::string label;  // "12.", or none for the worked example
+    FaceStyle face;     // of a face to read
 };
 
 struct BlockShape {
@@ -184,14 +185,18 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, const Pla
     return shape;
 }
 
+// A face's time of day where the answers need it and the face does not give
+// it: a seven-segment display shows the hour of the day.
+bool dayPartShown(const ClockTime& time, FaceStyle face) { return time.needsDayPart() && face != FaceStyle::digital; }
+
 void drawLabel(cairo_t* cr, const Block& block) { showText(cr, block.label, block.x, block.y + 14, 11, true); }
 
 void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
     drawLabel(cr, block);
     const ClockTime& time = clockOf(exercise);
     const FacePlace face = faceAt(block.x + labelWidth, block.y, readFaceDiameter);
-    drawFace(cr, face, HandsAt{time.hour, time.minute});
-    if (time.needsDayPart()) showText(cr, time.dayPart, face.centreX, block.y + readFaceDiameter + 13, 9.5, false, Align::centre);
+    drawFaceToRead(cr, face, time, block.face);
+    if (dayPartShown(time, block.face)) showText(cr, time.dayPart, face.centreX, block.y + readFaceDiameter + 13, 9.5, false, Align::centre);
     const double linesX = block.x + labelWidth + readFaceDiameter + columnGap;
     drawWritingLines(cr, sentencesRoom(set, linesX, block.x + block.width), block.y);
 }
@@ -336,8 +341,8 @@ void drawMatchRow(cairo_t* cr, const Worksheet& sheet, const Exercise& exercise,
     drawLabel(cr, block);
     const ClockTime& time = clockOf(exercise);
     const FacePlace face = faceAt(block.x + labelWidth, block.y, matchFaceDiameter);
-    drawFace(cr, face, HandsAt{time.hour, time.minute});
-    if (time.needsDayPart()) showText(cr, time.dayPart, face.centreX, block.y + matchFaceDiameter + 10, 8.5, false, Align::centre);
+    drawFaceToRead(cr, face, time, block.face);
+    if (dayPartShown(time, block.face)) showText(cr, time.dayPart, face.centreX, block.y + matchFaceDiameter + 10, 8.5, false, Align::centre);
     const int row = example ? 0 : static_cast<int>(index % matchGroupSize);
     const ClockTime* digits = example ? &time : nullptr;
     const ClockTime* sentence = example ? &time : nullptr;
@@ -370,7 +375,7 @@ void drawMatchRow(cairo_t* cr, const Worksheet& sheet, const Exercise& exercise,
 void drawChoose(cairo_t* cr, const Exercise& exercise, const Block& block) {
     drawLabel(cr, block);
     const ChoiceTask& task = std::get<ChoiceTask>(exercise.task);
-    drawFace(cr, faceAt(block.x + labelWidth, block.y, chooseFaceDiameter), HandsAt{task.time.hour, task.time.minute});
+    drawFaceToRead(cr, faceAt(block.x + labelWidth, block.y, chooseFaceDiameter), task.time, block.face);
     const double x = block.x + labelWidth + chooseFaceDiameter + columnGap;
     for (int option = 0; option < 3; ++option) {
         const double top = block.y + 14 + option * 28.0;
@@ -563,7 +568,8 @@ int sheetPages(const std::vector<PlacedExercise>& layout, std::size_t sheet) {
 
 void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed) {
     const Exercise& exercise = exerciseOf(sheet, placed);
-    const Block block{placed.x, exerciseTop(placed), placed.width, placed.example ? "" : numberLabel(placed.exercise)};
+    const Block block{placed.x, exerciseTop(placed), placed.width, placed.example ? "" : numberLabel(placed.exercise),
+                      sheet.face};
     if (placed.example) {
         const Grey grey(cr);
         showText(cr, "Beispiel (example)", placed.x, placed.y + 9, 9.5, true);

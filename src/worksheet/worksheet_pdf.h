@@ -3,6 +3,7 @@
 // DejaVu Sans, the faces drawn from the screen clock's own dial.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,6 +44,17 @@ struct FacePlace {
     double centreY;
     double scale;
 };
+
+// The seven-segment display drawn in place of a face: four digits (the
+// first blank for hours 1-9 of the 12-hour clock), a colon between the
+// second and the third. Each digit's segments by their middles, in the order
+// top, top right, bottom right, bottom, bottom left, top left, middle.
+struct SegmentPoint {
+    double x;
+    double y;
+};
+using DigitSegments = std::array<SegmentPoint, 7>;
+std::array<DigitSegments, 4> digitalSegmentMiddles(const FacePlace& face);
 
 // Where an exercise stands on the pupils' pages.
 struct PlacedExercise {

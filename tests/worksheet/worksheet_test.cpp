@@ -539,6 +539,82 @@ TEST_F(Worksheets, TheKeysOfFacesToJoinAndSentencesToTickFollowFromThePrompts) {
     }
 }
 
+// The hour-hand faces and the seven-segment displays read back where their
+// hands and segments stand, against the times of the key.
+TEST_F(Worksheets, HourHandFacesAndDigitalDisplaysReadBackAsTheKeySays) {
+    constexpr double resolution = 300;
+    // Lit segments, top, top right, bottom right, bottom, bottom left, top left, middle, of 0-9.
+    const std::map<std::string, char> digitOfSegments = {
+        {"1111110", '0'}, {"0110000", '1'}, {"1101101", '2'}, {"1111001", '3'}, {"0110011", '4'},
+        {"1011011", '5'}, {"1011111", '6'}, {"1110000", '7'}, {"1111111", '8'}, {"1111011", '9'}, {"0000000", ' '}};
+    for (const auto& [face, clock] : {std::pair{"hour-hand", 24}, {"digital", 24}, {"digital", 12}}) {
+        const std::string options = std::string("--worksheet read-clock --face ") + face + " --clock " +
+                                    std::to_string(clock) + " --count 8 --seed 77";
+        SCOPED_TRACE(options);
+        WorksheetRequest request = std::get<WorksheetRequest>(parseWorksheetArguments(std::vector<std::string>{
+            "--worksheet", "read-clock", "--face", face, "--clock", std::to_string(clock), "--count", "8", "--out", "x.pdf"}));
+        const WorksheetSet set = makeWorksheets(request, 77);
+        const fs::path pdf = make("faces.pdf", options);
+        ASSERT_EQ(fileBytes(pdf), fileBytes(write("same.pdf", set)));
+        const std::vector<PlacedExercise> layout = exerciseLayout(set);
+        const std::string key = pageText(pdf, layout.back().page + 2, pagesOf(pdf));
+        std::map<int, std::string> keyDigits;
+        const std::regex entry(R"((\d+)\.\s+(\d?\d:\d\d)\s)");
+        for (auto it = std::sregex_iterator(key.begin(), key.end(), entry); it != std::sregex_iterator(); ++it) {
+            keyDigits[std::stoi((*it)[1])] = (*it)[2];
+        }
+        ASSERT_EQ(keyDigits.size(), 7U) << key;
+        std::map<int, Shot> pages;
+        for (const PlacedExercise& placed : layout) {
+            if (placed.example) continue;
+            if (!pages.contains(placed.page)) pages[placed.page] = renderPage(pdf, placed.page + 1, resolution);
+            const Shot& page = pages[placed.page];
+            const FacePlace& place = *placed.face;
+            const auto inkAt = [&](double x, double y) {
+                return (page.at(static_cast<int>(std::lround(x * resolution / 72)), static_cast<int>(std::lround(y * resolution / 72))) &
+                        0xFF) < 128;
+            };
+            const int number = static_cast<int>(placed.exercise) + 1;
+            std::string read;
+            if (std::string(face) == "digital") {
+                for (const DigitSegments& digit : digitalSegmentMiddles(place)) {
+                    std::string lit;
+                    for (const SegmentPoint& middle : digit) lit += inkAt(middle.x, middle.y) ? '1' : '0';
+                    ASSERT_TRUE(digitOfSegments.contains(lit)) << "segments " << lit << " of exercise " << number;
+                    read += digitOfSegments.at(lit);
+                }
+                read = read.substr(0, 2) + ":" + read.substr(2);
+                if (read.starts_with(' ')) read.erase(0, 1);
+            } else {
+                // No minute hand: nothing where it would cross the ring inside the numerals.
+                for (int m = 0; m < 60; ++m) {
+                    const Vector d = clockwiseFromTwelve(m * 6.0);
+                    EXPECT_FALSE(inkAt(place.centreX + d.x * 62 * place.scale, place.centreY + d.y * 62 * place.scale))
+                        << "a minute hand at " << m << " on exercise " << number;
+                }
+                // The hour hand on a whole or a half hour, read on the 12-hour dial.
+                int best = -1;
+                int halfHours = 0;
+                for (int h = 0; h < 24; ++h) {
+                    int ink = 0;
+                    const Vector d = clockwiseFromTwelve(h * 15.0);
+                    for (double r = 24; r <= 48; r += 3) {
+                        ink += inkAt(place.centreX + d.x * r * place.scale, place.centreY + d.y * r * place.scale) ? 1 : 0;
+                    }
+                    if (ink > best) best = ink, halfHours = h;
+                }
+                const std::string& digits = keyDigits[number];
+                const int hour = std::stoi(digits.substr(0, digits.find(':')));
+                const int minute = std::stoi(digits.substr(digits.find(':') + 1));
+                EXPECT_TRUE(minute == 0 || minute == 30) << digits;
+                read = digits;
+                EXPECT_EQ(halfHours, (hour % 12) * 2 + minute / 30) << "exercise " << number << ", key " << digits;
+            }
+            EXPECT_EQ(read, keyDigits[number]) << "exercise " << number;
+        }
+    }
+}
+
 // The minute hand turns 6 degrees a minute and reaches into the minute marks
 // (90 to 100 pixels out on the screen's dial); the hour hand 30 degrees an
 // hour and half a degree every minute, and it ends well inside the numerals.
@@ -1227,6 +1303,13 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet mixed --out " + out + " --class 41", "quendolin: --class wants 1-40 sheets, not '41'", 2},
         {"--worksheet mixed --out " + out + " --class all", "quendolin: --class wants 1-40 sheets, not 'all'", 2},
         {"--worksheet dates --out " + out + " --mute", "quendolin: unknown option '--mute' for --worksheet (see --help)", 2},
+        {"--worksheet read-clock --out " + out + " --face analog", "quendolin: --face wants dial, hour-hand or digital, not 'analog'", 2},
+        {"--worksheet draw-hands --out " + out + " --face digital", "quendolin: --face is for read-clock, mixed, match and choose, not draw-hands", 2},
+        {"--worksheet match --out " + out + " --face digital", "quendolin: --face digital is not for match, whose faces are joined to their digits", 2},
+        {"--worksheet read-clock --out " + out + " --face hour-hand --level 4",
+         "quendolin: --face hour-hand shows whole and half hours: --level 1 or 2, not '4'", 2},
+        {"--worksheet choose --out " + out + " --face hour-hand --times 9:30,10:15",
+         "quendolin: --face hour-hand shows whole and half hours, not 10:15", 2},
         {"--worksheet dates --out " + out + " --years 2100-1900",
          "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '2100-1900'", 2},
         {"--worksheet dates-in-use --out " + out + " --years 1582-1600",
