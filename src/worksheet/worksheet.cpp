@@ -32,7 +32,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr std::array<Choice<WorksheetKind>, 9> kindNames = {{
+constexpr std::array<Choice<WorksheetKind>, 10> kindNames = {{
     {"read-clock", WorksheetKind::readClock},
     {"draw-hands", WorksheetKind::drawHands},
     {"dates", WorksheetKind::dates},
@@ -42,6 +42,7 @@ constexpr std::array<Choice<WorksheetKind>, 9> kindNames = {{
     {"measures", WorksheetKind::measures},
     {"match", WorksheetKind::match},
     {"choose", WorksheetKind::choose},
+    {"calendar", WorksheetKind::calendar},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
@@ -490,6 +491,86 @@ std::vector<Exercise> dateInUseExercises(RandomGenerator& random, const Workshee
     return exercises;
 }
 
+// Questions about one month, answered from its printed sheet: a day's
+// weekday, how many of a weekday the month has, which day the first ... last
+// of a weekday is, and once how many days the month has.
+enum class CalendarQuestion { weekdayOfDay, weekdayCount, nthWeekday, monthLength };
+constexpr auto calendarCycle = std::to_array<CalendarQuestion>(
+    {CalendarQuestion::weekdayOfDay, CalendarQuestion::weekdayCount, CalendarQuestion::nthWeekday});
+constexpr std::size_t monthLengthQuestionAt = 5;
+constexpr auto nthWords = std::to_array<std::string_view>({"erste", "zweite", "dritte", "vierte"});
+constexpr int lastOfMonth = 5;  // "der letzte Montag"
+
+MonthLayout monthLayout(int year, int month) {
+    MonthLayout layout{monthNameOf(month) + " " + std::to_string(year), {}, {}};
+    // The calendar counts weekdays from Samstag (0): Montag is 2.
+    for (int column = 0; column < 7; ++column) layout.weekdays[static_cast<std::size_t>(column)] = weekdayNameOf((column + 2) % 7);
+    const int firstColumn = firstColumnOf(dateText(month, 1, year), FirstWeekday::montag);
+    for (int day = 1; day <= monthLength(month, year); ++day) layout.days.push_back(sheetCellOf(day, firstColumn));
+    return layout;
+}
+
+CalendarTask calendarTask(RandomGenerator& random, CalendarQuestion question, int year, int month) {
+    const int length = monthLength(month, year);
+    const auto weekdayOfDay = [&](int day) { return weekdayOf(dayNumber(std::chrono::year{year} / month / day)); };
+    CalendarTask task{year, month, "", "", monthLayout(year, month)};
+    switch (question) {
+    case CalendarQuestion::weekdayOfDay: {
+        const int day = drawnBetween(random, 1, length);
+        task.question = "Welcher Wochentag ist der " + std::to_string(day) + ".?";
+        task.answer = weekdayNameOf(weekdayOfDay(day));
+        break;
+    }
+    case CalendarQuestion::weekdayCount: {
+        const int weekday = drawnBetween(random, 0, 6);
+        int count = 0;
+        for (int day = 1; day <= length; ++day) count += weekdayOfDay(day) == weekday ? 1 : 0;
+        task.question = "Wie viele " + weekdayNameOf(weekday) + "e hat der Monat?";
+        task.answer = std::to_string(count);
+        break;
+    }
+    case CalendarQuestion::nthWeekday: {
+        const int weekday = drawnBetween(random, 0, 6);
+        const int nth = drawnBetween(random, 1, lastOfMonth);
+        std::vector<int> days;
+        for (int day = 1; day <= length; ++day) {
+            if (weekdayOfDay(day) == weekday) days.push_back(day);
+        }
+        const int day = nth == lastOfMonth ? days.back() : days[static_cast<std::size_t>(nth - 1)];
+        const std::string_view nthWord = nth == lastOfMonth ? "letzte" : nthWords[static_cast<std::size_t>(nth - 1)];
+        task.question = "Der Wievielte ist der " + std::string(nthWord) + " " + weekdayNameOf(weekday) + "?";
+        task.answer = "der " + std::to_string(day) + ".";
+        break;
+    }
+    case CalendarQuestion::monthLength:
+        task.question = "Wie viele Tage hat der Monat?";
+        task.answer = std::to_string(length);
+        break;
+    }
+    return task;
+}
+
+std::vector<Exercise> calendarExercises(RandomGenerator& random, const WorksheetRequest& request) {
+    const std::chrono::year_month_day date = randomDate(random, request.firstYear, request.lastYear);
+    std::vector<Exercise> exercises;
+    // A question asked already moves the cycle on: a month has only seven
+    // weekdays to count.
+    std::size_t movedOn = 0;
+    while (static_cast<int>(exercises.size()) < request.count) {
+        const CalendarQuestion question = exercises.size() == monthLengthQuestionAt
+                                              ? CalendarQuestion::monthLength
+                                              : calendarCycle[(exercises.size() + movedOn) % calendarCycle.size()];
+        const Exercise exercise{ExerciseKind::calendarQuestion,
+                                calendarTask(random, question, yearOf(date), monthOf(date))};
+        if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) {
+            exercises.push_back(exercise);
+        } else {
+            ++movedOn;
+        }
+    }
+    return exercises;
+}
+
 // The room to write each use takes: its longest answer, with the longest year words.
 std::array<int, dateUses> longestDatesInUse(int firstYear, int lastYear) {
     int longestYear = firstYear;
@@ -536,7 +617,8 @@ ClockTime clockTimeOf(ClockType clockType, int askedHour, int minute, Sprechweis
 }
 
 bool usesClock(WorksheetKind kind) {
-    return kind != WorksheetKind::dates && kind != WorksheetKind::datesInUse && kind != WorksheetKind::measures;
+    return kind != WorksheetKind::dates && kind != WorksheetKind::datesInUse && kind != WorksheetKind::measures &&
+           kind != WorksheetKind::calendar;
 }
 
 DateInUseTask dateInUseTask(DateUse use, int day, int month, int year, int lastDay) {
@@ -553,7 +635,10 @@ DateInUseTask dateInUseTask(DateUse use, int day, int month, int year, int lastD
     return {use, day, month, year, lastDay, weekday, given, dateInUseAnswer(use, weekday, day, month, year, lastDay)};
 }
 
-int largestCount(WorksheetKind kind) { return kind == WorksheetKind::dates ? 48 : 24; }
+int largestCount(WorksheetKind kind) {
+    if (kind == WorksheetKind::dates) return 48;
+    return kind == WorksheetKind::calendar ? largestCalendarCount : 24;
+}
 
 std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<const std::string> arguments) {
     auto collected = collectOptions(arguments);
@@ -563,8 +648,8 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 
     const auto kind = chosen(lowerCase(raw.kind.value_or("")), kindNames);
     if (!kind) {
-        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use "
-                             "or measures, not " +
+        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use, "
+                             "calendar or measures, not " +
                              quotedText(raw.kind.value_or(""))};
     }
     request.kind = *kind;
@@ -633,8 +718,9 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
         }
     }
     if (raw.years) {
-        if (request.kind != WorksheetKind::dates && request.kind != WorksheetKind::datesInUse) {
-            return ArgumentError{"--years is for dates and dates-in-use, not " + std::string(kindName(request.kind))};
+        if (request.kind != WorksheetKind::dates && request.kind != WorksheetKind::datesInUse &&
+            request.kind != WorksheetKind::calendar) {
+            return ArgumentError{"--years is for dates, dates-in-use and calendar, not " + std::string(kindName(request.kind))};
         }
         const auto years = yearRange(*raw.years);
         if (!years) {
@@ -745,6 +831,7 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
     case WorksheetKind::dates: sheet.exercises = dateExercises(random, request); break;
     case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); return sheet;
     case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request); break;
+    case WorksheetKind::calendar: sheet.exercises = calendarExercises(random, request); break;
     default: sheet.exercises = clockExercises(random, request); break;
     }
     // The first exercise is worked on the sheet, where there are others to do.

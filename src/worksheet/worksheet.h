@@ -16,11 +16,12 @@
 #include <variant>
 #include <vector>
 
+#include "calendar/month_sheet.h"
 #include "clock/clock.h"
 
 namespace quendolin {
 
-enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, match, choose };
+enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, match, choose, calendar };
 enum class Paper { a4, letter };
 // How a face to read shows its time: a dial with both hands, a dial with the
 // hour hand alone (whole and half hours, for beginners), or digits on a
@@ -70,6 +71,7 @@ struct ArgumentError {
 std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<const std::string> arguments);
 
 inline constexpr int largestClassSize = 40;
+inline constexpr int largestCalendarCount = 12;  // the questions under one month
 
 // The most exercises a sheet takes.
 int largestCount(WorksheetKind kind);
@@ -86,6 +88,7 @@ enum class ExerciseKind {
     dateInUse,    // a date in digits and how it is used: write it in words after am, vom ... bis zum or den
     matchTime,    // a face, and its digits and its sentence among others: join them with lines
     chooseSentence,  // a face and three sentences: tick the one it shows
+    calendarQuestion,  // a question to answer from the month printed on the sheet
 };
 
 struct ClockTime {
@@ -165,9 +168,26 @@ struct ChoiceTask {
     bool operator==(const ChoiceTask& other) const { return time == other.time; }
 };
 
+// The month as the calendar lays it out, Montag first, for the sheet to print.
+struct MonthLayout {
+    std::string heading;                    // "Mai 2027", code page 437
+    std::array<std::string, 7> weekdays;    // over the columns, "Montag" first
+    std::vector<SheetCell> days;            // day 1 ... the last
+};
+
+// A question about the printed month, as German asks it, with its short answer.
+struct CalendarTask {
+    int year;
+    int month;
+    std::string question;  // "Welcher Wochentag ist der 14.?", code page 437
+    std::string answer;    // "Dienstag"
+    MonthLayout layout;
+    bool operator==(const CalendarTask& other) const { return question == other.question; }
+};
+
 struct Exercise {
     ExerciseKind kind;
-    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MatchTask, ChoiceTask> task;
+    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MatchTask, ChoiceTask, CalendarTask> task;
     bool operator==(const Exercise&) const = default;
 };
 

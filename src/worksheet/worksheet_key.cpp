@@ -43,6 +43,7 @@ KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
     case ExerciseKind::date: entry.lines = {std::get<DateTask>(exercise.task).sentence}; break;
     case ExerciseKind::measure: entry.lines = {measureAnswerLine(std::get<MeasureTask>(exercise.task))}; break;
     case ExerciseKind::dateInUse: entry.lines = {std::get<DateInUseTask>(exercise.task).answer}; break;
+    case ExerciseKind::calendarQuestion: entry.lines = {std::get<CalendarTask>(exercise.task).answer}; break;
     case ExerciseKind::matchTime: {
         // The letters to join the face to, then what they stand for.
         const MatchTask& task = std::get<MatchTask>(exercise.task);

@@ -57,6 +57,8 @@ Titles titlesOf(WorksheetKind kind) {
         return {"Was passt zusammen?", "Join each clock to its time in digits, then the time to its sentence, with lines."};
     case WorksheetKind::choose:
         return {"Welcher Satz stimmt?", "Look at each clock. Tick the sentence that tells its time."};
+    case WorksheetKind::calendar:
+        return {"Der Kalender", "Look at the calendar. Answer each question in German."};
     case WorksheetKind::measures:
         return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
@@ -139,6 +141,16 @@ constexpr double dotGap = 9.0;
 constexpr double chooseFaceDiameter = 36.0 * mm;
 constexpr double tickBoxSize = 4.0 * mm;
 
+// A month sheet over its questions, on every page of its sheet, and a
+// question a row with the line for its answer.
+constexpr double monthHeadingHeight = 24.0;
+constexpr double weekdayRowHeight = 18.0;
+constexpr double dayCellHeight = 24.0;
+constexpr int weekRows = 6;
+constexpr double monthSheetHeight = monthHeadingHeight + weekdayRowHeight + weekRows * dayCellHeight + 12.0;
+constexpr double calendarQuestionHeight = 26.0;
+constexpr double answerLineWidth = 130.0;
+
 // The worked example's heading above it.
 constexpr double exampleHeadingHeight = 14.0;
 
@@ -174,6 +186,7 @@ BlockShape exerciseShape(const WorksheetSet& set, const Worksheet& sheet, const 
         return {false, matchRowHeight + (lastOfGroup ? blockGap : 0.0)};
     }
     case ExerciseKind::chooseSentence: return {false, chooseFaceDiameter + blockGap};
+    case ExerciseKind::calendarQuestion: return {false, calendarQuestionHeight};
     }
     return {false, 0};
 }
@@ -451,6 +464,10 @@ void drawWorkedAnswer(cairo_t* cr, const WorksheetSet& set, const Exercise& exer
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         break;
     }
+    case ExerciseKind::calendarQuestion:
+        showText(cr, std::get<CalendarTask>(exercise.task).answer, block.x + block.width - answerLineWidth + 6,
+                 block.y + 13, 12);
+        break;
     case ExerciseKind::measure: break;
     }
 }
@@ -475,6 +492,46 @@ void drawNameLine(cairo_t* cr, Paper paper, int exercises) {
     showText(cr, "___ / " + std::to_string(exercises), scoreLeft + scoreBoxWidth / 2, y, 11, false, Align::centre);
 }
 
+const CalendarTask* calendarTaskOf(const Worksheet& sheet) {
+    const Exercise& first = sheet.example ? *sheet.example : sheet.exercises.front();
+    return std::get_if<CalendarTask>(&first.task);
+}
+
+// Where a sheet's exercises start on each of its pages: under the month sheet
+// on a calendar's.
+double bodyTopOf(const Worksheet& sheet) { return bodyTop + (calendarTaskOf(sheet) ? monthSheetHeight : 0.0); }
+
+// The month as the calendar lays it out: Montag first, each day in its
+// weekday's column and its week's row.
+void drawMonthSheet(cairo_t* cr, const CalendarTask& task, Paper paper) {
+    const double width = bodyWidth(paper);
+    const double cellWidth = width / 7;
+    double y = bodyTop;
+    showText(cr, task.layout.heading, margin + width / 2, y + 16, 15, true, Align::centre);
+    y += monthHeadingHeight;
+    for (std::size_t column = 0; column < task.layout.weekdays.size(); ++column) {
+        showText(cr, task.layout.weekdays[column], margin + cellWidth * (static_cast<double>(column) + 0.5), y + 12, 10,
+                 true, Align::centre, cellWidth - 4);
+    }
+    y += weekdayRowHeight;
+    for (std::size_t day = 0; day < task.layout.days.size(); ++day) {
+        const SheetCell cell = task.layout.days[day];
+        const double x = margin + cellWidth * (cell.column - 1);
+        const double top = y + dayCellHeight * (cell.week - 1);
+        strokeBox(cr, x, top, cellWidth, dayCellHeight, 0.6);
+        showText(cr, std::to_string(day + 1), x + cellWidth / 2, top + dayCellHeight * 0.68, 12, false, Align::centre);
+    }
+}
+
+void drawCalendarQuestion(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
+    const CalendarTask& task = std::get<CalendarTask>(exercise.task);
+    const double right = block.x + block.width;
+    showText(cr, task.question, block.x + labelWidth, block.y + 14, 12, false, Align::left,
+             block.width - labelWidth - answerLineWidth - columnGap);
+    strokeLine(cr, right - answerLineWidth, block.y + 16, right, block.y + 16, 0.6);
+}
+
 // Below the first row of a group of faces to join, the height of the others,
 // which go on the same page.
 double restOfGroup(const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed, Paper paper) {
@@ -497,7 +554,8 @@ template <typename Place>
 void flowBlocks(const WorksheetSet& set, std::size_t sheetIndex, Paper paper, int firstPage, Place&& place) {
     const Worksheet& sheet = set.sheets[sheetIndex];
     int page = firstPage;
-    double y = bodyTop;
+    const double top = bodyTopOf(sheet);
+    double y = top;
     double rowHeight = 0;
     bool rightHalfFree = false;
     const double halfWidth = (bodyWidth(paper) - columnGap) / 2;
@@ -521,9 +579,9 @@ void flowBlocks(const WorksheetSet& set, std::size_t sheetIndex, Paper paper, in
             item += taken;
             continue;
         }
-        if (y + shape.height + restOfGroup(set, sheet, placed, paper) > bodyBottom(paper) && y > bodyTop) {
+        if (y + shape.height + restOfGroup(set, sheet, placed, paper) > bodyBottom(paper) && y > top) {
             ++page;
-            y = bodyTop;
+            y = top;
         }
         placed.page = page;
         placed.y = y;
@@ -584,6 +642,7 @@ void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, 
     case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, block); break;
     case ExerciseKind::matchTime: drawMatchRow(cr, sheet, exercise, placed.exercise, placed.example, block); break;
     case ExerciseKind::chooseSentence: drawChoose(cr, exercise, block); break;
+    case ExerciseKind::calendarQuestion: drawCalendarQuestion(cr, exercise, block); break;
     }
     if (placed.example) drawWorkedAnswer(cr, set, exercise, block);
 }
@@ -618,6 +677,7 @@ void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
                          bodyWidth(sheet.paper));
             }
             drawNameLine(cr, sheet.paper, exercisesOnPage(set, layout, placed.page));
+            if (const CalendarTask* month = calendarTaskOf(sheet)) drawMonthSheet(cr, *month, sheet.paper);
             // The pupils' pages count themselves alone and give no seed, which would make the key.
             const std::string page = pageOf(pageInSheet, sheetPages(layout, placed.sheet));
             drawFooter(cr, sheet.paper,

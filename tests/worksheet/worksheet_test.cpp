@@ -785,7 +785,7 @@ TEST_F(Worksheets, ReadClockLinesHoldTheLongestSentencesInHandwriting) {
 }
 
 TEST_F(Worksheets, TheSameSeedGivesTheSameBytes) {
-    for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use", "match", "choose"}) {
+    for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use", "match", "choose", "calendar"}) {
         const std::string arguments = "--worksheet " + kind + " --seed 99";
         const std::string first = fileBytes(make("a.pdf", arguments));
         EXPECT_EQ(fileBytes(make("b.pdf", arguments)), first) << kind;
@@ -1182,6 +1182,95 @@ TEST_F(Worksheets, DatesLieInTheYearsAskedFor) {
     }
 }
 
+// A calendar sheet's month read back from the page: the days under the
+// weekday heads agree with the Gregorian weekdays, and every question's
+// answer, worked out from the printed month, is the key's.
+TEST_F(Worksheets, CalendarQuestionsAreAnsweredFromThePrintedMonth) {
+    const std::vector<std::string> months = {"Januar", "Februar", "M\xC3\xA4rz", "April", "Mai", "Juni", "Juli",
+                                             "August", "September", "Oktober", "November", "Dezember"};
+    const std::vector<std::string> weekdays = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    const std::map<std::string, int> nth = {{"erste", 1}, {"zweite", 2}, {"dritte", 3}, {"vierte", 4}, {"letzte", 5}};
+    for (const std::string options : {"--seed 3", "--seed 8 --years 1583-1600", "--seed 21 --count 6", "--seed 5 --years 2024-2024"}) {
+        SCOPED_TRACE(options);
+        const fs::path pdf = make("calendar.pdf", "--worksheet calendar " + options);
+        ASSERT_EQ(pagesOf(pdf), 2);
+        const std::vector<PlacedWord> words = wordsOnPage(pdf, 1);
+        // The heading "November 1927", the weekday heads, the days under them.
+        int month = 0;
+        int year = 0;
+        std::map<std::string, double> columnX;
+        double headsY = 0;
+        for (std::size_t at = 0; at + 1 < words.size(); ++at) {
+            const auto name = std::find(months.begin(), months.end(), words[at].text);
+            if (name != months.end() && std::regex_match(words[at + 1].text, std::regex(R"(\d{4})"))) {
+                month = static_cast<int>(name - months.begin()) + 1;
+                year = std::stoi(words[at + 1].text);
+            }
+            if (std::find(weekdays.begin(), weekdays.end(), words[at].text) != weekdays.end() && !columnX.contains(words[at].text)) {
+                columnX[words[at].text] = words[at].x;
+                headsY = words[at].y;
+            }
+        }
+        ASSERT_GT(month, 0);
+        ASSERT_EQ(columnX.size(), 7U);
+        const auto columnOf = [&](double x) {
+            std::string nearest;
+            for (const auto& [weekday, headX] : columnX) {
+                if (nearest.empty() || std::abs(headX - x) < std::abs(columnX[nearest] - x)) nearest = weekday;
+            }
+            return nearest;
+        };
+        std::map<int, std::string> weekdayOfDay;
+        for (const PlacedWord& word : words) {
+            if (word.y <= headsY + 5 || word.y > headsY + 160 || !std::regex_match(word.text, std::regex(R"(\d{1,2})"))) continue;
+            const int day = std::stoi(word.text);
+            EXPECT_FALSE(weekdayOfDay.contains(day)) << day << " twice";
+            weekdayOfDay[day] = columnOf(word.x + 4);
+        }
+        const auto yearMonth = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)};
+        const int length = static_cast<int>(unsigned{(yearMonth / std::chrono::last).day()});
+        ASSERT_EQ(static_cast<int>(weekdayOfDay.size()), length);
+        for (const auto& [day, weekday] : weekdayOfDay) {
+            const std::chrono::weekday gregorian{std::chrono::sys_days{yearMonth / day}};
+            EXPECT_EQ(weekday, weekdays[(gregorian.c_encoding() + 6) % 7]) << day << "." << month << "." << year;
+        }
+        // The questions in their order, the worked example's first; the key's answers.
+        const std::string sheet = pageText(pdf, 1, 1);
+        const std::regex question(
+            R"(Wie viele Tage hat der Monat\?|Welcher Wochentag ist der (\d+)\.\?|Wie viele (\w+)e hat der Monat\?|Der Wievielte ist der (\w+) (\w+)\?)");
+        std::vector<std::string> expected;
+        for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), question); it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            std::vector<int> daysOf;
+            const std::string weekday = m[2].matched ? std::string(m[2]) : std::string(m[4]);
+            for (const auto& [day, column] : weekdayOfDay) {
+                if (column == weekday) daysOf.push_back(day);
+            }
+            if (m[1].matched) {
+                expected.push_back(weekdayOfDay.at(std::stoi(m[1])));
+            } else if (m[2].matched) {
+                expected.push_back(std::to_string(daysOf.size()));
+            } else if (m[3].matched) {
+                const int n = nth.at(m[3]);
+                expected.push_back("der " + std::to_string(n == 5 ? daysOf.back() : daysOf.at(static_cast<std::size_t>(n - 1))) + ".");
+            } else {
+                expected.push_back(std::to_string(length));
+            }
+        }
+        const int count = options.find("--count 6") != std::string::npos ? 6 : 12;
+        ASSERT_EQ(static_cast<int>(expected.size()), count) << sheet;
+        const std::string key = pageText(pdf, 2, 2);
+        std::vector<std::string> answers;
+        const std::regex entry(R"((\d+)\.\s+([^\n]+)\n)");
+        for (auto it = std::sregex_iterator(key.begin(), key.end(), entry); it != std::sregex_iterator(); ++it) {
+            answers.push_back((*it)[2]);
+        }
+        // The worked example's answer stands on the sheet, not in the key.
+        EXPECT_NE(sheet.find(expected.front()), std::string::npos);
+        EXPECT_EQ(answers, std::vector<std::string>(expected.begin() + 1, expected.end())) << key;
+    }
+}
+
 // Every column of a class set's key starts with the heading of the sheet it
 // answers: the one the column before ended with, or the next.
 TEST_F(Worksheets, EveryColumnOfAClassKeyStartsWithItsSheetsHeading) {
@@ -1230,8 +1319,8 @@ TEST_F(Worksheets, InkKeepsClearOfTheEdgesAndTheKeyIsLegible) {
     const double resolution = 40;
     const int clear = static_cast<int>(std::floor(12.0 / 25.4 * resolution));
     for (const Paper paper : {Paper::a4, Paper::letter}) {
-        for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use", "match", "choose"}) {
-            const WorksheetSet set = setOf(kind, 5, ClockType::twelveHour, kind == "dates" ? 48 : 24, 3, std::nullopt, paper);
+        for (const std::string kind : {"read-clock", "draw-hands", "dates", "write-time", "mixed", "measures", "dates-in-use", "match", "choose", "calendar"}) {
+            const WorksheetSet set = setOf(kind, 5, ClockType::twelveHour, largestCount(std::get<WorksheetRequest>(parseWorksheetArguments(std::vector<std::string>{"--worksheet", kind, "--out", "x.pdf"})).kind), 3, std::nullopt, paper);
             const fs::path pdf = write(kind + ".pdf", set);
             const int pages = pagesOf(pdf);
             SCOPED_TRACE(kind + (paper == Paper::a4 ? " a4" : " letter"));
@@ -1276,7 +1365,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
     const std::string missingFolder = (folder / "missing" / "sheet.pdf").string();
     const std::vector<FailureCase> cases = {
         {"--worksheet clocks --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use or measures, not 'clocks'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use, calendar or measures, not 'clocks'", 2},
         {"--worksheet", "quendolin: '--worksheet' needs a value (see --help)", 2},
         {"--worksheet dates", "quendolin: --worksheet needs --out FILE.pdf (or - for standard output)", 2},
         {"--worksheet read-clock --out " + out + " --level 6", "quendolin: --level wants 0-5, not '6'", 2},
@@ -1297,7 +1386,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates-in-use --out " + out + " --count 25", "quendolin: --count wants 1-24 for dates-in-use, not '25'", 2},
         {"--worksheet dates-in-use --out " + out + " --clock 24", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed, match and choose, not dates-in-use", 2},
         {"--worksheet dates_in_use --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use or measures, not 'dates_in_use'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use, calendar or measures, not 'dates_in_use'", 2},
         {"--worksheet mixed --out " + out + " --count 25", "quendolin: --count wants 1-24 for mixed, not '25'", 2},
         {"--worksheet mixed --out " + out + " --class 0", "quendolin: --class wants 1-40 sheets, not '0'", 2},
         {"--worksheet mixed --out " + out + " --class 41", "quendolin: --class wants 1-40 sheets, not '41'", 2},
@@ -1317,7 +1406,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates --out " + out + " --years 1900-10000",
          "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '1900-10000'", 2},
         {"--worksheet dates --out " + out + " --years 1990", "quendolin: --years wants FROM-TO, years 1583-9999 with FROM not after TO, not '1990'", 2},
-        {"--worksheet read-clock --out " + out + " --years 1900-2000", "quendolin: --years is for dates and dates-in-use, not read-clock", 2},
+        {"--worksheet read-clock --out " + out + " --years 1900-2000", "quendolin: --years is for dates, dates-in-use and calendar, not read-clock", 2},
         {"--worksheet read-clock --out " + out + " --times 9:30,24:00",
          "quendolin: --times wants times like 9:30,10:15,17:45 (0:00-23:59), not '24:00' in '9:30,24:00'", 2},
         {"--worksheet mixed --out " + out + " --times 9:5", "quendolin: --times wants times like 9:30,10:15,17:45 (0:00-23:59), not '9:5'", 2},
@@ -1332,7 +1421,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
          "quendolin: --times takes at most 24 times, not 25", 2},
         {"--worksheet dates --out " + out + " --count", "quendolin: '--count' needs a value (see --help)", 2},
         {"--worksheet \"$(printf 'read\\033[2J')\" --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use or measures, not 'read\\x1B[2J'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, match, choose, dates, dates-in-use, calendar or measures, not 'read\\x1B[2J'", 2},
         {"--worksheet dates --out " + missingFolder, "quendolin: cannot write '" + missingFolder + "': No such file or directory", 1},
         {"--worksheet dates --out " + folder.string(), "quendolin: cannot write '" + folder.string() + "': Is a directory", 1},
     };
