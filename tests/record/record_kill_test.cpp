@@ -35,28 +35,19 @@ namespace {
 // and goes on only when the test says so (or has stopped listening): the
 // game is never more than one answer ahead of the test, however a loaded
 // machine shares its time between the two.
-class AcknowledgingStore final : public RecordStore {
+class AcknowledgingStore final : public ForwardingStore {
 public:
-    AcknowledgingStore(RecordFile& file, int pipe, int goOn) : file_(file), pipe_(pipe), goOn_(goOn) {}
+    AcknowledgingStore(RecordFile& file, int pipe, int goOn) : ForwardingStore(file), pipe_(pipe), goOn_(goOn) {}
     void answerJudged(const RecordedAnswer& answer) override {
-        file_.answerJudged(answer);
+        ForwardingStore::answerJudged(answer);
         const char judged = 'a';
         if (::write(pipe_, &judged, 1) != 1) ::_exit(4);
         char go;
         while (::read(goOn_, &go, 1) < 0 && errno == EINTR) {
         }
     }
-    void gameFinished(const FinishedGame& game) override { file_.gameFinished(game); }
-    void keepSetting(std::string_view key, std::string_view value) override { file_.keepSetting(key, value); }
-    std::optional<std::string> setting(std::string_view key) override { return file_.setting(key); }
-    std::vector<PracticeBox> practiceBoxes(std::string_view game) override { return file_.practiceBoxes(game); }
-    void keepPracticeBox(std::string_view game, const PracticeBox& box) override { file_.keepPracticeBox(game, box); }
-    long long answerCount(std::string_view game) override { return file_.answerCount(game); }
-    std::vector<RecordedAnswer> answers() override { return file_.answers(); }
-    std::vector<FinishedGame> games() override { return file_.games(); }
 
 private:
-    RecordFile& file_;
     int pipe_;
     int goOn_;
 };
