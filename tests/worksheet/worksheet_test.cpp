@@ -552,7 +552,8 @@ TEST_F(Worksheets, HourHandFacesAndDigitalDisplaysReadBackAsTheKeySays) {
                                     std::to_string(clock) + " --count 8 --seed 77";
         SCOPED_TRACE(options);
         WorksheetRequest request = std::get<WorksheetRequest>(parseWorksheetArguments(std::vector<std::string>{
-            "--worksheet", "read-clock", "--face", face, "--clock", std::to_string(clock), "--count", "8", "--out", "x.pdf"}));
+            "--worksheet", "read-clock", "--face", face, "--clock", std::to_string(clock), "--out", "x.pdf"}));
+        request.count = 8;
         const WorksheetSet set = makeWorksheets(request, 77);
         const fs::path pdf = make("faces.pdf", options);
         ASSERT_EQ(fileBytes(pdf), fileBytes(write("same.pdf", set)));
