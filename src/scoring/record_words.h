@@ -16,6 +16,7 @@ namespace quendolin {
 inline constexpr std::string_view setTheClockName = "set-the-clock";
 inline constexpr std::string_view quizName = "quiz";
 inline constexpr std::string_view findTheDayName = "find-the-day";
+inline constexpr std::string_view timeInUseName = "time-in-use";
 
 struct RecordWord {
     std::string_view record;
@@ -26,6 +27,7 @@ inline constexpr auto gameWords = std::to_array<RecordWord>({
     {setTheClockName, "Stell die Uhr!", "set the clock"},
     {quizName, "Wie spät ist es?"_cp, "what time is it?"},
     {findTheDayName, "Finde den Tag!", "find the day"},
+    {timeInUseName, "Wann?", "when?"},
 });
 inline constexpr auto modeWords = std::to_array<RecordWord>({
     {"read", "Lesen", "read"},

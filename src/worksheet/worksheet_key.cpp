@@ -58,6 +58,12 @@ KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
                        task.sentences[static_cast<std::size_t>(task.right)]};
         break;
     }
+    case ExerciseKind::measureSentence: {
+        const MeasureSentenceTask& task = std::get<MeasureSentenceTask>(exercise.task);
+        entry.lines = {task.answer + "   (" + task.given + ")"};
+        break;
+    }
+    case ExerciseKind::timeInUse: entry.lines = {std::get<TimeInUseTask>(exercise.task).answer}; break;
     default: {
         const ClockTime& time = clockOf(exercise);
         entry.lines = sentenceLines(time.sentences);
