@@ -93,7 +93,8 @@ constexpr const char* usage =
     "              1583-9999\n"
     "              (default 1900-2100)\n"
     "  --times     a clock sheet's own times in order, such as 9:30,10:15,17:45\n"
-    "              (at most 24; instead of --level and --count)\n"
+    "              (at most 24; instead of --level and --count; not for\n"
+    "              time-in-use)\n"
     "  --face      the faces to read: dial (default), hour-hand (the hour hand\n"
     "              alone, whole and half hours) or digital (seven segments)\n"
     "  --help      show this text\n";
