@@ -5,8 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <tuple>
 
 #include "conversion/mesurio.h"
 #include "conversion/mesurio_screen.h"
@@ -14,6 +12,7 @@
 #include "device/device.h"
 #include "device/legend.h"
 #include "conversion/measure_sentences.h"
+#include "scoring/practice_boxes.h"
 #include "scoring/report_card.h"
 
 namespace quendolin {
@@ -128,80 +127,19 @@ bool chooseSettings(Device& device, MeasuresGameSettings& settings) {
     }
 }
 
-// Practice: a Leitner box per category, as the clock's games keep theirs per kind of time.
-
-struct Memory {
-    std::map<std::string, PracticeBox, std::less<>> boxes;
-    long long answers = 0;
-};
-Memory& memory() {
-    static Memory kept;
-    return kept;
-}
-
-long long practiceClock(Device& device) {
-    return device.record.kept() ? device.record.answerCount(measuresRecordName) : memory().answers;
-}
-
-std::map<std::string, PracticeBox, std::less<>> boxesOf(Device& device) {
-    if (!device.record.kept()) return memory().boxes;
-    std::map<std::string, PracticeBox, std::less<>> boxes;
-    for (PracticeBox& box : device.record.practiceBoxes(measuresRecordName)) boxes[box.timeKind] = box;
-    return boxes;
-}
-
-// A box rests twice as long after each right answer, as in the clock's games.
-constexpr int boxCount = 5;
-int restAfterRight(int box) { return 2 << std::clamp(box - 1, 0, boxCount); }
-constexpr int restAfterWrong = 2;
-
-void moveBox(Device& device, Category category, bool right) {
-    const std::string kind(measureKindName(category));
-    const long long now = practiceClock(device) + 1;
-    auto boxes = boxesOf(device);
-    PracticeBox box = boxes.contains(kind) ? boxes[kind] : PracticeBox{kind, 1, 0};
-    box.box = right ? std::min(box.box + 1, boxCount) : 1;
-    box.dueAfter = now + (right ? restAfterRight(box.box) : restAfterWrong);
-    if (device.record.kept()) {
-        device.record.keepPracticeBox(measuresRecordName, box);
-    } else {
-        memory().boxes[kind] = box;
-        memory().answers = now;
-    }
-}
-
-std::size_t drawIndex(RandomGenerator& random, std::size_t count) {
-    const auto index = static_cast<std::size_t>(std::floor(random.randomUnit() * static_cast<double>(count)));
-    return std::min(index, count - 1);
-}
-
 // The category due in the lowest box (the longest overdue where none is
 // due), then one of its sentences other than the last question's.
 std::size_t chooseSentence(Device& device, std::size_t previous) {
-    const auto boxes = boxesOf(device);
-    const long long now = practiceClock(device);
-    const auto rank = [&](Category category) {
-        const auto found = boxes.find(measureKindName(category));
-        const PracticeBox box = found == boxes.end() ? PracticeBox{{}, 1, 0} : found->second;
-        const bool due = box.dueAfter <= now;
-        return std::tuple(due ? 0 : 1, due ? box.box : 0, due ? 0 : box.dueAfter);
-    };
-    std::vector<Category> best;
-    for (const Category category : sentenceCategories) {
-        if (best.empty() || rank(category) < rank(best.front())) {
-            best = {category};
-        } else if (rank(category) == rank(best.front())) {
-            best.push_back(category);
-        }
-    }
-    const Category category = best[drawIndex(device.random, best.size())];
+    std::vector<std::string_view> kinds;
+    for (const Category category : sentenceCategories) kinds.push_back(measureKindName(category));
+    const Category category = sentenceCategories[choosePracticeKind(device, measuresRecordName, kinds)];
     std::vector<std::size_t> candidates;
     const std::vector<MeasureSentence>& sentences = measureSentences();
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         if (sentences[i].category == category && i != previous) candidates.push_back(i);
     }
     if (candidates.empty()) candidates.push_back(previous);
-    return candidates[drawIndex(device.random, candidates.size())];
+    return candidates[drawnIndex(device.random, candidates.size())];
 }
 
 // Three wrong equivalents from the measure taken a half, three quarters,
@@ -216,7 +154,7 @@ std::vector<std::string> optionsFor(Device& device, const MeasureSentence& s, in
         const std::string option = americanMeasureText(s.category, scaled, s.decimals + 2, euroRate);
         if (std::find(options.begin(), options.end(), option) == options.end()) options.push_back(option);
     }
-    for (std::size_t i = options.size() - 1; i > 0; --i) std::swap(options[i], options[drawIndex(device.random, i + 1)]);
+    for (std::size_t i = options.size() - 1; i > 0; --i) std::swap(options[i], options[drawnIndex(device.random, i + 1)]);
     return options;
 }
 
@@ -349,7 +287,7 @@ QuestionEnd askQuestion(Device& device, const MeasuresGameSettings& settings, co
 
 void recordAnswer(Device& device, const MeasuresGameSettings& settings, const MeasureSentence& s, bool right,
                   const std::string& given, double seconds) {
-    moveBox(device, s.category, right);
+    movePracticeBox(device, measuresRecordName, measureKindName(s.category), right);
     if (!device.record.kept()) return;
     RecordedAnswer answer;
     answer.game = measuresRecordName;
