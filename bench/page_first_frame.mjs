@@ -12,13 +12,9 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import { framesShown, launchBrowser, servePage, until } from "../tests/web/support.mjs";
+import { median } from "./measuring.mjs";
 
 const loads = Number(process.argv[2] ?? 15);
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 const bareDir = mkdtempSync(join(tmpdir(), "quendolin-bare-page-"));
 writeFileSync(join(bareDir, "index.html"), `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head>

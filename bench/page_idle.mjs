@@ -13,32 +13,15 @@
 // (tests/web's packages must be installed: tests/web/run.sh does it).
 import { resolve } from "node:path";
 import { framesShown, launchBrowser, servePage, treeCpuSeconds, until } from "../tests/web/support.mjs";
+import { pause, median, swingingBarePage } from "./measuring.mjs";
 
 const seconds = Number(process.argv[2] ?? 30);
 const rounds = Number(process.argv[3] ?? 1);
-const pause = (s) => new Promise((done) => setTimeout(done, s * 1000));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 // Each screen: the keys that reach it from the menu and how long it takes to
 // settle. "s" twice in the menu turns the sound off and on, and the cuckoo
 // calls: a sound has played on every screen.
-const bare = `<!DOCTYPE html><body style="margin:0;background:#000">
-<canvas width="640" height="350" style="width:640px;height:480px;image-rendering:pixelated"></canvas>
-<script>
-const context = document.querySelector("canvas").getContext("2d", { alpha: false, desynchronized: true });
-const image = context.createImageData(640, 350);
-let step = 0;
-(function swing() {
-  const shade = 64 * (step++ % 4);
-  for (let y = 231; y < 312; ++y) for (let x = 235; x < 366; ++x) image.data.fill(shade, 4 * (y * 640 + x), 4 * (y * 640 + x) + 3);
-  context.putImageData(image, 0, 0, 235, 231, 131, 81);
-  setTimeout(swing, 250);
-})();
-</script>`;
+const bare = swingingBarePage(640, 480);
 
 const screens = {
   blank: null,

@@ -18,29 +18,12 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { framesShown, launchBrowser, servePage, until } from "../tests/web/support.mjs";
+import { pause, median, swingingBarePage } from "./measuring.mjs";
 
 const seconds = Number(process.argv[2] ?? 15);
 const rounds = Number(process.argv[3] ?? 3);
-const pause = (s) => new Promise((done) => setTimeout(done, s * 1000));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
-const bare = `<!DOCTYPE html><body style="margin:0;background:#000">
-<canvas width="640" height="350" style="width:1024px;height:768px;image-rendering:pixelated"></canvas>
-<script>
-const context = document.querySelector("canvas").getContext("2d", { alpha: false, desynchronized: true });
-const image = context.createImageData(640, 350);
-let step = 0;
-(function swing() {
-  const shade = 64 * (step++ % 4);
-  for (let y = 231; y < 312; ++y) for (let x = 235; x < 366; ++x) image.data.fill(shade, 4 * (y * 640 + x), 4 * (y * 640 + x) + 3);
-  context.putImageData(image, 0, 0, 235, 231, 131, 81);
-  setTimeout(swing, 250);
-})();
-</script>`;
+const bare = swingingBarePage(1024, 768);
 
 // Chromium's processes below this one, by their --type, and each thread's
 // nanoseconds on a CPU, by "process type / thread name" (numbers at the
