@@ -71,8 +71,8 @@ var Module = (function () {
     if (running && (event.key === "Alt" || event.key === "F10")) event.preventDefault();
   }, true);
 
-  // The screen's text, a paragraph a row, for a screen reader; it announces
-  // the rows that change.
+  // The screen's text, a paragraph a row, for a screen reader to read at
+  // will; what it announces goes through the live region below.
   var screenText = document.getElementById("screen-text");
   var lines = [];
   function screenLine(row, text) {
@@ -84,9 +84,75 @@ var Module = (function () {
     }
     lines[row].textContent = text;
     lines[row].hidden = text.trim() === "";
+    changedRows.add(row);
+    settleLater();
   }
-  // The menu's captions and Mesurio are in English, the rest in German.
-  var englishScreens = ["mainMenu", "conversionMenu", "conversionTable", "rateDialog"];
+  // The help pages and Mesurio are in English, the rest in German.
+  var englishScreens = ["clockHelp", "pages", "conversionMenu", "conversionTable", "rateDialog"];
+  var cellLang = "de";
+
+  // The keys as the legends draw them, spelled out for a screen reader.
+  var keyWords = [
+    ["\u2190\u2518", "Eingabetaste"], ["\u2192", "Pfeil nach rechts"], ["\u2190", "Pfeil nach links"],
+    ["\u2191", "Pfeil nach oben"], ["\u2193", "Pfeil nach unten"]
+  ];
+  function spellKeys(text) {
+    keyWords.forEach(function (pair) { text = text.split(pair[0]).join(pair[1]); });
+    return text;
+  }
+
+  // What a screen reader hears: the messages the suite publishes for the
+  // screen (its sentence, question, choice or verdict), each in its own
+  // language, put into the live region once the screen's text has settled,
+  // so nothing is said while a screen is wiped and drawn row by row. A
+  // screen that publishes none is heard by the rows of its text that changed.
+  var said = document.getElementById("said");
+  var settleMilliseconds = 400;
+  // Text that never rests (it should not) is announced after this at most.
+  var longestWaitMilliseconds = 3000;
+  var pending = [];
+  var changedRows = new Set();
+  var screenHasMessages = false;
+  var settleTimer = 0;
+  var waitingSince = null;
+  var heard = [];  // each update of the live region, for the page's tests
+  function settleLater() {
+    var now = performance.now();
+    if (waitingSince === null) waitingSince = now;
+    clearTimeout(settleTimer);
+    var wait = Math.min(settleMilliseconds, Math.max(0, waitingSince + longestWaitMilliseconds - now));
+    settleTimer = setTimeout(settled, wait);
+  }
+  function settled() {
+    waitingSince = null;
+    var messages = pending;
+    pending = [];
+    if (messages.length) {
+      screenHasMessages = true;
+    } else if (!screenHasMessages && changedRows.size) {
+      var rows = Array.from(changedRows).sort(function (a, b) { return a - b; });
+      var text = rows.map(function (row) { return lines[row].textContent.trim(); })
+        .filter(function (line) { return line !== ""; }).join(" ");
+      if (text !== "") messages = [{ text: text, lang: cellLang }];
+    }
+    changedRows.clear();
+    if (!running || !messages.length) return;
+    said.replaceChildren.apply(said, messages.map(function (message) {
+      var paragraph = document.createElement("p");
+      paragraph.lang = message.lang;
+      paragraph.textContent = spellKeys(message.text);
+      return paragraph;
+    }));
+    heard.push({ at: performance.now(), messages: messages.map(function (message) {
+      return { text: spellKeys(message.text), lang: message.lang };
+    }) });
+  }
+  function announce(text, lang) {
+    // A message that a later one of the same burst repeats is said once.
+    pending = pending.filter(function (message) { return message.text !== text; });
+    pending.push({ text: text, lang: lang });
+    settleLater();
+  }
 
   // A new build took over from the one this page came from: its files are
   // kept now, and a reload shows them.
@@ -260,13 +326,19 @@ var Module = (function () {
       }
     },
     onScreenLine: screenLine,
+    onAnnounce: announce,
     onScreen: function (name) {
-      screenText.lang = englishScreens.indexOf(name) >= 0 ? "en" : "de";
+      cellLang = englishScreens.indexOf(name) >= 0 ? "en" : "de";
+      screenText.lang = cellLang;
+      screenHasMessages = false;
       if (platform) platform.screenShown(name);
     },
     screenLines: function () {
       return lines.map(function (line) { return line.textContent; });
     },
+    // Every update of the live region so far: when, and its messages.
+    heard: function () { return heard.slice(); },
+    spellKeys: spellKeys,
     onSuiteEnded: function () {
       running = false;
       if (platform) platform.suiteEnded();

@@ -287,6 +287,17 @@ bool isRight(const Round& round, const Answer& answer) {
 
 enum class QuestionEnd { answered, quit };
 
+// What a screen reader hears of the answer chosen so far: the day and month,
+// or the weekday of the chosen column.
+std::string chosenAnswer(const Round& round, const Answer& answer) {
+    if (round.settings.roundKind == RoundKind::findDay)
+        return writtenDayAndMonth(DateLead::der, answer.day, answer.month);
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        if (weekdayColumn(weekday, sheetFirstWeekday()) == answer.column) return weekdayNameOf(weekday);
+    }
+    return {};
+}
+
 // Arrow keys move the highlight, Enter answers, Esc ends the game.
 QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     const RoundKind kind = round.settings.roundKind;
@@ -296,6 +307,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     drawQuestionScreen(device, round, answer, "", false);
     device.screenShown(ScreenKind::findTheDay);
     addQuestionHitAreas(device.keyboard, round.settings);
+    device.announcer.say(shownQuestion(round.question, kind, round.settings.dateGiven, false));
     if (round.settings.dateGiven == DateGiven::heard) device.speaker.speak(said);
     TapTracker tap;
     for (;;) {
@@ -333,17 +345,21 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
         if (moved.day == answer.day && moved.month == answer.month && moved.column == answer.column) continue;
         answer = moved;
         drawQuestionScreen(device, round, answer, "", false);
+        device.announcer.say(chosenAnswer(round, answer));
     }
     right = isRight(round, answer);
     if (right) {
         writeBand(device.display, judgementRow, "Richtig!");
+        device.announcer.say("Richtig!");
         cuckooNotes(device, device.sound.soundOff(), 1);
         return QuestionEnd::answered;
     }
     // The right day comes into view with its sentence; a key goes on.
     device.speaker.beep();
     const Answer shown{dayOf(round.question.date), monthOf(round.question.date), weekdayColumnOf(round.question)};
-    drawQuestionScreen(device, round, shown, wrongFeedback(round.question, kind), true);
+    const std::string feedback = wrongFeedback(round.question, kind);
+    drawQuestionScreen(device, round, shown, feedback, true);
+    device.announcer.say(feedback);
     writeBand(device.display, pressAKeyRow, pressAKey, textColour);
     // Any key goes on, and so does a tap anywhere.
     device.keyboard.clearHitAreas();

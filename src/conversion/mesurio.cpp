@@ -211,6 +211,8 @@ void runTable(Device& device, MesurioState& state) {
         writeRateField(display, state.conversion, state.dmRate);
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
+        // A screen reader hears the highlighted row as f7 says it.
+        device.announcer.say(spokenRow(state.conversion, state.tableOffset + state.tableCursor, state.dmRate));
         addMesurioHitAreas(device.keyboard, true);
         const KeyPress key = readKey(device.keyboard);
         // A tapped row is highlighted.
@@ -247,6 +249,8 @@ bool runCategoryMenu(Device& device, MesurioState& state) {
         writeCategoryNames(display, state.menuChoice);
         writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
         device.screenShown(ScreenKind::conversionMenu);
+        if (state.menuChoice >= 1 && state.menuChoice <= categoryCount)
+            device.announcer.say(categoryNames[static_cast<std::size_t>(state.menuChoice - 1)], Language::english);
         addMesurioHitAreas(device.keyboard, false);
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.

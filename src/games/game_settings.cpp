@@ -4,6 +4,7 @@
 // minutes asked.
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -107,8 +108,23 @@ void drawBoxes(Display& display, PanelQuestion question) {
     }
 }
 
-// Empties every box of the question, then fills the one of `option` (none for 0).
-void markOption(Display& display, PanelQuestion question, int option) {
+// The option's words, as its row of the panel holds them, without blanks at the ends.
+std::string_view optionLabel(std::span<const PanelText> texts, PanelQuestion question, int option) {
+    const int row = boxTop(question, option) / cellHeight + 1;
+    for (const PanelText& text : texts) {
+        if (text.row != row) continue;
+        std::string_view label = text.text;
+        while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+        return label;
+    }
+    return {};
+}
+
+// Empties every box of the question, then fills the one of `option` (none
+// for 0), which a screen reader hears.
+void markOption(Device& device, std::span<const PanelText> texts, PanelQuestion question, int option) {
+    Display& display = device.display;
+    if (option >= 1) device.announcer.say(optionLabel(texts, question, option));
     for (int other = 1; other <= question.options; ++other) {
         const int top = boxTop(question, other);
         display.fillBox(boxLeft, top, boxRight, top + boxHeight, 0);
@@ -228,10 +244,12 @@ bool showedProgress(Device& device, KeyPress key, bool timeGivenKey) {
 }
 
 // f8 switches between drawing at random and coming back to what was hard.
-bool switchedPractice(Display& display, ClockState& clock, KeyPress key) {
+bool switchedPractice(Device& device, ClockState& clock, KeyPress key) {
     if (!key.isExtended(scan::f8)) return false;
     clock.practiseWeaknesses = !clock.practiseWeaknesses;
-    writePractice(display, clock.practiseWeaknesses);
+    writePractice(device.display, clock.practiseWeaknesses);
+    device.announcer.say(clock.practiseWeaknesses ? std::string_view("Üben: Schwächen"_cp)
+                                                  : std::string_view("Üben: Zufall"_cp));
     return true;
 }
 
@@ -318,6 +336,8 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
         if (!key.isExtended(scan::f7)) return false;
         clock.timeGiven = clock.timeGiven == TimeGiven::read ? TimeGiven::heard : TimeGiven::read;
         writeTimeGiven(display, clock.timeGiven);
+        device.announcer.say(clock.timeGiven == TimeGiven::read ? std::string_view("Lesen")
+                                                                : std::string_view("Hören"_cp));
         return true;
     };
     // The level: Enter goes on, ESC leaves at once, any other key marks the next.
@@ -325,28 +345,29 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
         const KeyPress key = device.keyboard.nextKey();
         if (isEnter(key)) break;
         if (isEscape(key)) return;
-        if (switchedTimeGiven(key) || switchedPractice(display, clock, key) || showedProgress(device, key, true)) continue;
+        if (switchedTimeGiven(key) || switchedPractice(device, clock, key) || showedProgress(device, key, true)) continue;
         if (key.isPointer()) {
-            if (const int option = tap.option(key, setClockLevels)) markOption(display, setClockLevels, clock.level = option);
+            if (const int option = tap.option(key, setClockLevels))
+                markOption(device, setClockTexts, setClockLevels, clock.level = option);
             continue;
         }
         clock.level = nextLevel(clock.level);
-        markOption(display, setClockLevels, clock.level);
+        markOption(device, setClockTexts, setClockLevels, clock.level);
     }
     // The clock type: Enter or ESC leaves.
     for (;;) {
         const KeyPress key = device.keyboard.nextKey();
         if (isEnter(key) || isEscape(key)) return;
-        if (switchedTimeGiven(key) || switchedPractice(display, clock, key) || showedProgress(device, key, true)) continue;
+        if (switchedTimeGiven(key) || switchedPractice(device, clock, key) || showedProgress(device, key, true)) continue;
         if (key.isPointer()) {
             if (const int option = tap.option(key, setClockTypes)) {
                 clock.clockType = static_cast<ClockType>(option);
-                markOption(display, setClockTypes, option);
+                markOption(device, setClockTexts, setClockTypes, option);
             }
             continue;
         }
         clock.clockType = nextClockType(clock.clockType);
-        markOption(display, setClockTypes, static_cast<int>(clock.clockType));
+        markOption(device, setClockTexts, setClockTypes, static_cast<int>(clock.clockType));
     }
 }
 
@@ -380,20 +401,21 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
     for (;;) {
         const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
-        if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
+        if (switchedPractice(device, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key) && clock.level != 0) break;
         if (key.isPointer()) {
-            if (const int option = tap.option(key, quizLevels)) markOption(display, quizLevels, clock.level = option);
+            if (const int option = tap.option(key, quizLevels))
+                markOption(device, quizTexts, quizLevels, clock.level = option);
             continue;
         }
         clock.level = nextLevel(clock.level);
-        markOption(display, quizLevels, clock.level);
+        markOption(device, quizTexts, quizLevels, clock.level);
     }
     // The clock type, then the answer mode: Enter counts only once one is marked.
     for (;;) {
         const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
-        if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
+        if (switchedPractice(device, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key)) {
             if (clock.clockType != ClockType::none) break;
             continue;
@@ -401,17 +423,17 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
         if (key.isPointer()) {
             if (const int option = tap.option(key, quizTypes)) {
                 clock.clockType = static_cast<ClockType>(option);
-                markOption(display, quizTypes, option);
+                markOption(device, quizTexts, quizTypes, option);
             }
             continue;
         }
         clock.clockType = nextClockType(clock.clockType);
-        markOption(display, quizTypes, static_cast<int>(clock.clockType));
+        markOption(device, quizTexts, quizTypes, static_cast<int>(clock.clockType));
     }
     for (;;) {
         const KeyPress key = device.keyboard.nextKey();
         if (isEscape(key)) return cancel();
-        if (switchedPractice(display, clock, key) || showedProgress(device, key, false)) continue;
+        if (switchedPractice(device, clock, key) || showedProgress(device, key, false)) continue;
         if (isEnter(key)) {
             if (answerMode != AnswerMode::none) break;
             continue;
@@ -419,12 +441,12 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
         if (key.isPointer()) {
             if (const int option = tap.option(key, quizAnswers)) {
                 answerMode = static_cast<AnswerMode>(option - 1);
-                markOption(display, quizAnswers, option);
+                markOption(device, quizTexts, quizAnswers, option);
             }
             continue;
         }
         answerMode = answerMode == AnswerMode::typing ? AnswerMode::choosing : AnswerMode::typing;
-        markOption(display, quizAnswers, answerOption(answerMode));
+        markOption(device, quizTexts, quizAnswers, answerOption(answerMode));
     }
     leaveQuizPanel(display, clock);
 }

@@ -149,7 +149,8 @@ std::array<std::string, 2> halfOfTheDay(int askedHour, int askedMinute, int setH
 
 // The verdict in the answer box, at once: "Falsch!", then the right time, or
 // which half of the day it lies in where only that was wrong.
-void showWrongVerdict(Display& display, const ClockState& clock, const SetClockGame& game) {
+void showWrongVerdict(Device& device, const ClockState& clock, const SetClockGame& game) {
+    Display& display = device.display;
     display.fillBox(390, 263, 600, 311, 0);
     display.setColor(wrongColour);
     display.writeAt(answerBoxRow - 1, verdictColumn, "Falsch!");
@@ -159,8 +160,11 @@ void showWrongVerdict(Display& display, const ClockState& clock, const SetClockG
         const auto lines = halfOfTheDay(game.askedHour, game.askedMinute, game.setHour);
         display.writeAt(answerBoxRow, verdictColumn, lines[0]);
         display.writeAt(answerBoxRow + 1, verdictColumn, lines[1]);
+        device.announcer.say("Falsch! " + lines[0] + ", " + lines[1]);
     } else {
-        display.writeAt(answerBoxRow, verdictColumn, "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".");
+        const std::string right = "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".";
+        display.writeAt(answerBoxRow, verdictColumn, right);
+        device.announcer.say("Falsch! " + right);
     }
 }
 
@@ -183,12 +187,13 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     if (game.setHour == game.askedHour && game.setMinute == game.askedMinute) {
         ++game.rightCount;
         writeCounts(display, game);
+        device.announcer.say("Richtig!");
         display.copyPage(clock.activePage, clock.sparePage);
         cuckooCall(device, clock, device.sound.soundOff(), 1);
     } else {
         ++game.wrongCount;
         writeCounts(display, game);
-        showWrongVerdict(display, clock, game);
+        showWrongVerdict(device, clock, game);
         game.setHour = game.askedHour;
         game.setMinute = game.askedMinute;
         drawClockHands(device, clock, game.setHour, game.setMinute);

@@ -142,6 +142,7 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
     }
     writeScoreBox(device.display, quiz);
     device.display.copyPage(clock.activePage, clock.sparePage);
+    device.announcer.say(writtenAnswer(quiz.answer));
     if (!quiz.questionHadError) {
         cuckooCall(device, clock, device.sound.soundOff(), 1);
         device.speaker.speak(writtenAnswer(quiz.answer));
@@ -173,6 +174,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     quiz.answer = buildAnswerWords(clock, shownHour, minute);
     prepareAnswerArea(device, clock, quiz);
     writeShownDigits(device.display, shownHour, minute);
+    device.announcer.say(std::string(quizQuestion) + " " + std::to_string(shownHour) + "." + twoDigits(minute));
     writeAnswerFields(device.display, quiz);
     const double askedAt = device.host.monotonicSeconds();
     const int wrongBefore = quiz.tryCount - quiz.goodCount;
@@ -198,7 +200,9 @@ void countJudgement(QuizState& quiz, bool right) {
 }
 
 void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudge::Judgement judgement) {
-    writeQuizLine(device.display, hintLine(judge, judgement), hintColour);
+    const std::string hint = hintLine(judge, judgement);
+    writeQuizLine(device.display, hint, hintColour);
+    device.announcer.say(hint);
     device.speaker.beep();
 }
 

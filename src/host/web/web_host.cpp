@@ -37,6 +37,7 @@ void quendolinStopSpeech();
 void quendolinToggleFullScreen();
 void quendolinScreenShown(const char* name);
 void quendolinScreenLine(int row, const char* utf8);
+void quendolinAnnounce(const char* utf8, const char* lang);
 void quendolinSuiteEnded();
 }
 
@@ -225,6 +226,10 @@ void WebHost::stopSound() { quendolinStopSound(); }
 void WebHost::speak(std::string_view text) { quendolinSpeak(engineSpelling(cp437ToUtf8(text)).c_str()); }
 
 void WebHost::stopSpeech() { quendolinStopSpeech(); }
+
+void WebHost::announce(std::string_view text, Language language) {
+    quendolinAnnounce(cp437ToUtf8(text).c_str(), language == Language::german ? "de" : "en");
+}
 
 void WebHost::screenShown(ScreenKind screen) {
     // The page's names for the screens, in the order of ScreenKind.
