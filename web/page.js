@@ -93,11 +93,12 @@ var Module = (function () {
 
   // The keys as the legends draw them, spelled out for a screen reader.
   var keyWords = [
-    ["\u2190\u2518", "Eingabetaste"], ["\u2192", "Pfeil nach rechts"], ["\u2190", "Pfeil nach links"],
-    ["\u2191", "Pfeil nach oben"], ["\u2193", "Pfeil nach unten"]
+    [/\u21b5 *Enter/g, "Eingabetaste"], [/\u21b5/g, "Eingabetaste"], [/\u2192/g, "Pfeil nach rechts"],
+    [/\u2190/g, "Pfeil nach links"],
+    [/\u2191/g, "Pfeil nach oben"], [/\u2193/g, "Pfeil nach unten"]
   ];
   function spellKeys(text) {
-    keyWords.forEach(function (pair) { text = text.split(pair[0]).join(pair[1]); });
+    keyWords.forEach(function (pair) { text = text.replace(pair[0], pair[1]); });
     return text;
   }
 

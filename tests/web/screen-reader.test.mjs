@@ -116,7 +116,8 @@ test("the keys of the legends are spelled out", withinTime, async (t) => {
     ["\u2192 = weiter", "Pfeil nach rechts = weiter"],
     ["\u2190 \u2192 = Tag", "Pfeil nach links Pfeil nach rechts = Tag"],
     ["\u2191 = h\u00f6her   \u2193 = tiefer", "Pfeil nach oben = h\u00f6her   Pfeil nach unten = tiefer"],
-    ["\u2190\u2518 Enter = Deine Wahl", "Eingabetaste Enter = Deine Wahl"],
+    ["\u21b5 Enter = Deine Wahl", "Eingabetaste = Deine Wahl"],
+    ["\u21b5 = weiter", "Eingabetaste = weiter"],
     ["f7 = Vorlesen", "f7 = Vorlesen"],
   ];
   for (const [shown, said] of cases) assert.equal(await page.evaluate((text) => Module.spellKeys(text), shown), said);

@@ -142,7 +142,7 @@ for (const device of Object.keys(devices)) {
       return (await textAt(page, 7, 2, 10)) === "Frage:  2 ";
     }, "the second question");
     await tap(page, "Esc");
-    await offered(page, ["f1", "Enter"]);
+    await offered(page, ["f1", "f9", "Enter"]);
     await tap(page, "Enter");
     await offered(page, clockKeys);
 
@@ -150,8 +150,8 @@ for (const device of Object.keys(devices)) {
     await tap(page, "f10");
     await offered(page, panelKeys);
     for (const label of ["↓", "Enter", "↓", "Enter", "↓", "Enter"]) await tap(page, label);
-    await offered(page, ["text", "ä", "ö", "ü", "ß", "f10", "Esc"]);
-    await legendOnStrip(page, ["f10", "Esc"]);
+    await offered(page, ["text", "ä", "ö", "ü", "ß", "f7", "f10", "Esc"]);
+    await legendOnStrip(page, ["f7", "f10", "Esc"]);
     assert.equal(await page.evaluate(() => document.activeElement === document.querySelector("#keys input")), true,
                  "the text field has the focus");
     const digits = await until(async () => /^ (\d+)\.00 *$/.exec(await textAt(page, 2, 62, 7)), "the time as digits");
@@ -161,7 +161,7 @@ for (const device of Object.keys(devices)) {
     await until(async () => (await textAt(page, 21, 10, 2)) === " 1", "a right answer in the score box");
     await stays("the quiz");
     await tap(page, "Esc");
-    await offered(page, ["f1", "Enter"]);
+    await offered(page, ["f1", "f9", "Enter"]);
     await tap(page, "Enter");
     await offered(page, clockKeys);
     assert.equal(await page.evaluate(() => document.activeElement === document.body), true, "the field gave up the focus");
@@ -192,7 +192,7 @@ for (const device of Object.keys(devices)) {
     await offered(page, ["f7", "f5", "f6", "Enter", "Esc"]);
     await legendOnStrip(page, ["f7", "f5", "f6", "Enter", "Esc"], { from: 8, to: 16 });
     await tap(page, "Enter");
-    await offered(page, ["←", "→", "↑", "↓", "PgUp", "PgDn", "Enter", "f7", "Esc"]);
+    await offered(page, ["←", "→", "↑", "↓", "Enter", "f7", "Esc"]);
     await legendOnStrip(page, ["←", "→", "↑", "↓", "Enter", "f7", "Esc"]);
     await tap(page, "Esc");
     await offered(page, calendarKeys);
@@ -387,7 +387,7 @@ test("a composing keyboard's rewrites of a word reach the quiz as the word", wit
   await tap(page, "f10");
   await offered(page, panelKeys);
   for (const label of ["↓", "Enter", "↓", "Enter", "↓", "Enter"]) await tap(page, label);
-  await offered(page, ["text", "ä", "ö", "ü", "ß", "f10", "Esc"]);
+  await offered(page, ["text", "ä", "ö", "ü", "ß", "f7", "f10", "Esc"]);
   // What the strip sends the suite, as a text box would take it.
   await page.evaluate(() => {
     window.typed = [];
