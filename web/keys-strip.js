@@ -155,6 +155,7 @@
   }
   function showKeys() {
     var labels = offered = offeredKeys();
+    if (!strip.hidden) fitStrip();
     strip.replaceChildren.apply(strip, labels.map(function (label) {
       return label === typing ? field : button(label);
     }));
@@ -163,22 +164,20 @@
     else field.blur();
   }
 
-  // Rows for the screen with the most keys at this width: keys 56 px and gaps
-  // 6 px wide, the text field three keys wide.
+  // As many rows as the screen's keys take at this width: keys 56 px and
+  // gaps 6 px wide, the text field three keys wide. (Upright, where the
+  // strip's height changes with the screen, the picture stands at the top
+  // of its place and stays put.)
   function fitStrip() {
     var perRow = Math.max(1, Math.floor((strip.clientWidth - 12 + 6) / 62));
-    var rows = 1;
-    Object.keys(screens).forEach(function (name) {
-      var used = 0, count = 1;
-      screens[name].forEach(function (label) {
-        var width = Math.min(label === typing ? 3 : 1, perRow);
-        if (used + width > perRow) {
-          count++;
-          used = 0;
-        }
-        used += width;
-      });
-      rows = Math.max(rows, count);
+    var used = 0, rows = 1;
+    offered.forEach(function (label) {
+      var width = Math.min(label === typing ? 3 : 1, perRow);
+      if (used + width > perRow) {
+        rows++;
+        used = 0;
+      }
+      used += width;
     });
     strip.style.height = rows * 48 + (rows - 1) * 6 + 12 + "px";
   }

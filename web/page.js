@@ -30,7 +30,13 @@ var Module = (function () {
   // smooth scaling where fewer are left.
   var canvas = document.getElementById("screen");
   var box = document.getElementById("screen-box");
-  function fitCanvas() {
+  var header = document.querySelector("header");
+  // In another page's frame (a learning platform's player) the page is
+  // compact: the platform names the activity, so the header keeps only its
+  // buttons; so it does on a phone on its side or at a large zoom, where
+  // there is no height to spare.
+  var framed = window.top !== window;
+  function sizeCanvas() {
     var ratio = window.devicePixelRatio || 1;
     var width = Math.min(box.clientWidth, box.clientHeight * 4 / 3);
     width = Math.max(160, Math.floor(width * ratio / 4) * 4 / ratio);
@@ -38,10 +44,35 @@ var Module = (function () {
     canvas.style.height = width * 3 / 4 + "px";
     canvas.classList.toggle("smooth", width * ratio < canvas.width || width * 3 / 4 * ratio < canvas.height);
   }
+  function overlap(a, b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+  // The compact header's buttons stand in a corner beside the picture where
+  // the black around it has room for them, else in a line above it: they
+  // never cover the picture.
+  function fitCanvas() {
+    var compact = framed || (window.innerWidth > window.innerHeight && window.innerHeight <= 500);
+    document.documentElement.classList.toggle("compact", compact);
+    header.classList.toggle("beside", compact);
+    sizeCanvas();
+    if (compact && overlap(header.getBoundingClientRect(), canvas.getBoundingClientRect())) {
+      header.classList.remove("beside");
+      sizeCanvas();
+    }
+  }
   new ResizeObserver(fitCanvas).observe(box);
   // A zoom changes the device pixels per CSS pixel but not always the box.
   window.addEventListener("resize", fitCanvas);
   fitCanvas();
+
+  // Keys reach the suite from the start, without a click into the picture
+  // (a platform's page keeps the focus otherwise), and again after a click
+  // anywhere in the page but its buttons.
+  canvas.tabIndex = -1;
+  canvas.focus({ preventScroll: true });
+  document.addEventListener("pointerdown", function (event) {
+    if (!event.target.closest("button, input")) canvas.focus({ preventScroll: true });
+  });
 
   var fullScreenButton = document.getElementById("full-screen");
   fullScreenButton.addEventListener("click", function () {
