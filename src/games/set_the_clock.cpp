@@ -238,13 +238,14 @@ void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
     sayAskedTime(device, clock, game);
 }
 
-// The pendulum swings while the learner thinks.
+// The pendulum swings while the learner thinks. The set time is shown
+// before each poll, so that the question's first picture has its own.
 QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& game) {
     game.lastSwing = device.clock.secondsSinceMidnight();
     for (;;) {
-        const KeyPress key = device.keyboard.pollKey();
         game.setHour = setHourInRange(clock.clockType, game.setHour);
         showSetTime(device, clock, game);
+        const KeyPress key = device.keyboard.pollKey();
         if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
         if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
         if (key.isExtended(scan::f7)) sayAskedTime(device, clock, game);

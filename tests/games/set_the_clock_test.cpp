@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Stell die Uhr!": the hour of the hands and leaving the game.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "games/game_parts.h"
 #include "games/games.h"
@@ -143,6 +145,52 @@ TEST(SetTheClock, ARightAnswerCountsBeforeTheCuckooHasCalled) {
     EXPECT_EQ(right.bench.sounds(SoundKind::note, 1175), 0) << "the cuckoo has not called yet";
     EXPECT_EQ(right.bench.text(22, 10, 3), " 1");
     EXPECT_EQ(right.bench.text(22, 21, 3), " 0");
+}
+
+// What each picture handed to the host showed of the question: its number
+// and the set time.
+class PictureWatch : public TestHost {
+public:
+    void frameChanged(const Display& display) override {
+        TestHost::frameChanged(display);
+        const int page = display.shownPage();
+        pictures.push_back({readGraphicsText(display, page, 7, 2, 10), readGraphicsText(display, page, 2, 62, 8)});
+    }
+    struct Picture {
+        std::string question;
+        std::string setTime;
+    };
+    std::vector<Picture> pictures;
+};
+
+// The question's number, its sentence and the hands come into view together:
+// no picture shows a new question beside the set time of the one before.
+TEST(SetTheClock, EveryQuestionsFirstPictureShowsItsHandsAtTheStart) {
+    PictureWatch watch;
+    Device device(watch);
+    device.display.setGraphicsMode();
+    ClockState clock;
+    buildNumberWords(clock);
+    // Level "Stunden" on the 24-hour clock; 0:01 is never asked, so every
+    // answer is wrong and shows the asked time until a key goes on.
+    std::vector<KeyPress> keys = {ch('x'), enterKey, ch('x'), ch('x'), enterKey};
+    for (int question = 1; question <= 4; ++question) keys.insert(keys.end(), {ext(scan::f5), enterKey, ch('x')});
+    double at = 0.0;
+    for (const KeyPress& key : keys) {
+        at += 0.1;
+        watch.pressAt(at, {key.kind == KeyPress::Kind::extended ? HostKey::Kind::extended : HostKey::Kind::character, key.code});
+    }
+    // Esc in the fifth question, and a key for the card.
+    watch.pressCharAt(at + 0.1, chars::escape);
+    watch.pressCharAt(at + 0.5, 'x');
+    runSetTheClockGame(device, clock);
+
+    std::vector<std::string> firstSeen;
+    for (const PictureWatch::Picture& picture : watch.pictures) {
+        const std::string number = "Frage:  " + std::to_string(firstSeen.size() + 1) + " ";
+        if (picture.question == number) firstSeen.push_back(picture.setTime);
+    }
+    EXPECT_EQ(firstSeen, std::vector<std::string>(5, " 0.00   "));
 }
 
 }  // namespace

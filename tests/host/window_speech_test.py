@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xserver import start_with_window, start_xvfb, xdotool  # noqa: E402
+from xserver import END_SECONDS, start_with_window, start_xvfb, until, xdotool  # noqa: E402
 
 BYTES_PER_SECOND = 48000 * 4  # mono 32-bit float
 
@@ -41,6 +41,47 @@ def block_energies(values, block=4800):
     return [sum(v * v for v in values[i:i + block]) / block for i in range(0, max(len(values) - block, 1), block)] or [0.0]
 
 
+class Listener:
+    """Follows the stream as it grows: when it last held a sample above the
+    silence, on the test's own clock (a resting device writes nothing)."""
+
+    def __init__(self, stream):
+        self.stream = stream
+        self.read = 0
+        self.last_sound = time.monotonic()
+
+    def listen(self):
+        size = os.path.getsize(self.stream) if os.path.exists(self.stream) else 0
+        if size > self.read:
+            if any(abs(v) > 0.01 for v in samples(self.stream, self.read, size)):
+                self.last_sound = time.monotonic()
+            self.read = size - size % 4
+
+    def sounded(self):
+        """Waits until something sounds; false after a minute of silence."""
+        since = time.monotonic()
+
+        def heard():
+            self.listen()
+            return self.last_sound > since
+        return until(heard, 60) is not None
+
+    def quiet_for(self, seconds):
+        """Waits until nothing has sounded for `seconds`; false after a minute of sound."""
+        def quiet():
+            self.listen()
+            return time.monotonic() - self.last_sound >= seconds
+        return until(quiet, 60) is not None
+
+
+def first_sound(stream, start):
+    """The first sample above the silence from byte `start` on, in seconds after it, or None."""
+    if not os.path.exists(stream):
+        return None
+    spoken = samples(stream, start)
+    return next((i / 48000.0 for i, v in enumerate(spoken) if abs(v) > 0.01), None)
+
+
 def main():
     binary = sys.argv[1]
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
@@ -55,25 +96,34 @@ def main():
         if window is None:
             fail("no window titled Quendolin appeared")
         window = str(window)
-        time.sleep(5)  # the menu's cuckoo
+        # The menu keeps the key while its cuckoo calls; the clock is built
+        # once the calls are over (a quarter or a full hour's calls with it):
+        # no cuckoo's pause lasts two seconds and a half.
         xdotool(env, "windowfocus", "--sync", window)
         xdotool(env, "key", "Return")
-        time.sleep(4)  # the clock is built (a quarter hour's cuckoo with it)
+        listener = Listener(stream)
+        if not listener.sounded():
+            fail("the menu's cuckoo did not call")
+        if not listener.quiet_for(2.5):
+            fail("the cuckoo did not stop calling")
         # The quietest tenth of a second before the first f7 is the floor.
         floor = min(block_energies(samples(stream, max(os.path.getsize(stream) - BYTES_PER_SECOND, 0))))
         latencies = []
         for _ in range(5):
             before = os.path.getsize(stream)
             xdotool(env, "key", "F7")
-            time.sleep(5)  # said to its end
-            spoken = samples(stream, before)
+            if until(lambda: first_sound(stream, before) is not None, END_SECONDS) is None:
+                fail("nothing in the stream after f7")
+            first = first_sound(stream, before)
+            spoken = samples(stream, before + 4 * int(first * 48000))
             loudest = max(block_energies(spoken[: 48000 * 2]))
             if loudest < 10 * floor + 1e-5:
                 fail("no speech in the stream after f7 (energy %.2g against %.2g before)" % (loudest, floor))
-            first = next((i for i, v in enumerate(spoken) if abs(v) > 0.01), None)
-            latencies.append(first / 48000.0)
+            latencies.append(first)
+            # Said to its end before the next f7.
+            if not listener.quiet_for(1.0):
+                fail("the speech did not end")
         xdotool(env, "key", "Escape")
-        time.sleep(0.5)
         xdotool(env, "key", "Escape")
         try:
             status = suite.wait(timeout=30)

@@ -83,6 +83,7 @@ def check_timing(binary, env):
                            capture_output=True, text=True)
     if built.returncode != 0:
         print("SKIP timing: cannot build the present log (%s)" % built.stderr.strip())
+        shutil.rmtree(scratch, ignore_errors=True)
         return
     log = os.path.join(scratch, "presents.txt")
     suite, window = start_with_window([binary, "--mute"], dict(env, LD_PRELOAD=shim, PRESENT_LOG=log))
@@ -147,6 +148,12 @@ def check_timing(binary, env):
             suite.kill()
             suite.wait()
             fail("timing: the suite did not end when told to")
+        finally:
+            # A failing check keeps the pictures' log for a look.
+            if sys.exc_info()[0] is None:
+                shutil.rmtree(scratch, ignore_errors=True)
+            else:
+                print("timing: the pictures' times are kept in %s" % log)
 
 
 FONT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "font-8x14.bin")

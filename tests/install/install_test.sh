@@ -245,7 +245,9 @@ package)
     check_prefix "$work/root/usr"
     # What a distribution's checker says: no errors (warnings are printed).
     command -v lintian > /dev/null || { echo "FAIL: lintian is missing (tools/setup.sh installs it)"; exit 1; }
-    verdict=$(lintian --tag-display-limit 0 "$deb" 2>&1)
+    # lintian leaves a file of its own in the temporary folder: this test's.
+    mkdir -p "$work/lintian"
+    verdict=$(TMPDIR="$work/lintian" lintian --tag-display-limit 0 "$deb" 2>&1)
     [ -n "$verdict" ] && printf 'lintian: %s\n' "$verdict"
     ! grep -q '^E:' <<<"$verdict" || fail "lintian finds errors in the package"
     ;;

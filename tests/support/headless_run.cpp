@@ -5,8 +5,12 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <mutex>
 #include <sstream>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include <stb_image.h>
 
@@ -15,6 +19,52 @@
 #include "support/screen_text.h"
 
 namespace quendolin::testing {
+
+namespace {
+
+// The folders of the runs made so far: at the end of the test that made them
+// a passing test's go, a failing test's stay and are named. Runs made
+// outside any test go or stay with the whole program.
+class RunFolders : public ::testing::EmptyTestEventListener {
+public:
+    void add(std::filesystem::path folder) {
+        const std::lock_guard lock(mutex_);
+        folders_.push_back(std::move(folder));
+    }
+
+private:
+    void OnTestEnd(const ::testing::TestInfo& test) override { settle(test.result()->Failed()); }
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override { settle(unit.Failed()); }
+
+    void settle(bool failed) {
+        const std::lock_guard lock(mutex_);
+        for (const std::filesystem::path& folder : folders_) {
+            if (failed) {
+                std::cout << "the failing test's run is kept in " << folder.string() << std::endl;
+            } else {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            }
+        }
+        folders_.clear();
+    }
+
+    std::mutex mutex_;
+    std::vector<std::filesystem::path> folders_;
+};
+
+// Listening from before the first test; gtest owns the listener.
+RunFolders& runFolders() {
+    static RunFolders* const folders = [] {
+        auto* listener = new RunFolders;
+        ::testing::UnitTest::GetInstance()->listeners().Append(listener);
+        return listener;
+    }();
+    return *folders;
+}
+[[maybe_unused]] const RunFolders& listening = runFolders();
+
+}  // namespace
 
 CommandRun runCommand(const std::string& commandLine) {
     CommandRun run;
@@ -35,6 +85,7 @@ HeadlessRun runHeadless(const std::string& script, const std::string& start,
                     ("quendolin-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(run.directory);
     std::filesystem::create_directories(run.directory);
+    runFolders().add(run.directory);
     const auto scriptFile = run.directory / "script.txt";
     std::ofstream(scriptFile) << script;
     const std::string commandLine = std::string("'") + QUENDOLIN_BINARY + "' --headless --script '" +

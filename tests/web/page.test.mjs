@@ -9,8 +9,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { framesShown, launchBrowser, pageDir, pagePolicy, readScreen, repository, screenRows, screenText, servePage,
-         textModeText, until, withinTime } from "./support.mjs";
+import { framesShown, launchBrowser, leaveSetTheClock, pageDir, pagePolicy, readScreen, repository, screenRows, screenText,
+         servePage, textModeText, until, withinTime } from "./support.mjs";
 
 const yellow = 0xffff55;
 // A pixel on the selection cross of each box (program 1-3) when it is selected.
@@ -649,6 +649,8 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
   assert.equal(await page.getByRole("button", { name: "Pfeil nach oben", exact: true }).count(), 1);
 });
 
+const screenLines = (page) => page.evaluate(() => Module.screenLines());
+
 const recordFiles = ["/record.js", "/record-worker.js", "/record-columns.js", "/record-schema.sql", "/sqlite3.js", "/sqlite3.wasm"];
 const recordNote = (page) => page.evaluate(() => document.getElementById("record-note")?.textContent ?? null);
 const noRecord = "Ohne Aufzeichnung gibt es keinen Fortschritt.";
@@ -741,7 +743,7 @@ test("a second tab is told the record is in use and runs without it", withinTime
   assert.equal(await recordNote(second), "The learner's record is in use in another tab, so this tab runs without one.");
   await startSetTheClock(second);
   await second.keyboard.press("Enter");
-  await second.keyboard.press("Escape");
+  await leaveSetTheClock(() => screenLines(second), (key) => second.keyboard.press(key));
   await until(() => second.evaluate(() => window.screenInView === "reportCard"), "the second tab's report card");
   // The first tab's record is whole and still its own.
   assert.deepEqual(await storedAnswers(first), []);
@@ -758,7 +760,7 @@ test("a browser without the storage says so in one line and the suite runs", wit
   await openClock(page);
   await startSetTheClock(page);
   await page.keyboard.press("Enter");
-  await page.keyboard.press("Escape");
+  await leaveSetTheClock(() => screenLines(page), (key) => page.keyboard.press(key));
   await until(() => page.evaluate(() => window.screenInView === "reportCard"), "the report card");
   await page.keyboard.press("F9");
   await until(async () => screenText(await readScreen(page), 3, 2, noRecord.length) === noRecord, "the progress screen without a record");
@@ -829,4 +831,85 @@ test("a record of an earlier version is brought up to date in the page, one of a
   assert.equal(await recordNote(newer), "The learner's record in this browser was written by a newer Quendolin " +
                `(record version 99, this one knows ${latest}); the suite runs without a record and leaves it as it is.`);
   assert.deepEqual(await plantRecord(newer), before, "the file as it was");
+});
+
+// The screen's text of every picture the page shows from now on, row by
+// row as the page's screen reader region gets it.
+function watchPictures(page) {
+  return page.evaluate(() => {
+    const rows = Module.screenLines();
+    window.pictures = [];
+    const line = Module.onScreenLine;
+    Module.onScreenLine = (row, text) => {
+      rows[row] = text;
+      window.pictures[window.pictures.length - 1] = [...rows];
+      line?.(row, text);
+    };
+    const shown = Module.onFrame;
+    Module.onFrame = (count) => {
+      window.pictures.push([...rows]);
+      shown?.(count);
+    };
+  });
+}
+
+test("a question comes into view whole while the record is slow to answer", withinTime, async (t) => {
+  // Every answer of the record's worker comes a while late, as on a busy machine.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  t.after(() => context.close());
+  await context.addInitScript(() => {
+    const Plain = window.Worker;
+    const handler = Object.getOwnPropertyDescriptor(Plain.prototype, "onmessage");
+    window.Worker = class extends Plain {
+      constructor(url, options) {
+        super(url, options);
+        this.late = String(url).includes("record-worker");
+      }
+      get onmessage() { return handler.get.call(this); }
+      set onmessage(take) {
+        handler.set.call(this, this.late && take ? (event) => setTimeout(() => take.call(this, event), 150) : take);
+      }
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  await openClock(page);
+  // f9 keeps a setting, so the record is there for the practice's questions.
+  await page.keyboard.press("F9");
+  await until(async () => (await screenLines(page)).some((line) => line.includes("(Alltag)")), "the everyday form named");
+  await watchPictures(page);
+
+  // "Stell die Uhr!" practising what was hard, whole hours on the 24-hour
+  // clock: the panel's keys come in a burst just after a picture, as a busy
+  // browser hands them over, so the panel waits to be shown when the first
+  // question asks the record.
+  await page.evaluate(async () => {
+    const press = (key, code) => window.dispatchEvent(new KeyboardEvent("keydown", { key, code, bubbles: true, cancelable: true }));
+    await new Promise((done) => {
+      const shown = Module.onFrame;
+      Module.onFrame = (count) => {
+        Module.onFrame = shown;
+        shown(count);
+        setTimeout(done, 0);
+      };
+    });
+    press("F8", "F8");
+    await new Promise((done) => setTimeout(done, 4));
+    for (const [key, code] of [["F8", "F8"], ["x", "KeyX"], ["Enter", "Enter"], ["x", "KeyX"], ["x", "KeyX"], ["Enter", "Enter"]]) {
+      press(key, code);
+    }
+  });
+  await until(() => page.evaluate(() => window.screenInView === "setTheClockGame"), "the game");
+  const question = (rows) => /^ Frage: +1$/.test(rows[6]);
+  const asked = (rows) => /Es ist (\p{L}+)$/u.exec(rows[7])?.[1];
+  // The question waits for its answer: its last picture is the question as it stands.
+  const settled = await until(async () => {
+    const pictures = await page.evaluate(() => window.pictures);
+    const last = pictures.at(-1);
+    return last && question(last) && / 0\.00 /.test(last[1]) && asked(last) && last;
+  }, "the first question");
+  const first = (await page.evaluate(() => window.pictures)).find(question);
+  assert.deepEqual([asked(first), first[1].slice(61, 66)], [asked(settled), " 0.00"],
+                   `the first picture of the question:\n${first.join("\n")}`);
 });

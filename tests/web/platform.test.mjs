@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, pageDir, readScreen, repository, servePage, until } from "./support.mjs";
+import { launchBrowser, leaveSetTheClock, pageDir, readScreen, repository, servePage, until } from "./support.mjs";
 
 let server;
 let browser;
@@ -111,35 +111,42 @@ async function openProgram(suite, position, screen) {
   await suite.shown(screen);
 }
 
-// Esc until the game's report card shows: a right answer's cuckoo may still
-// be calling, and keys pressed meanwhile do not count.
+// Esc once the game's one answer is judged, and its report card.
 async function quitGame(suite) {
-  for (let press = 0; press < 5; ++press) {
-    await suite.press("Escape");
-    const shown = await until(() => suite.frame.evaluate(() => window.screenInView === "reportCard"), "the report card", 3000)
-      .catch(() => false);
-    if (shown) return;
-  }
-  throw new Error("no report card after Esc");
+  await leaveSetTheClock(suite.lines, suite.press);
+  await suite.shown("reportCard");
 }
 
 const row = (lines, pattern) => lines.map((line) => pattern.exec(line)).find(Boolean);
 
+// The answers judged so far, from the score box under "Richtig" and "Falsch"
+// (row 22 in "Stell die Uhr!", row 21 in the quiz).
+const judged = (lines, index) => (lines[index] ?? "").trim().split(/ +/).slice(0, 2).map(Number).reduce((a, b) => a + b, 0);
+
 // "Stell die Uhr!" at full hours on the 24-hour clock, read, practising
-// what was hard: every question answered by setting the hour it names.
+// what was hard: every question answered by setting the hour it names, from
+// the hands' start at 0.00.
 async function playSetTheClock(suite) {
   await suite.press("F8");
   await suite.shown("gameSettings");
   await suite.press("F8", "x", "Enter", "x", "x", "Enter");
   await suite.shown("setTheClockGame");
   for (let question = 1; question <= 20; ++question) {
+    let read = [];
     const hour = await until(async () => {
-      const lines = await suite.lines();
-      if (!row(lines, new RegExp(`^ Frage: +${question}$`))) return null;
-      const asked = row(lines, /Es ist (\p{L}+)$/u);
+      read = await suite.lines();
+      if (!row(read, new RegExp(`^ Frage: +${question}$`)) || !row(read, /^ {4}\p{L}+ + 0\.00 /u)) return null;
+      const asked = row(read, /Es ist (\p{L}+)$/u);
       return asked && hourWords.indexOf(asked[1]) >= 0 ? { at: hourWords.indexOf(asked[1]) } : null;
     }, `question ${question}`);
     await suite.press(...Array(hour.at).fill("F4"), "Enter");
+    // A wrong answer waits for a key: said at once, with the screen it was read from.
+    const lines = await until(async () => {
+      const now = await suite.lines();
+      return (judged(now, 21) === question || now.some((line) => line.includes("Falsch!"))) && now;
+    }, `question ${question} judged`);
+    assert.ok(!lines.some((line) => line.includes("Falsch!")),
+              `question ${question}, read as ${hourWords[hour.at]}, judged wrong:\n${lines.join("\n")}\nread from:\n${read.join("\n")}`);
   }
   await suite.shown("reportCard");
 }
@@ -159,7 +166,8 @@ async function playQuiz(suite, wrongFirst) {
     }, `quiz question ${question}`);
     if (question <= wrongFirst) await suite.press("q");
     await suite.press(...keysOf(hourWords[hour.at] + "Uhr" + dialWord(hour.at) + "Uhr"));
-    await until(async () => !row(await suite.lines(), /\*/), `quiz question ${question} answered`);
+    // The next question may follow within a second: the score box counts this one.
+    await until(async () => judged(await suite.lines(), 20) === question, `quiz question ${question} answered`);
   }
   await suite.shown("reportCard");
 }

@@ -121,6 +121,20 @@ export async function until(check, what, timeoutMs = 30000) {
   }
 }
 
+// Ends "Stell die Uhr!" with Esc once its answer has been judged, given the
+// screen's text (`lines`) and a way to press a key. After a wrong answer the
+// game waits for a key under "Drück auf eine Taste, bitte!", and only a key
+// pressed during that wait ends it: Esc goes once the line is up. After a
+// right one the cuckoo calls, and Esc waits for the next question, which it ends.
+export async function leaveSetTheClock(lines, press) {
+  await until(async () => {
+    const shown = await lines();
+    const [right] = (shown[21] ?? "").trim().split(/ +/).map(Number);
+    return right > 0 || shown.some((line) => line.includes("Taste, bitte!"));
+  }, "the answer judged");
+  await press("Escape");
+}
+
 // (A page still loading its scripts has no Module yet.)
 export const framesShown = (page) => page.evaluate(() => globalThis.Module?.quendolinHost?.frames ?? 0);
 

@@ -137,10 +137,14 @@ for (const device of Object.keys(devices)) {
     await until(async () => (await textAt(page, 7, 2, 10)) === "Frage:  1 ", "the first question");
     await tap(page, "f4");
     await tap(page, "Enter");
-    await until(async () => {
-      if ((await textAt(page, 25, 2, 28)) === "Drück auf eine Taste, bitte!".replace("ü", "?")) await tap(page, "Enter");
-      return (await textAt(page, 7, 2, 10)) === "Frage:  2 ";
-    }, "the second question");
+    // Wrong, the game waits for a key, which only ends a wait that has begun:
+    // one tap once the line is up. Right, the next question follows the cuckoo.
+    const next = await until(async () => {
+      if ((await textAt(page, 25, 2, 28)) === "Drück auf eine Taste, bitte!".replace("ü", "?")) return "waiting";
+      return (await textAt(page, 7, 2, 10)) === "Frage:  2 " && "asked";
+    }, "the answer judged");
+    if (next === "waiting") await tap(page, "Enter");
+    await until(async () => (await textAt(page, 7, 2, 10)) === "Frage:  2 ", "the second question");
     await tap(page, "Esc");
     await offered(page, ["f1", "f9", "Enter"]);
     await tap(page, "Enter");
@@ -154,7 +158,13 @@ for (const device of Object.keys(devices)) {
     await legendOnStrip(page, ["f7", "f10", "Esc"]);
     assert.equal(await page.evaluate(() => document.activeElement === document.querySelector("#keys input")), true,
                  "the text field has the focus");
-    const digits = await until(async () => /^ (\d+)\.00 *$/.exec(await textAt(page, 2, 62, 7)), "the time as digits");
+    // The question's digits, read once its answer fields are there (the
+    // clock screen's own digits may stand there until then, at a full hour
+    // in the same form).
+    const digits = await until(async () => {
+      const screen = await readScreen(page);
+      return screenText(screen, 8, 56, 8) === "Es ist *" && /^ (\d+)\.00 *$/.exec(screenText(screen, 2, 62, 7));
+    }, "the time as digits");
     const hour = Number(digits[1]) % 12 === 0 && Number(digits[1]) > 0 ? 12 : Number(digits[1]) % 12;
     await typeOnDevice(page, fullHourAnswer(hour));
     // Every letter right: the score box counts one right answer.

@@ -61,6 +61,8 @@ struct WebHost::Impl {
     bool frameDirty = false;
     // Where the picture may have changed since the last present.
     ChangedArea changed;
+    // The picture as the suite last handed it over, at a wait.
+    FrameStamp handedOver{};
     double lastPresent = -1.0;
     double lastYield = 0.0;
     bool shownOnce = false;
@@ -129,6 +131,12 @@ struct WebHost::Impl {
         lastYield = now();
     }
 
+    // A picture waits to be shown, and the suite has not drawn on it since it
+    // handed it over: between two waits it may be halfway through a screen
+    // (a question's number written, its sentence not yet), and only the
+    // areas handed over are copied to the canvas.
+    bool showable() const { return frameDirty && display->frameStamp() == handedOver; }
+
     // Runs the page, showing what was drawn, until done() or for `seconds`;
     // keys pressed meanwhile wait for the suite.
     bool waitUntil(const std::function<bool()>& done, double seconds) {
@@ -136,10 +144,10 @@ struct WebHost::Impl {
         for (;;) {
             if (done()) return true;
             const double t = now();
-            if (frameDirty && t - lastPresent >= refreshSeconds) present();
+            if (showable() && t - lastPresent >= refreshSeconds) present();
             if (t >= deadline) return false;
             double timeout = deadline - t;
-            if (frameDirty) timeout = std::min(timeout, std::max(0.0, lastPresent + refreshSeconds - t));
+            if (showable()) timeout = std::min(timeout, std::max(0.0, lastPresent + refreshSeconds - t));
             sleep(timeout);
         }
     }
@@ -196,7 +204,7 @@ void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
     for (;;) {
         const bool keyDown = s.deliverPending(sink);
         const double now = Impl::now();
-        if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
+        if (s.showable() && now - s.lastPresent >= refreshSeconds) s.present();
         if (keyDown || now >= deadlineSeconds) {
             // A caller that never waits still lets the page breathe.
             if (now - s.lastYield >= yieldSeconds) {
@@ -206,13 +214,14 @@ void WebHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
             return;
         }
         double timeout = deadlineSeconds - now;
-        if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
+        if (s.showable()) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
         s.sleep(timeout);
     }
 }
 
 void WebHost::frameChanged(const Display& display) {
     impl_->display = &display;
+    impl_->handedOver = display.frameStamp();
     impl_->frameDirty = true;
     impl_->changed.add(display.lastFrameChange());
 }
