@@ -55,7 +55,11 @@ var Module = (function () {
     document.documentElement.classList.toggle("compact", compact);
     header.classList.toggle("beside", compact);
     sizeCanvas();
-    if (compact && overlap(header.getBoundingClientRect(), canvas.getBoundingClientRect())) {
+    var picture = canvas.getBoundingClientRect();
+    var covers = Array.prototype.some.call(header.querySelectorAll("button"), function (button) {
+      return overlap(button.getBoundingClientRect(), picture);
+    });
+    if (compact && covers) {
       header.classList.remove("beside");
       sizeCanvas();
     }
