@@ -151,7 +151,8 @@ var Module = (function () {
   var screenHasMessages = false;
   var settleTimer = 0;
   var waitingSince = null;
-  var heard = [];  // each update of the live region, for the page's tests
+  var heard = [];  // the last updates of the live region, for the page's tests
+  var heardKept = 200;
   function settleLater() {
     var now = performance.now();
     if (waitingSince === null) waitingSince = now;
@@ -182,6 +183,7 @@ var Module = (function () {
     heard.push({ at: performance.now(), messages: messages.map(function (message) {
       return { text: spellKeys(message.text), lang: message.lang };
     }) });
+    if (heard.length > heardKept) heard.shift();
   }
   function announce(text, lang) {
     // A message that a later one of the same burst repeats is said once.
