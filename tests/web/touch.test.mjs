@@ -69,6 +69,8 @@ const rect = (page, selector) => page.locator(selector).boundingBox();
 const menuKeys = ["→", "Enter", "s", "Esc"];
 const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "+", "−", "s", "Enter", "Esc"];
 const panelKeys = ["↓", "f7", "f8", "f9", "Enter", "Esc"];
+// The quiz's panel has no f7: the time is not heard there.
+const quizPanelKeys = ["↓", "f8", "f9", "Enter", "Esc"];
 const calendarKeys = ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "−", "Esc"];
 const mesurioKeys = ["↑", "↓", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"];
 const mesurioLegend = [["f1", "f2", "f7", "f10", "PgUp", "PgDn"], { textMode: true, paper: 0xaa0000 }];
@@ -152,7 +154,7 @@ for (const device of Object.keys(devices)) {
 
     // The quiz, typed: the device keyboard comes up on its own text field.
     await tap(page, "f10");
-    await offered(page, panelKeys);
+    await offered(page, quizPanelKeys);
     for (const label of ["↓", "Enter", "↓", "Enter", "↓", "Enter"]) await tap(page, label);
     await offered(page, ["text", "ä", "ö", "ü", "ß", "f7", "f10", "Esc"]);
     await legendOnStrip(page, ["f7", "f10", "Esc"]);
@@ -178,7 +180,7 @@ for (const device of Object.keys(devices)) {
 
     // The quiz with the word list offers its keys; ESC at once shows no card.
     await tap(page, "f10");
-    await offered(page, panelKeys);
+    await offered(page, quizPanelKeys);
     for (const label of ["↓", "Enter", "↓", "Enter", "↓", "↓", "Enter"]) await tap(page, label);
     await until(async () => (await page.evaluate(() => document.activeElement === document.body)), "no text field");
     await tap(page, "Esc");
@@ -395,7 +397,7 @@ test("a composing keyboard's rewrites of a word reach the quiz as the word", wit
   await tap(page, "Enter");
   await offered(page, clockKeys);
   await tap(page, "f10");
-  await offered(page, panelKeys);
+  await offered(page, quizPanelKeys);
   for (const label of ["↓", "Enter", "↓", "Enter", "↓", "Enter"]) await tap(page, label);
   await offered(page, ["text", "ä", "ö", "ü", "ß", "f7", "f10", "Esc"]);
   // What the strip sends the suite, as a text box would take it.
