@@ -291,6 +291,11 @@ mergeInto(LibraryManager.library, {
     if (Module.onAnnounce) Module.onAnnounce(UTF8ToString(utf8), UTF8ToString(lang));
   },
 
+  // The screen in view is read as its text stands, in this language.
+  quendolinTextLanguage: function (lang) {
+    if (Module.onTextLanguage) Module.onTextLanguage(UTF8ToString(lang));
+  },
+
   quendolinSuiteEnded: function () {
     var canvas = Module.canvas;
     var context = Module.quendolinHost.context;

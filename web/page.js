@@ -122,8 +122,9 @@ var Module = (function () {
     changedRows.add(row);
     settleLater();
   }
-  // The help pages and Mesurio are in English, the rest in German.
-  var englishScreens = ["clockHelp", "pages", "conversionMenu", "conversionTable", "rateDialog"];
+  // The clock's help and Mesurio are in English, the rest in German, unless
+  // the suite says otherwise for the screen in view (the other help pages).
+  var englishScreens = ["clockHelp", "conversionMenu", "conversionTable", "rateDialog"];
   var cellLang = "de";
 
   // The keys as the legends draw them, spelled out for a screen reader.
@@ -365,6 +366,10 @@ var Module = (function () {
     },
     onScreenLine: screenLine,
     onAnnounce: announce,
+    onTextLanguage: function (lang) {
+      cellLang = lang;
+      screenText.lang = lang;
+    },
     onScreen: function (name) {
       cellLang = englishScreens.indexOf(name) >= 0 ? "en" : "de";
       screenText.lang = cellLang;

@@ -101,6 +101,7 @@ void writeUsagePage(Display& display) {
 void showMesurioHelp(Device& device) {
     Display& display = device.display;
     device.screenShown(ScreenKind::pages);
+    device.announcer.textIn(Language::english);
     // Page 1 is not cleared: around the box it keeps what it last held.
     display.setPages(1, 1);
     drawHelpBox(display);

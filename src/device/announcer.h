@@ -14,10 +14,12 @@ namespace quendolin {
 // The language a message is read in.
 enum class Language : std::uint8_t { german, english };
 
-// The host's side: it hears each new message, code page 437 text.
+// The host's side: it hears each new message, code page 437 text, and the
+// language of the screen's own text where that is read as it stands.
 class ScreenReaderChannel {
 public:
     virtual void announce(std::string_view text, Language language) = 0;
+    virtual void textLanguage(Language language) { (void)language; }
 
 protected:
     ~ScreenReaderChannel() = default;
@@ -40,6 +42,11 @@ public:
     }
     // A new screen: its first message is passed on even when it repeats the last.
     void forget() { last_.clear(); }
+    // The screen in view publishes nothing and is read as its text stands,
+    // which is in this language (a help page in English, say).
+    void textIn(Language language) {
+        if (channel_ != nullptr) channel_->textLanguage(language);
+    }
 
 private:
     ScreenReaderChannel* channel_;

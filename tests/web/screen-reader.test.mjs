@@ -110,6 +110,26 @@ test("the live region tells each change once, in its language, and nothing while
   assert.deepEqual(await region(page), [["de", update.messages[0].text]]);
 });
 
+test("the calendar tells its chosen day in German and its help is read in English", withinTime, async (t) => {
+  const page = await openSuite(t);
+  await until(async () => (await heard(page)).length >= 1, "the menu's first message");
+  await page.keyboard.press(" ");
+  await until(async () => (await heard(page)).at(-1).messages[0].text === "Monavero, the calendar", "the calendar marked");
+  await page.keyboard.press("Enter");
+  await until(() => page.evaluate(() => window.screenInView === "calendar"), "the calendar");
+  const day = await until(async () => {
+    const last = (await heard(page)).at(-1).messages[0];
+    return /^Der Wievielte ist heute\? Heute ist/.test(last.text) && last;
+  }, "the chosen day's sentence");
+  assert.equal(day.lang, "de");
+  const count = (await heard(page)).length;
+  await page.keyboard.press("F1");
+  const update = await nextUpdate(page, count, "the calendar's help");
+  assert.equal(update.messages.length, 1);
+  assert.equal(update.messages[0].lang, "en");
+  assert.match(update.messages[0].text, /Monavero is a perpetual calendar/);
+});
+
 test("the keys of the legends are spelled out", withinTime, async (t) => {
   const page = await openSuite(t);
   const cases = [

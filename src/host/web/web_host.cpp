@@ -38,6 +38,7 @@ void quendolinToggleFullScreen();
 void quendolinScreenShown(const char* name);
 void quendolinScreenLine(int row, const char* utf8);
 void quendolinAnnounce(const char* utf8, const char* lang);
+void quendolinTextLanguage(const char* lang);
 void quendolinSuiteEnded();
 }
 
@@ -239,6 +240,8 @@ void WebHost::stopSpeech() { quendolinStopSpeech(); }
 void WebHost::announce(std::string_view text, Language language) {
     quendolinAnnounce(cp437ToUtf8(text).c_str(), language == Language::german ? "de" : "en");
 }
+
+void WebHost::textLanguage(Language language) { quendolinTextLanguage(language == Language::german ? "de" : "en"); }
 
 void WebHost::screenShown(ScreenKind screen) {
     // The page's names for the screens, in the order of ScreenKind.

@@ -34,6 +34,7 @@ public:
     // The page puts each message into its live region once the screen settles.
     ScreenReaderChannel* screenReader() override { return this; }
     void announce(std::string_view text, Language language) override;
+    void textLanguage(Language language) override;
     // Tells the page, which offers the screen's keys on a touch screen.
     void screenShown(ScreenKind screen) override;
     // The learner's record in the browser's storage, looked for on first use
