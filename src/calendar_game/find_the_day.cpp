@@ -133,10 +133,23 @@ void addSettingsHitAreas(Keyboard& keyboard) {
     addLegend(keyboard, settingsLegendRow, settingsColumn, settingsLegend);
 }
 
+// What a screen reader hears of the panel: the choices in force, which the
+// panel shows brighter than the others.
+std::string chosenChoices(const FindTheDaySettings& settings) {
+    const std::array<int, 3> chosen = chosenSettings(settings);
+    std::string said;
+    for (std::size_t i = 0; i < settingLines.size(); ++i) {
+        if (i > 0) said += ", ";
+        said += settingLines[i].choices[static_cast<std::size_t>(chosen[i])];
+    }
+    return said;
+}
+
 // f7, f5 and f6 turn their setting over; Enter starts the game, Esc goes back.
 bool chooseSettings(Device& device, FindTheDaySettings& settings) {
     drawSettingsPanel(device.display, settings);
     device.screenShown(ScreenKind::findTheDaySettings);
+    device.announcer.say(chosenChoices(settings));
     addSettingsHitAreas(device.keyboard);
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
@@ -153,6 +166,7 @@ bool chooseSettings(Device& device, FindTheDaySettings& settings) {
             continue;
         }
         drawSettingsPanel(device.display, settings);
+        device.announcer.say(chosenChoices(settings));
     }
 }
 

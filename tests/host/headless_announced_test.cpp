@@ -84,19 +84,21 @@ TEST(HeadlessAnnounced, TheCalendarItsGameAndMesurio) {
         "wait 3\nkey Space Enter\nwait 8\nkey F4\nwait 1\nkey F8\nwait 2\nkey Enter\nwait 2\nkey Right\nwait 1\n"
         "key Enter\nwait 2\nkey Esc\nwait 2\nkey Esc\nwait 2\nkey Enter\nwait 2\nkey Esc\nwait 2\nkey Space Enter\n"
         "wait 3\nkey Enter\nwait 1\nkey Down\nwait 1\nkey Esc\nwait 1\n");
-    ASSERT_GE(heard.size(), 6u);
+    ASSERT_GE(heard.size(), 7u);
     const Heard expected = {
         {"en", "Tickolino, the cuckoo clock"},
         {"de", "Der Wievielte ist heute? Heute ist Sonntag, der zwanzigste Dezember zweitausendsechsundzwanzig. "
                "Am Sonntag, dem zwanzigsten Dezember zweitausendsechsundzwanzig."},
         {"de", "Der Wievielte ist heute? Heute ist Montag, der einundzwanzigste Dezember zweitausendsechsundzwanzig. "
                "Am Montag, dem einundzwanzigsten Dezember zweitausendsechsundzwanzig."},
-        // "Finde den Tag!": the question, the day moved to, the verdict.
+        // "Finde den Tag!": its panel's choices in force, the question, the
+        // day moved to, the verdict.
+        {"de", "Lesen, Monat gegeben, Tag finden"},
         {"de", "Wir haben heute den siebten Oktober."},
         {"de", "der 2. Oktober"},
         {"de", "Falsch! Am Mittwoch, dem 7. Oktober 2026."},
     };
-    EXPECT_EQ(Heard(heard.begin(), heard.begin() + 6), expected);
+    EXPECT_EQ(Heard(heard.begin(), heard.begin() + 7), expected);
     // Mesurio: its categories in English, a table's rows in German.
     const Heard mesurio = {
         {"en", "Temperature"},
