@@ -40,7 +40,7 @@
     conversionMenu: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"],
     conversionTable: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"],
     rateDialog: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
-    findTheDaySettings: ["f7", "f5", "f6", "Enter", "Esc"],
+    findTheDaySettings: ["f7", "f5", "f6", "f8", "Enter", "Esc"],
     findTheDay: ["\u2190", "\u2192", "\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f7", "Esc"],
     pages: ["Enter", "Esc"]
   };

@@ -293,11 +293,14 @@ window.quendolinPlatform = (function () {
       sendSuspendData();
       if (!interactionsKept) return;
       var n = "cmi.interactions." + interactionCount++ + ".";
-      var asked = String(values.asked_hour).padStart(2, "0") + String(values.asked_minute).padStart(2, "0");
+      // The asked time "1745", or the asked date "19901003" of a game that asks dates.
+      var asked = values.asked_date ? String(values.asked_date).replace(/-/g, "")
+        : String(values.asked_hour).padStart(2, "0") + String(values.asked_minute).padStart(2, "0");
       set(n + "id", game + "-" + asked);
       var time = cmiTime(values.at);
       if (time && children.indexOf("time") >= 0) set(n + "time", time);
-      set(n + "type", values.mode === "choosing" ? "choice" : "fill-in");
+      // A day or weekday picked on the sheet is chosen as the quiz's words are.
+      set(n + "type", values.mode === "choosing" || values.asked_date ? "choice" : "fill-in");
       set(n + "student_response", String(values.answer).slice(0, 255));
       set(n + "result", values.right ? "correct" : "wrong");
       set(n + "latency", timespan(values.seconds));

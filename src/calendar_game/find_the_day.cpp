@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
@@ -15,6 +16,8 @@
 #include "device/legend.h"
 #include "german/date_sentences.h"
 #include "german/number_words.h"
+#include "scoring/practice_boxes.h"
+#include "scoring/progress_screen.h"
 #include "scoring/report_card.h"
 
 namespace quendolin {
@@ -34,6 +37,8 @@ constexpr std::array<QuestionPattern, 5> questionPatterns = {{
     {"Wir haben heute ", DateLead::den, "."},
     {"Der Brief ist ", DateLead::vom, "."},
 }};
+// Each sentence is a kind of its own in the record, and the weekday round one more.
+static_assert(questionPatterns.size() + 1 == dateKindNames.size());
 
 constexpr int firstWeekdayYear = 1950;
 constexpr int lastWeekdayYear = 2050;
@@ -88,19 +93,20 @@ struct SettingLine {
     std::uint8_t scanCode;
     std::array<std::string_view, 2> choices;
 };
-constexpr std::array<SettingLine, 3> settingLines = {{
+constexpr std::array<SettingLine, 4> settingLines = {{
     {10, " f7  ", scan::f7, {"Lesen", "Hören"_cp}},
     {11, " f5  ", scan::f5, {"Monat gegeben", "Monat finden"}},
     {12, " f6  ", scan::f6, {"Tag finden", "Wochentag finden"}},
+    {13, " f8  ", scan::f8, {"Üben: Zufall"_cp, "Üben: Schwächen"_cp}},
 }};
 constexpr int settingsColumn = 21;
 constexpr int settingsLegendRow = 14;
 constexpr std::string_view settingsLegend = " Enter = Start          ESC = zurück"_cp;
 constexpr std::string_view choiceGap = " / ";
 
-std::array<int, 3> chosenSettings(const FindTheDaySettings& settings) {
+std::array<int, 4> chosenSettings(const FindTheDaySettings& settings) {
     return {settings.dateGiven == DateGiven::heard ? 1 : 0, settings.monthGiven == MonthGiven::toFind ? 1 : 0,
-            settings.roundKind == RoundKind::findWeekday ? 1 : 0};
+            settings.roundKind == RoundKind::findWeekday ? 1 : 0, settings.practiseWeaknesses ? 1 : 0};
 }
 
 // Each line shows its two choices, the one in force bright.
@@ -108,7 +114,7 @@ void drawSettingsPanel(Display& display, const FindTheDaySettings& settings) {
     display.fillBox(144, 110, 496, 206, panelColour);
     display.fillBox(150, 115, 490, 201, 0);
     display.writeAt(9, 21, "       Finde den Tag!  Einstellungen");
-    const std::array<int, 3> chosen = chosenSettings(settings);
+    const std::array<int, 4> chosen = chosenSettings(settings);
     for (std::size_t i = 0; i < settingLines.size(); ++i) {
         const SettingLine& line = settingLines[i];
         display.setColor(textColour, 0);
@@ -136,7 +142,7 @@ void addSettingsHitAreas(Keyboard& keyboard) {
 // What a screen reader hears of the panel: the choices in force, which the
 // panel shows brighter than the others.
 std::string chosenChoices(const FindTheDaySettings& settings) {
-    const std::array<int, 3> chosen = chosenSettings(settings);
+    const auto chosen = chosenSettings(settings);
     std::string said;
     for (std::size_t i = 0; i < settingLines.size(); ++i) {
         if (i > 0) said += ", ";
@@ -145,7 +151,7 @@ std::string chosenChoices(const FindTheDaySettings& settings) {
     return said;
 }
 
-// f7, f5 and f6 turn their setting over; Enter starts the game, Esc goes back.
+// f7, f5, f6 and f8 turn their setting over; Enter starts the game, Esc goes back.
 bool chooseSettings(Device& device, FindTheDaySettings& settings) {
     drawSettingsPanel(device.display, settings);
     device.screenShown(ScreenKind::findTheDaySettings);
@@ -162,6 +168,8 @@ bool chooseSettings(Device& device, FindTheDaySettings& settings) {
         } else if (key.isExtended(scan::f6)) {
             settings.roundKind =
                 settings.roundKind == RoundKind::findDay ? RoundKind::findWeekday : RoundKind::findDay;
+        } else if (key.isExtended(scan::f8)) {
+            settings.practiseWeaknesses = !settings.practiseWeaknesses;
         } else {
             continue;
         }
@@ -301,15 +309,75 @@ bool isRight(const Round& round, const Answer& answer) {
 
 enum class QuestionEnd { answered, quit };
 
+std::string_view modeName(DateGiven given) { return given == DateGiven::heard ? "heard" : "read"; }
+
+std::string_view roundName(const FindTheDaySettings& settings) {
+    if (settings.roundKind == RoundKind::findWeekday) return "weekday";
+    return settings.monthGiven == MonthGiven::toFind ? "day-and-month" : "day";
+}
+
+std::string_view practiceName(const FindTheDaySettings& settings) {
+    return settings.practiseWeaknesses ? "weak" : "random";
+}
+
+// "2026-12-03", as the record keeps dates.
+std::string isoDate(int year, int month, int day) {
+    return std::to_string(year) + "-" + twoDigits(month) + "-" + twoDigits(day);
+}
+
+// The weekday whose header the answer chose, in German.
+std::string weekdayInColumn(int column) {
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        if (weekdayColumn(weekday, sheetFirstWeekday()) == column) return weekdayNameOf(weekday);
+    }
+    return {};
+}
+
 // What a screen reader hears of the answer chosen so far: the day and month,
 // or the weekday of the chosen column.
 std::string chosenAnswer(const Round& round, const Answer& answer) {
     if (round.settings.roundKind == RoundKind::findDay)
         return writtenDayAndMonth(DateLead::der, answer.day, answer.month);
-    for (int weekday = 0; weekday < 7; ++weekday) {
-        if (weekdayColumn(weekday, sheetFirstWeekday()) == answer.column) return weekdayNameOf(weekday);
-    }
-    return {};
+    return weekdayInColumn(answer.column);
+}
+
+// The judged answer into the learner's record and, in practice of weak
+// spots, its kind's box.
+void recordAnswer(Device& device, const Round& round, const Answer& answer, bool right, double seconds) {
+    const std::string_view kind = dateKindOf(round.question, round.settings.roundKind);
+    if (round.settings.practiseWeaknesses) movePracticeBox(device, findTheDayName, kind, right);
+    if (!device.record.kept()) return;
+    const std::chrono::year_month_day asked = round.question.date;
+    RecordedAnswer recorded;
+    recorded.game = findTheDayName;
+    recorded.mode = modeName(round.settings.dateGiven);
+    recorded.practice = practiceName(round.settings);
+    recorded.timeKind = kind;
+    recorded.answer = round.settings.roundKind == RoundKind::findWeekday
+                          ? cp437ToUtf8(weekdayInColumn(answer.column))
+                          : isoDate(yearOf(asked), answer.month, answer.day);
+    recorded.right = right;
+    recorded.wrongCount = right ? 0 : 1;
+    recorded.wrongInput = right ? std::string() : recorded.answer;
+    recorded.seconds = seconds;
+    recorded.round = roundName(round.settings);
+    recorded.askedDate = isoDate(yearOf(asked), monthOf(asked), dayOf(asked));
+    device.record.answerJudged(std::move(recorded));
+}
+
+void recordGame(Device& device, const FindTheDayState& state, bool completed) {
+    if (!device.record.kept() || state.rightCount + state.wrongCount == 0) return;
+    FinishedGame game;
+    game.game = findTheDayName;
+    game.mode = modeName(state.settings.dateGiven);
+    game.practice = practiceName(state.settings);
+    game.round = roundName(state.settings);
+    game.rightCount = state.rightCount;
+    game.wrongCount = state.wrongCount;
+    game.percent = answerSharePercent(state.rightCount, state.wrongCount);
+    game.grade = verdictFor(game.percent, state.rightCount + state.wrongCount).grade;
+    game.completed = completed;
+    device.record.gameFinished(std::move(game));
 }
 
 // Arrow keys move the highlight, Enter answers, Esc ends the game.
@@ -323,6 +391,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     addQuestionHitAreas(device.keyboard, round.settings);
     device.announcer.say(shownQuestion(round.question, kind, round.settings.dateGiven, false));
     if (round.settings.dateGiven == DateGiven::heard) device.speaker.speak(said);
+    const double askedAt = device.host.monotonicSeconds();
     TapTracker tap;
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
@@ -362,6 +431,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
         device.announcer.say(chosenAnswer(round, answer));
     }
     right = isRight(round, answer);
+    recordAnswer(device, round, answer, right, device.host.monotonicSeconds() - askedAt);
     if (right) {
         writeBand(device.display, judgementRow, "Richtig!");
         device.announcer.say("Richtig!");
@@ -395,6 +465,19 @@ DayQuestion drawQuestion(RandomGenerator& random, RoundKind kind, int year) {
     return {date, pattern};
 }
 
+DayQuestion drawPracticeQuestion(Device& device, RoundKind kind, int year) {
+    if (kind == RoundKind::findWeekday) return drawQuestion(device.random, kind, year);
+    const std::chrono::year_month_day date = randomDate(device.random, year, year);
+    std::vector<std::string_view> kinds;
+    for (std::size_t pattern = 0; pattern < questionPatterns.size(); ++pattern) kinds.push_back(dateKindNames[pattern].record);
+    return {date, choosePracticeKind(device, findTheDayName, kinds)};
+}
+
+std::string_view dateKindOf(const DayQuestion& question, RoundKind kind) {
+    if (kind == RoundKind::findWeekday) return dateKindNames.back().record;
+    return dateKindNames[question.pattern % questionPatterns.size()].record;
+}
+
 std::string spokenQuestion(const DayQuestion& q, RoundKind kind) {
     if (kind == RoundKind::findWeekday) {
         return "Welcher Wochentag ist " + spokenDayAndMonth(DateLead::der, dayOf(q.date), monthOf(q.date)) + " " +
@@ -425,17 +508,21 @@ void runFindTheDay(Device& device, std::chrono::year_month_day date) {
     state.wrongCount = 0;
     device.random.seedRandom(device.clock.secondsSinceMidnight());
     for (state.questionNumber = 1; state.questionNumber <= questionsPerGame; ++state.questionNumber) {
-        const Round round{state.settings, drawQuestion(device.random, state.settings.roundKind, yearOf(date)),
+        const RoundKind kind = state.settings.roundKind;
+        const Round round{state.settings,
+                          state.settings.practiseWeaknesses ? drawPracticeQuestion(device, kind, yearOf(date))
+                                                            : drawQuestion(device.random, kind, yearOf(date)),
                           state.questionNumber, monthOf(date)};
         bool right = false;
         if (askQuestion(device, round, right) == QuestionEnd::quit) break;
         ++(right ? state.rightCount : state.wrongCount);
     }
+    recordGame(device, state, state.questionNumber > questionsPerGame);
     state.questionNumber = 0;
     device.speaker.stopSpeech();
     // The report card draws on the page in view and keeps a copy on the other.
     int percent = 0;
-    showReportCard(device, CardPages{0, 1}, state.rightCount, state.wrongCount, percent);
+    showReportCard(device, CardPages{0, 1}, state.rightCount, state.wrongCount, percent, ProgressOf::findTheDay);
 }
 
 }  // namespace quendolin

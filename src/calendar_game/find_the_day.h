@@ -24,6 +24,7 @@ struct FindTheDaySettings {
     DateGiven dateGiven = DateGiven::read;
     MonthGiven monthGiven = MonthGiven::given;
     RoundKind roundKind = RoundKind::findDay;
+    bool practiseWeaknesses = false;          // "Üben: Schwächen"
 };
 
 // One question: the asked date and, for a day, the sentence pattern it stands in.
@@ -40,6 +41,11 @@ std::string spokenQuestion(const DayQuestion& question, RoundKind kind);
 // The weekday round on screen: "Welcher Wochentag ist der 3. Oktober 1990?".
 std::string writtenQuestion(const DayQuestion& question, RoundKind kind);
 std::size_t questionPatternCount();
+// With "Üben: Schwächen": the date drawn as drawQuestion draws it, and the
+// sentence the one whose kind the learner's practice boxes say is due.
+DayQuestion drawPracticeQuestion(Device& device, RoundKind kind, int year);
+// The record's name of a question's kind ("meet-am" ... "weekday").
+std::string_view dateKindOf(const DayQuestion& question, RoundKind kind);
 
 // The game's state, in one place: the settings outlive a game, the rest is
 // read back by checks while one runs.

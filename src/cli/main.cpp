@@ -38,7 +38,7 @@ constexpr const char* usage =
     "Usage: quendolin [--mute] [--record FILE | --no-record]\n"
     "       quendolin --headless --script FILE --out DIR [--start \"YYYY-MM-DD HH:MM:SS.hh\"]\n"
     "                 [--speech-wav] [--record FILE]\n"
-    "       quendolin --record FILE --progress-report --out FILE.pdf|FILE.csv\n"
+    "       quendolin --record FILE --progress-report --out FILE.pdf|FILE.csv [--all]\n"
     "       quendolin --worksheet KIND --out FILE.pdf|- [--level 0-5]\n"
     "                 [--clock 12|24] [--form lehrbuch|alltag|sued-ost] [--count N]\n"
     "                 [--class N] [--seed S] [--paper a4|letter]\n"
@@ -60,8 +60,10 @@ constexpr const char* usage =
     "              headless runs keep none unless given one\n"
     "  --no-record keep no record\n"
     "  --progress-report  write the record's progress for a teacher: a PDF page\n"
-    "              (the results as a chart, the weakest kinds of time, each game)\n"
-    "              or a CSV file with one line per answer\n"
+    "              (each game's last results as a chart, the weakest kinds, the\n"
+    "              last games) or a CSV file with one line per answer\n"
+    "  --all       the PDF lists every kind and every game, on as many pages as\n"
+    "              they take (the CSV lists every answer anyway)\n"
     "  --worksheet print a worksheet with its answer key to a PDF file (- for\n"
     "              standard output). KIND is read-clock (faces to write in words),\n"
     "              draw-hands (times in words to draw on empty faces), write-time\n"
@@ -94,6 +96,7 @@ struct Options {
     std::optional<std::string> record;
     bool noRecord = false;
     bool progressReport = false;
+    bool allGames = false;
 };
 
 int fail(const std::string& message, int status) {
@@ -211,12 +214,14 @@ int runProgressReport(const Options& options) {
         RecordFile::openToRead(*options.record, [](const std::string& line) { std::cerr << "quendolin: " << line << "\n"; });
     if (!opening.file) return fail(opening.refusal, 1);
     try {
-        const auto answers = opening.file->answers();
         if (pdf) {
-            auto games = opening.file->games();
-            writeWholeFile(out, progressPdf({progressOf(answers, games), std::move(games)}));
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            ::localtime_r(&now, &local);
+            const CivilTime today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0, 0};
+            writeWholeFile(out, progressPdf(progressReportOf(*opening.file, options.allGames, today)));
         } else {
-            writeWholeFile(out, progressCsv(answers));
+            writeWholeFile(out, progressCsv(opening.file->answers()));
         }
     } catch (const std::runtime_error& failure) {
         return fail(failure.what(), 1);
@@ -282,6 +287,8 @@ int run(int argc, char** argv) {
             options.speechWav = true;
         } else if (arg == "--progress-report") {
             options.progressReport = true;
+        } else if (arg == "--all") {
+            options.allGames = true;
         } else if (arg == "--no-record") {
             options.noRecord = true;
         } else if (arg == "--script" || arg == "--out" || arg == "--start" || arg == "--record") {
@@ -295,6 +302,7 @@ int run(int argc, char** argv) {
         }
     }
     if (options.progressReport) return runProgressReport(options);
+    if (options.allGames) return fail("--all belongs to --progress-report (see --help)", 2);
     if (!options.headless && (options.script || options.out || options.start || options.speechWav)) {
         return fail("--script, --out, --start and --speech-wav belong to --headless (see --help)", 2);
     }

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/game_record.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
-#include <tuple>
 #include <vector>
 
 #include "device/cp437.h"
 #include "device/device.h"
 #include "games/game_parts.h"
+#include "scoring/practice_boxes.h"
 
 namespace quendolin {
 
@@ -17,57 +15,7 @@ namespace {
 
 int clockHours(const ClockState& clock) { return clock.clockType == ClockType::twelveHour ? 12 : 24; }
 
-// The boxes of a game while the suite runs without a record.
-struct PracticeMemory {
-    std::map<std::string, PracticeBox> boxes;
-    long long answers = 0;
-};
-std::map<std::string, PracticeMemory, std::less<>>& practiceMemory() {
-    static std::map<std::string, PracticeMemory, std::less<>> memory;
-    return memory;
-}
-
-// The answers judged so far: the clock the boxes fall due by.
-long long practiceClock(Device& device, std::string_view game) {
-    if (device.record.kept()) return device.record.answerCount(game);
-    return practiceMemory()[std::string(game)].answers;
-}
-
-std::map<std::string, PracticeBox> practiceBoxes(Device& device, std::string_view game) {
-    if (!device.record.kept()) return practiceMemory()[std::string(game)].boxes;
-    std::map<std::string, PracticeBox> boxes;
-    for (PracticeBox& box : device.record.practiceBoxes(game)) boxes[box.timeKind] = box;
-    return boxes;
-}
-
-void keepPracticeBox(Device& device, std::string_view game, const PracticeBox& box) {
-    if (device.record.kept()) {
-        device.record.keepPracticeBox(game, box);
-    } else {
-        practiceMemory()[std::string(game)].boxes[box.timeKind] = box;
-    }
-}
-
-// The box of the asked kind after the judgement; the clock counts this answer.
-void movePracticeBox(Device& device, std::string_view game, TimeKind kind, bool right) {
-    const std::string name(timeKindRecordName(kind));
-    const long long now = practiceClock(device, game) + 1;
-    auto boxes = practiceBoxes(device, game);
-    PracticeBox box = boxes.contains(name) ? boxes[name] : PracticeBox{name, 1, 0};
-    box.box = right ? std::min(box.box + 1, practiceBoxCount) : 1;
-    box.dueAfter = now + (right ? practiceRestAfterRight(box.box) : practiceRestAfterWrong);
-    keepPracticeBox(device, game, box);
-    if (!device.record.kept()) practiceMemory()[std::string(game)].answers = now;
-}
-
-int drawIndex(RandomGenerator& random, std::size_t count) {
-    const int index = static_cast<int>(std::floor(random.randomUnit() * static_cast<double>(count)));
-    return std::min(index, static_cast<int>(count) - 1);
-}
-
 }  // namespace
-
-int practiceRestAfterRight(int box) { return 2 << std::clamp(box - 1, 0, practiceBoxCount); }
 
 QuestionTime choosePracticeTime(Device& device, const ClockState& clock, std::string_view game, bool hoursFromOne) {
     // Every time the level asks, by kind.
@@ -79,29 +27,15 @@ QuestionTime choosePracticeTime(Device& device, const ClockState& clock, std::st
             times[timeKindOf(hour, minute, clock.clockType)].push_back({hour, minute});
         }
     }
-    const auto boxes = practiceBoxes(device, game);
-    const long long now = practiceClock(device, game);
-    // A kind not met yet is due in the first box.
-    const auto boxOf = [&](TimeKind kind) {
-        const auto found = boxes.find(std::string(timeKindRecordName(kind)));
-        return found == boxes.end() ? PracticeBox{{}, 1, 0} : found->second;
-    };
-    const auto rank = [&](TimeKind kind) {
-        const PracticeBox box = boxOf(kind);
-        const bool due = box.dueAfter <= now;
-        return std::tuple(due ? 0 : 1, due ? box.box : 0, due ? 0 : box.dueAfter);
-    };
-    std::vector<TimeKind> best;
+    std::vector<TimeKind> kinds;
+    std::vector<std::string_view> names;
     for (const auto& [kind, kindTimes] : times) {
-        if (best.empty() || rank(kind) < rank(best.front())) {
-            best = {kind};
-        } else if (rank(kind) == rank(best.front())) {
-            best.push_back(kind);
-        }
+        kinds.push_back(kind);
+        names.push_back(timeKindRecordName(kind));
     }
-    const TimeKind kind = best[static_cast<std::size_t>(drawIndex(device.random, best.size()))];
+    const TimeKind kind = kinds[choosePracticeKind(device, game, names)];
     const auto& kindTimes = times[kind];
-    return kindTimes[static_cast<std::size_t>(drawIndex(device.random, kindTimes.size()))];
+    return kindTimes[drawnIndex(device.random, kindTimes.size())];
 }
 
 TimeKind timeKindOf(int hour, int minute, ClockType clockType) {
@@ -122,7 +56,7 @@ std::string_view timeKindRecordName(TimeKind kind) { return timeKindNames[static
 
 void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQuestion& question) {
     const TimeKind kind = timeKindOf(question.askedHour, question.askedMinute, clock.clockType);
-    if (clock.practiseWeaknesses) movePracticeBox(device, question.game, kind, question.right);
+    if (clock.practiseWeaknesses) movePracticeBox(device, question.game, timeKindRecordName(kind), question.right);
     if (!device.record.kept()) return;
     RecordedAnswer answer;
     answer.game = question.game;

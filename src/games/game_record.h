@@ -10,6 +10,7 @@
 #include "clock/clock.h"
 #include "device/record.h"
 #include "games/games.h"
+#include "scoring/practice_boxes.h"
 #include "scoring/progress_screen.h"
 
 namespace quendolin {
@@ -20,14 +21,8 @@ struct Device;
 TimeKind timeKindOf(int hour, int minute, ClockType clockType);
 std::string_view timeKindRecordName(TimeKind kind);
 
-// Practice that comes back to what was hard: a Leitner box per kind of
-// time, in the record (or, without one, for as long as the suite runs).
-// A kind answered wrong is due again two questions on; one answered right
-// moves up a box and rests twice as long as in the box before.
-inline constexpr int practiceBoxCount = 5;
-int practiceRestAfterRight(int box);
-inline constexpr int practiceRestAfterWrong = 2;
-// The next question's time for the level and clock: among the kinds that
+// Practice that comes back to what was hard, a box per kind of time
+// (scoring/practice_boxes.h). The next question's time for the level and clock: among the kinds that
 // the level asks, the one due in the lowest box (the longest overdue where
 // none is due), then a time of that kind; every choice from the generator.
 // The hour as chooseQuestionTime gives it when hoursFromOne (1-24 on the

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <utility>
 
@@ -58,10 +59,47 @@ std::string ignoredLine(const std::filesystem::path& path, const std::string& re
     return "the record " + quotedText(path.string(), 256) + " " + reason + "; the suite runs without a record and leaves the file as it is";
 }
 
+// The whole file is checked (PRAGMA quick_check, whose cost grows with the
+// record) on a schedule: when the last check is a week old or more, and
+// whenever the file does not look as a suite that closed it cleanly leaves
+// it: a WAL beside it (a suite or another program did not end), or a size
+// other than its header gives (cut short or grown outside SQLite). The day
+// of the last check is a setting of the record.
+constexpr long long checkEveryDays = 7;
+constexpr std::string_view checkedOnKey = "record.checked-on";
+
+long long todaySince1970() { return static_cast<long long>(std::time(nullptr)) / 86400; }
+
+std::uint32_t bigEndian(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// Whether the file's size is the one its header gives (where the header's
+// page count is up to date, as SQLite keeps it since 3.7.0).
+bool sizeAsItsHeaderSays(int file) {
+    unsigned char header[100];
+    struct stat status {};
+    if (::pread(file, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) || ::fstat(file, &status) != 0)
+        return false;
+    const unsigned field = (unsigned{header[16]} << 8) | header[17];
+    const long long pageSize = field == 1 ? 65536 : field;
+    if (bigEndian(header + 24) != bigEndian(header + 92)) return false;
+    return static_cast<long long>(bigEndian(header + 28)) * pageSize == static_cast<long long>(status.st_size);
+}
+
+// Whether the record's last check is less than a week old.
+bool checkedLately(sqlite3* db) {
+    Statement select(db, "SELECT value FROM settings WHERE key = ?1");
+    if (!select.ok() || select.bind(1, checkedOnKey).step() != SQLITE_ROW) return false;
+    const long long day = std::atoll(select.text(0).c_str());
+    const long long today = todaySince1970();
+    return day <= today && today - day < checkEveryDays;
+}
+
 // The checks of the file as SQLite reads it (its WAL taken in), made while
 // nothing has been written to it: whose it is, which version, whether it is
-// whole, or whether it was never finished.
-std::string refusalOfOpened(sqlite3* db, int version, bool& unborn) {
+// whole (checked when `wholeToCheck`), or whether it was never finished.
+std::string refusalOfOpened(sqlite3* db, int version, bool& unborn, bool wholeToCheck = true) {
     int rc = SQLITE_OK;
     const auto id = pragmaNumber(db, "PRAGMA application_id", rc);
     if (!id) return unreadableReason(rc);
@@ -76,6 +114,7 @@ std::string refusalOfOpened(sqlite3* db, int version, bool& unborn) {
         return "was written by a newer Quendolin (record version " + std::to_string(*found) + ", this one knows " +
                std::to_string(version) + ")";
     }
+    if (!wholeToCheck) return {};
     Statement check(db, "PRAGMA quick_check");
     rc = check.step();
     if (rc != SQLITE_ROW) return unreadableReason(rc);
@@ -231,7 +270,8 @@ std::optional<RecordOpening> RecordFile::openOnce(const std::filesystem::path& p
         return std::nullopt;
     }
     bool unborn = false;
-    const std::string refusal = refusalOfOpened(db, version, unborn);
+    const bool wholeToCheck = walThere || !sizeAsItsHeaderSays(handle.get()) || !checkedLately(db);
+    const std::string refusal = refusalOfOpened(db, version, unborn, wholeToCheck);
     execute(db, "ROLLBACK");
     if (!refusal.empty() || unborn || sqlite3_db_readonly(db, "main") == 1) {
         close();
@@ -250,6 +290,11 @@ std::optional<RecordOpening> RecordFile::openOnce(const std::filesystem::path& p
     }
     // With WAL, NORMAL keeps every commit through a crash of the suite.
     execute(db, "PRAGMA synchronous = NORMAL");
+    if (wholeToCheck) {
+        Statement checked(db, "INSERT INTO settings (key, value) VALUES (?1, ?2)"
+                              " ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        checked.bind(1, checkedOnKey).bind(2, std::to_string(todaySince1970())).run();
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return RecordOpening{
         std::unique_ptr<RecordFile>(new RecordFile(db, std::move(handle), place, path, notice, version, false)), {}};

@@ -62,6 +62,9 @@ public:
     long long answerCount(std::string_view game) override;
     std::vector<RecordedAnswer> answers() override;
     std::vector<FinishedGame> games() override;
+    std::vector<FinishedGame> lastGames(std::string_view game, int count) override;
+    std::vector<KindTotal> kindTotals(const std::vector<std::string_view>& games) override;
+    std::vector<DaySeconds> daySeconds(const std::vector<std::string_view>& games, long long fromDay) override;
 
     // The version the record has (an older one when only read).
     int version() const { return version_; }

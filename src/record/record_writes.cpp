@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -86,16 +87,19 @@ int insertRow(sqlite3* db, std::string_view table, const Columns& columns, const
     return insert.run();
 }
 
-// Every row of the table; a column newer than a record of `version` reads as
-// what such a record held.
-template <class Row, class Columns>
-std::vector<Row> readRows(sqlite3* db, std::string_view table, const Columns& columns, int version) {
+// The rows of the table, all of them or those `rest` (the SQL after the
+// table's name, its parameters bound by `bind`) chooses; a column newer than
+// a record of `version` reads as what such a record held.
+template <class Row, class Columns, class Bind = void (*)(Statement&)>
+std::vector<Row> readRows(sqlite3* db, std::string_view table, const Columns& columns, int version,
+                          std::string_view rest = "ORDER BY id", Bind bind = [](Statement&) {}) {
     std::string names;
     forEachColumn(columns, [&](const auto& column, std::size_t index) {
         if (index > 0) names += ", ";
         names += column.sinceVersion <= version ? column.name : column.olderValue;
     });
-    Statement select(db, "SELECT " + names + " FROM " + std::string(table) + " ORDER BY id");
+    Statement select(db, "SELECT " + names + " FROM " + std::string(table) + " " + std::string(rest));
+    bind(select);
     std::vector<Row> rows;
     while (select.step() == SQLITE_ROW) {
         Row row;
@@ -106,6 +110,22 @@ std::vector<Row> readRows(sqlite3* db, std::string_view table, const Columns& co
     }
     return rows;
 }
+
+// "game IN (?2, ?3)" for the games from parameter `first` on, or "1" for every game.
+std::string gamesAmong(const std::vector<std::string_view>& games, int first) {
+    if (games.empty()) return "1";
+    std::string list = "game IN (";
+    for (std::size_t i = 0; i < games.size(); ++i) list += (i > 0 ? ", ?" : "?") + std::to_string(first + static_cast<int>(i));
+    return list + ")";
+}
+
+void bindGames(Statement& statement, const std::vector<std::string_view>& games, int first) {
+    for (std::size_t i = 0; i < games.size(); ++i) statement.bind(first + static_cast<int>(i), games[i]);
+}
+
+// The record's sums, kept since the version that keeps them; an older
+// record, only read, has them summed from its answers.
+constexpr int summedSinceVersion = 5;
 
 }  // namespace
 
@@ -313,6 +333,41 @@ std::vector<RecordedAnswer> RecordFile::answers() {
 std::vector<FinishedGame> RecordFile::games() {
     flushPending();
     return readRows<FinishedGame>(db_, "games", recordGamesColumns, version_);
+}
+
+std::vector<FinishedGame> RecordFile::lastGames(std::string_view game, int count) {
+    flushPending();
+    auto last = readRows<FinishedGame>(db_, "games", recordGamesColumns, version_, "WHERE game = ?1 ORDER BY id DESC LIMIT ?2",
+                                       [&](Statement& select) { select.bind(1, game).bind(2, count); });
+    std::reverse(last.begin(), last.end());
+    return last;
+}
+
+std::vector<KindTotal> RecordFile::kindTotals(const std::vector<std::string_view>& games) {
+    flushPending();
+    const std::string from = version_ >= summedSinceVersion ? "SELECT time_kind, sum(asked), sum(right) FROM kind_totals"
+                                                            : "SELECT time_kind, count(*), sum(right) FROM answers";
+    Statement select(db_, from + " WHERE " + gamesAmong(games, 1) + " GROUP BY time_kind ORDER BY time_kind");
+    bindGames(select, games, 1);
+    std::vector<KindTotal> totals;
+    while (select.step() == SQLITE_ROW) totals.push_back({select.text(0), select.integer(1), select.integer(2)});
+    return totals;
+}
+
+std::vector<DaySeconds> RecordFile::daySeconds(const std::vector<std::string_view>& games, long long fromDay) {
+    flushPending();
+    const std::string sql =
+        version_ >= summedSinceVersion
+            ? "SELECT day, sum(seconds) FROM day_seconds WHERE day >= ?1 AND " + gamesAmong(games, 2) +
+                  " GROUP BY day ORDER BY day"
+            : "SELECT unixepoch(substr(at, 1, 10)) / 86400 AS day, total(seconds) FROM answers WHERE " +
+                  gamesAmong(games, 2) + " GROUP BY day HAVING day >= ?1 ORDER BY day";
+    Statement select(db_, sql);
+    select.bind(1, fromDay);
+    bindGames(select, games, 2);
+    std::vector<DaySeconds> days;
+    while (select.step() == SQLITE_ROW) days.push_back({select.integer(0), select.real(1)});
+    return days;
 }
 
 }  // namespace quendolin

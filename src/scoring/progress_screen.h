@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "device/host.h"
 #include "device/record.h"
+#include "scoring/record_words.h"
 #include "scoring/report_card.h"
 
 namespace quendolin {
@@ -57,13 +59,25 @@ static_assert([] {
     return true;
 }(), "each kind's names at its own number");
 
+// The kinds of date "Finde den Tag!" asks: a day in each of its sentences,
+// in the order the game holds them, and the weekday of a date.
+struct DateKindName {
+    std::string_view record;
+    std::string_view german;  // code page 437
+};
+inline constexpr auto dateKindNames = std::to_array<DateKindName>({
+    {"meet-am", "Wir treffen uns am"},
+    {"back-am", "Sie kommt am"},
+    {"today-der", "Heute ist der"},
+    {"today-den", "Wir haben heute den"},
+    {"letter-vom", "Der Brief ist vom"},
+    {"weekday", "Wochentag"},
+});
+
 // A game's result as its report card showed it, from its counts (a record
 // kept before this rule may hold another percentage).
 inline int gamePercent(const FinishedGame& game) { return answerSharePercent(game.rightCount, game.wrongCount); }
 
-// The record's words for a game and its mode.
-inline constexpr std::string_view setTheClockName = "set-the-clock";
-inline constexpr std::string_view quizName = "quiz";
 
 inline constexpr int progressGamesShown = 20;
 
@@ -82,17 +96,33 @@ struct WeekTime {
 struct Progress {
     std::vector<int> setTheClockPercents;  // oldest first, at most progressGamesShown
     std::vector<int> quizPercents;
+    std::vector<int> findTheDayPercents;
     std::vector<WeekTime> weeks;           // oldest first
     std::vector<KindShare> kinds;          // weakest first
 };
-Progress progressOf(const std::vector<RecordedAnswer>& answers, const std::vector<FinishedGame>& games);
+// The figures from the record's sums: the kinds of `only`'s games (or of
+// every game) and their weeks from the week of `today` and the
+// weeksOfPractice - 1 before it.
+inline constexpr int weeksOfPractice = 5;
+Progress progressFrom(RecordStore& store, std::optional<ProgressOf> only, const CivilTime& today);
+// The German name of a kind of time or date (code page 437), or the
+// record's name for one the suite does not know.
+constexpr std::string_view germanKindName(std::string_view record) {
+    for (const TimeKindName& kind : timeKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    for (const DateKindName& kind : dateKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    return record;
+}
 
 // The ISO 8601 week of a date.
 WeekTime isoWeekOf(const CivilTime& time);
 
 // The progress screen over whatever is in view; Esc puts the picture back
 // and the keys of the screen it came from.
-void showProgress(Device& device, ScreenKind returnTo);
+void showProgress(Device& device, ScreenKind returnTo, ProgressOf of = ProgressOf::clockGames);
 
 // Where the screen draws a game's bar: its left column and its top for a
 // percentage, over the baseline of its chart (chart 0 "Stell die Uhr!", 1 the quiz).

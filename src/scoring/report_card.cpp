@@ -112,13 +112,13 @@ void addCardHitAreas(Keyboard& keyboard) {
 
 // Keys from the last question must not close the card; f1 shows the English
 // meanings, f9 the progress screen, any other key closes it.
-void waitForClosingKey(Device& device, Verdict verdict) {
+void waitForClosingKey(Device& device, Verdict verdict, ProgressOf progress) {
     device.keyboard.discardPendingKeys();
     for (KeyPress key = device.keyboard.nextKey(); key.isExtended(scan::f1) || key.isExtended(scan::f9); key = device.keyboard.nextKey()) {
         if (key.isExtended(scan::f1)) {
             showEnglishGrades(device, verdict);
         } else {
-            showProgress(device, ScreenKind::reportCard);
+            showProgress(device, ScreenKind::reportCard, progress);
             addCardHitAreas(device.keyboard);
         }
         device.keyboard.discardPendingKeys();
@@ -171,7 +171,8 @@ void showEnglishGrades(Device& device, Verdict verdict) {
     display.setColor(textColour);
 }
 
-void showReportCard(Device& device, CardPages pages, int cardRight, int cardWrong, int& cardPercent) {
+void showReportCard(Device& device, CardPages pages, int cardRight, int cardWrong, int& cardPercent,
+                    ProgressOf progress) {
     Display& display = device.display;
     display.copyPage(pages.activePage, pages.sparePage);
     if (cardRight == 0 && cardWrong == 0 && cardPercent == 0) return;
@@ -188,7 +189,7 @@ void showReportCard(Device& device, CardPages pages, int cardRight, int cardWron
     drawBird(display);  // over the texts where they meet
     device.screenShown(ScreenKind::reportCard);
     addCardHitAreas(device.keyboard);
-    waitForClosingKey(device, verdict);
+    waitForClosingKey(device, verdict, progress);
 }
 
 }  // namespace quendolin

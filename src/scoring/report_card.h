@@ -47,7 +47,13 @@ struct CardPages {
 // Draws the card and waits for a key other than f1 and f9 (the progress
 // screen); nothing at all when every figure is 0. A percentage of 0 is
 // worked out from the counts and handed back.
-void showReportCard(Device& device, CardPages pages, int cardRight, int cardWrong, int& cardPercent);
+// Whose figures the progress screen shows: the clock's games, or the
+// calendar's.
+enum class ProgressOf { clockGames, findTheDay };
+
+// f9 shows the progress screen of `progress`'s games.
+void showReportCard(Device& device, CardPages pages, int cardRight, int cardWrong, int& cardPercent,
+                    ProgressOf progress = ProgressOf::clockGames);
 void showEnglishGrades(Device& device, Verdict verdict);
 
 }  // namespace quendolin

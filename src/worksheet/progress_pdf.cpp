@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -22,7 +23,7 @@ constexpr double pageWidth = 595.28;
 constexpr double pageHeight = 841.89;
 constexpr double margin = 56.0;
 constexpr const char* fontFamily = "DejaVu Sans";
-constexpr double chartHeight = 110.0;
+constexpr double chartHeight = 80.0;
 constexpr double lineHeight = 15.0;
 
 using pdf::Cairo;
@@ -36,17 +37,22 @@ void text(cairo_t* cr, const std::string& utf8, double x, double y, double size,
     cairo_show_text(cr, utf8.c_str());
 }
 
-std::string gameTitle(const std::string& game) {
-    if (game == setTheClockName) return "Stell die Uhr!";
-    if (game == quizName) return "Tickolino (Quiz)";
-    return game;
+// The German words of the report with their English, one list a line.
+std::string keyLine(std::string line, std::initializer_list<const RecordWord*> words) {
+    for (const RecordWord* word : words) {
+        line += cp437ToUtf8(word->german) + " = " + std::string(word->english) + (word == *(words.end() - 1) ? "" : ", ");
+    }
+    return line;
 }
 
-std::string kindTitle(const std::string& kind) {
-    for (const TimeKindName& name : timeKindNames) {
-        if (name.record == kind) return cp437ToUtf8(name.german);
-    }
-    return kind;
+// A game's line: "Stell die Uhr! (Hören, Stufe 4, 24 Std.)", "Finde den Tag! (Lesen, Wochentag, Schwächen)".
+std::string gameLine(const FinishedGame& game) {
+    std::string line = germanUtf8(gameWords, game.game) + " (" + germanUtf8(modeWords, game.mode);
+    if (game.level) line += ", Stufe " + std::to_string(*game.level);
+    if (game.clockHours) line += ", " + std::to_string(*game.clockHours) + " Std.";
+    if (!game.round.empty()) line += ", " + germanUtf8(roundWords, game.round);
+    if (game.practice != "random") line += ", " + germanUtf8(practiceWords, game.practice);
+    return line + ")";
 }
 
 // The bars of one game's last results over a 0-100 % axis; returns the y below it.
@@ -95,15 +101,37 @@ std::string progressPdf(const ProgressReport& report) {
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         Pages pages{cr.get()};
         text(cr.get(), "Fortschritt", margin, pages.y + 10, 20, true);
-        pages.y += 44;
-        pages.y = drawChart(cr.get(), "Stell die Uhr! – die letzten Spiele", report.progress.setTheClockPercents, pages.y);
-        pages.y = drawChart(cr.get(), "Tickolino (Quiz) – die letzten Spiele", report.progress.quizPercents, pages.y);
+        pages.y += 30;
+        // What the German words of the report say, in English.
+        text(cr.get(),
+             keyLine("Key: ", {&modeWords[0], &modeWords[1], &modeWords[2], &modeWords[3], &practiceWords[0],
+                               &practiceWords[1]}),
+             margin, pages.y, 7);
+        pages.y += 10;
+        text(cr.get(),
+             keyLine("Stufe = level, Std. = clock hours, richtig = right, falsch = wrong, ",
+                     {&roundWords[0], &roundWords[1], &roundWords[2]}),
+             margin, pages.y, 7);
+        pages.y += 24;
+        const std::array<std::pair<std::string_view, const std::vector<int>*>, 3> charts = {{
+            {setTheClockName, &report.progress.setTheClockPercents},
+            {quizName, &report.progress.quizPercents},
+            {findTheDayName, &report.progress.findTheDayPercents},
+        }};
+        for (const auto& [game, percents] : charts) {
+            pages.need(chartHeight + 40);
+            pages.y = drawChart(cr.get(), germanUtf8(gameWords, game) + " – die letzten Spiele", *percents, pages.y);
+        }
 
+        // The summary page has the weakest kinds and the last games; the
+        // whole report every kind and every game.
         text(cr.get(), "Von schwach bis stark", margin, pages.y, 12, true);
         pages.y += 18;
+        std::size_t kindsShown = 0;
         for (const KindShare& kind : report.progress.kinds) {
+            if (!report.allGames && kindsShown++ == reportKindsShown) break;
             pages.need(lineHeight);
-            text(cr.get(), kindTitle(kind.kind), margin, pages.y, 10);
+            text(cr.get(), cp437ToUtf8(germanKindName(kind.kind)), margin, pages.y, 10);
             text(cr.get(), std::to_string(kind.percent()) + " % richtig (" + std::to_string(kind.right) + " von " +
                                std::to_string(kind.asked) + ")",
                  margin + 180, pages.y, 10);
@@ -111,7 +139,7 @@ std::string progressPdf(const ProgressReport& report) {
         }
         pages.y += 14;
         pages.need(2 * lineHeight);
-        text(cr.get(), "Jedes Spiel", margin, pages.y, 12, true);
+        text(cr.get(), report.allGames ? "Jedes Spiel" : "Die letzten Spiele", margin, pages.y, 12, true);
         pages.y += 18;
         for (const FinishedGame& game : report.games) {
             pages.need(lineHeight);
@@ -119,12 +147,10 @@ std::string progressPdf(const ProgressReport& report) {
             std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", game.at.year, game.at.month, game.at.day,
                           game.at.hour, game.at.minute);
             text(cr.get(), when, margin, pages.y, 9);
-            text(cr.get(), gameTitle(game.game) + " (" + game.mode + ", Stufe " + std::to_string(game.level) + ", " +
-                               std::to_string(game.clockHours) + " Std.)",
-                 margin + 95, pages.y, 9);
+            text(cr.get(), gameLine(game), margin + 95, pages.y, 9);
             text(cr.get(), std::to_string(game.rightCount) + " richtig, " + std::to_string(game.wrongCount) +
                                " falsch: " + std::to_string(gamePercent(game)) + " %",
-                 margin + 330, pages.y, 9);
+                 margin + 345, pages.y, 9);
             pages.y += lineHeight;
         }
         if (report.games.empty()) text(cr.get(), "noch kein Spiel", margin, pages.y, 9);

@@ -23,7 +23,7 @@ endif()
 file(READ ${WORK_DIR}/added.inc cxx)
 file(READ ${WORK_DIR}/added.js js)
 string(FIND "${cxx}" "recordColumn<ColumnType::integer>(\"hints\", &FinishedGame::hints, 9, false, \"0\")," in_cxx)
-string(FIND "${js}" "\"letter_percent\", \"hints\"]" in_js)
+string(FIND "${js}" "\"round\", \"hints\"]" in_js)
 if(in_cxx EQUAL -1 OR in_js EQUAL -1)
   message(FATAL_ERROR "the new column is missing from a list:\n${cxx}\n${js}")
 endif()
@@ -42,4 +42,27 @@ string(REPLACE "    asked_hour INTEGER NOT NULL,\n" "    asked_hour INTEGER NOT 
 expect_refusal(unread "${unread}" "in the table answers is not read as a column")
 string(REPLACE "    asked_hour INTEGER NOT NULL,\n" "    asked_hour INTEGER NOT NULL,\n    picture BLOB,\n" typeless "${schema}")
 expect_refusal(typeless "${typeless}" "answers.picture has the type BLOB")
+
+# A table made again keeps each column with the version that added it, may
+# let one be NULL and add more at its end; one that drops, renames or
+# reorders a column, or is never renamed into its place, is refused.
+set(remade_games "CREATE TABLE games_new (\n    id INTEGER PRIMARY KEY,\n    at TEXT NOT NULL,\n    game TEXT NOT NULL,\n    mode TEXT NOT NULL,\n    level INTEGER,\n    clock_hours INTEGER,\n    sprechweise TEXT,\n    right_count INTEGER NOT NULL,\n    wrong_count INTEGER NOT NULL,\n    percent INTEGER,\n    grade INTEGER NOT NULL,\n    completed INTEGER NOT NULL,\n    practice TEXT NOT NULL DEFAULT 'random',\n    letter_percent INTEGER,\n    round TEXT,\n    hints INTEGER\n);\n")
+list_columns(remade "${schema}\n-- version 9\n${remade_games}ALTER TABLE games_new RENAME TO games;\n" remade)
+if(NOT remade EQUAL 0)
+  message(FATAL_ERROR "a table made again was refused: ${remade_errors}")
+endif()
+file(READ ${WORK_DIR}/remade.inc cxx)
+string(FIND "${cxx}" "recordColumn<ColumnType::integer>(\"percent\", &FinishedGame::percent, 1, true, \"NULL\")," kept)
+string(FIND "${cxx}" "recordColumn<ColumnType::integer>(\"hints\", &FinishedGame::hints, 9, true, \"NULL\")," added_at_end)
+if(kept EQUAL -1 OR added_at_end EQUAL -1)
+  message(FATAL_ERROR "the table made again lost a column's version or its new column:\n${cxx}")
+endif()
+string(REPLACE "    percent INTEGER,\n" "" without_percent "${remade_games}")
+expect_refusal(remade_dropped "${schema}\n-- version 9\n${without_percent}ALTER TABLE games_new RENAME TO games;\n"
+               "has fewer columns than the old|has grade .integer. where the old has percent")
+string(REPLACE "    percent INTEGER,\n" "    share INTEGER,\n" renamed "${remade_games}")
+expect_refusal(remade_renamed "${schema}\n-- version 9\n${renamed}ALTER TABLE games_new RENAME TO games;\n"
+               "has share .integer. where the old has percent")
+expect_refusal(never_renamed "${schema}\n-- version 9\n${remade_games}"
+               "makes games again but never renames games_new to games")
 message(STATUS "the record's columns follow the schema")

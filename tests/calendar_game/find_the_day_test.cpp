@@ -4,6 +4,7 @@
 // was asked (written on the sheet, or said in speech.tsv); the draws repeat,
 // so a second run answers from that record and must end at 100 %.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "calendar_game/find_the_day.h"
 #include "device/cp437.h"
 #include "support/headless_run.h"
+#include "support/record_folder.h"
 
 namespace quendolin::testing {
 namespace {
@@ -324,9 +326,10 @@ TEST(FindTheDay, TappedDaysAndLegendEntriesAnswerAsTheKeysDo) {
 // weekday round a tap on a header cell answers, and after a wrong answer a
 // tap anywhere goes on.
 TEST(FindTheDay, TheWeekdayRoundIsAnsweredByTappedHeaderCells) {
-    // Row 12 is f6's line (y 154-167), row 13 is empty, "Enter = Start" is
-    // columns 22-34 of row 14 (y 182-195).
-    const std::string tappedWeekdays = tapAt(300, 160) + tapAt(300, 175) + tapAt(150, 160);
+    // Row 12 is f6's line (y 154-167) in columns 22-55, the panel's inside
+    // right of it is no entry, "Enter = Start" is columns 22-34 of row 14
+    // (y 182-195).
+    const std::string tappedWeekdays = tapAt(300, 160) + tapAt(470, 160) + tapAt(150, 160);
     std::string firstScript = toSettings + tappedWeekdays + tapAt(180, 188) + "wait 1\n";
     for (int q = 1; q <= questions; ++q) {
         firstScript += "shot q" + std::to_string(q) + "\nkey Enter\nwait 1.5\n" + tapAt(639, 349) + "wait 1.5\n";
@@ -350,6 +353,185 @@ TEST(FindTheDay, ThePanelsEscEntryGoesBack) {
     const HeadlessRun run = runHeadless(toSettings + tapAt(400, 188) + "wait 0.5\nshot back\n", start);
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(panelLine(loadShot(run.directory / "back.png"), 24), "Sonntag, der 20. Dezember 2026");
+}
+
+// The record's rows as texts (NULL as "NULL"), read with SQLite itself.
+std::vector<std::vector<std::string>> recordRows(const std::filesystem::path& record, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::vector<std::string>> rows;
+    if (sqlite3_open_v2(record.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << record;
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            const auto* text = sqlite3_column_text(statement, c);
+            row.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The record's name of each sentence's kind, by the words it starts with.
+std::string sentenceKind(const std::string& sentence) {
+    static const std::array<std::pair<std::string, std::string>, 5> kinds = {{{"Wir treffen uns am ", "meet-am"},
+                                                                              {"Sie kommt am ", "back-am"},
+                                                                              {"Heute ist der ", "today-der"},
+                                                                              {"Wir haben heute den ", "today-den"},
+                                                                              {"Der Brief ist vom ", "letter-vom"}}};
+    for (const auto& [start, kind] : kinds) {
+        if (sentence.rfind(start, 0) == 0) return kind;
+    }
+    ADD_FAILURE() << "no kind for \"" << sentence << "\"";
+    return {};
+}
+
+std::string isoDate(const Asked& asked) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", asked.year, asked.month, asked.day);
+    return text;
+}
+
+// A whole game with --record, every question answered where the highlight
+// starts (the 1st, or the week's first column, Montag): each answer with
+// its kind, round and asked date and none of the clock's columns, then the
+// game; and f9 on its card shows its own figures.
+TEST(FindTheDay, AWholeGameIsKeptInTheRecordAndItsCardsProgressShowsIt) {
+    struct Case {
+        std::string settingKeys;
+        std::string mode;
+        std::string round;
+    };
+    for (const Case& c : {Case{"", "read", "day"}, Case{"key F7 F5\n", "heard", "day-and-month"},
+                          Case{"key F6\n", "read", "weekday"}}) {
+        SCOPED_TRACE(c.round);
+        RecordFolder folder;
+        const auto record = folder.path / "record.sqlite3";
+        // F9 goes on after a wrong answer as any key does, and opens the
+        // progress screen from the card, where it does nothing more.
+        std::string script = toSettings + c.settingKeys + "key Enter\nwait 1\n";
+        for (int q = 1; q <= questions; ++q) script += "shot q" + std::to_string(q) + "\nkey Enter\nwait 1.5\nkey F9\nwait 1.5\n";
+        const HeadlessRun run =
+            runHeadless(script + "key F9\nwait 0.5\nshot progress\n", start, "--record '" + record.string() + "'");
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::vector<SpeechRow> speech = readSpeech(run.directory);
+        const auto answers = recordRows(
+            record, "SELECT game, mode, level, clock_hours, asked_hour, asked_minute, time_kind, answer, right,"
+                    " wrong_count, practice, round, asked_date, seconds > 0 FROM answers ORDER BY id");
+        ASSERT_EQ(answers.size(), static_cast<std::size_t>(questions));
+        int rights = 0;
+        for (int q = 1; q <= questions; ++q) {
+            SCOPED_TRACE("question " + std::to_string(q));
+            const auto& row = answers[static_cast<std::size_t>(q - 1)];
+            EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 6),
+                      (std::vector<std::string>{"find-the-day", c.mode, "NULL", "NULL", "NULL", "NULL"}));
+            EXPECT_EQ(row[10], "random");
+            EXPECT_EQ(row[11], c.round);
+            EXPECT_EQ(row[13], "1") << "the time to the answer";
+            Asked asked;
+            std::string kind;
+            std::string chosen;
+            if (c.round == "weekday") {
+                asked = dateInDigits(panelLine(numberedShot(run, "q", q), 23));
+                kind = "weekday";
+                chosen = "Montag";
+            } else {
+                const std::string sentence =
+                    c.mode == "heard" ? speech.at(static_cast<std::size_t>(q - 1)).text
+                                      : panelLine(numberedShot(run, "q", q), 23);
+                asked = dayInWords(sentence);
+                asked.year = 2026;
+                kind = sentenceKind(sentence);
+                // The sheet of the game's start, December, when the month is to be found.
+                chosen = c.round == "day" ? isoDate({1, asked.month, 2026}) : "2026-12-01";
+            }
+            const bool right = c.round == "weekday" ? columnOf(asked) == 1
+                                                    : chosen == isoDate({1, asked.month, 2026}) && asked.day == 1;
+            rights += right ? 1 : 0;
+            EXPECT_EQ(row[6], kind);
+            EXPECT_EQ(row[7], chosen);
+            EXPECT_EQ(row[8], right ? "1" : "0");
+            EXPECT_EQ(row[9], right ? "0" : "1");
+            EXPECT_EQ(row[12], isoDate(asked));
+        }
+        const auto games = recordRows(record, "SELECT game, mode, level, clock_hours, right_count, wrong_count, percent,"
+                                              " completed, practice, round FROM games");
+        const int percent = (200 * rights + questions) / (2 * questions);
+        EXPECT_EQ(games, (std::vector<std::vector<std::string>>{
+                             {"find-the-day", c.mode, "NULL", "NULL", std::to_string(rights),
+                              std::to_string(questions - rights), std::to_string(percent), "1", "random", c.round}}));
+        // The card's f9: the game's chart and its own kinds, not the clock's games.
+        const Shot progress = loadShot(run.directory / "progress.png");
+        EXPECT_EQ(shotText(progress, 3, 2, 14), "Finde den Tag!");
+        EXPECT_EQ(trimmed(shotText(progress, 3, 20, 14)), "zuletzt: " + std::to_string(percent) + " %");
+        EXPECT_EQ(trimmed(shotText(progress, 12, 2, 16)), "") << "no second chart";
+        const std::string weakest = trimmed(shotText(progress, 5, 54, 20));
+        if (c.round == "weekday") {
+            EXPECT_EQ(weakest, "Wochentag");
+        } else {
+            EXPECT_NE(std::string("Wir treffen uns am|Sie kommt am|Heute ist der|Wir haben heute den|Der Brief ist vom")
+                          .find(weakest),
+                      std::string::npos)
+                << weakest;
+        }
+    }
+}
+
+// With "Üben: Schwächen" (f8 on the panel) the sentences come by their
+// kinds' boxes: a kind answered wrong rests two questions and is then due
+// again in the first box, before the kinds answered right (box 2, resting
+// four); the kinds not met yet share the first box with it.
+TEST(FindTheDay, PracticeOfWeakSpotsBringsBackAKindAnsweredWrong) {
+    constexpr int asked = 6;
+    const std::string opening = toSettings + "key F8\nwait 0.5\nshot panel\nkey Enter\nwait 1\n";
+    // The draws depend on the answers: each run answers the questions known
+    // so far, the first wrong and the rest right, and shows the next one.
+    std::vector<std::string> sentences;
+    std::vector<std::string> answers;
+    for (int q = 1; q <= asked; ++q) {
+        std::string script = opening;
+        for (const std::string& keys : answers) script += keys + "key Enter\nwait 1.5\nkey Space\nwait 1.5\n";
+        const HeadlessRun run = runHeadless(script + "shot next\n", start);
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        if (q == 1) {
+            EXPECT_EQ(cp437ToUtf8(shotText(loadShot(run.directory / "panel.png"), 13, 21, 35)),
+                      " f8  Üben: Zufall / Üben: Schwächen");
+        }
+        sentences.push_back(panelLine(loadShot(run.directory / "next.png"), 23));
+        const Asked day = dayInWords(sentences.back());
+        answers.push_back(q == 1 ? dayKeys(day.day == 1 ? 2 : 1) : dayKeys(day.day));
+    }
+    RecordFolder folder;
+    const auto record = folder.path / "record.sqlite3";
+    std::string script = opening;
+    for (const std::string& keys : answers) script += keys + "key Enter\nwait 1.5\nkey Space\nwait 1.5\n";
+    const HeadlessRun run = runHeadless(script + "key Esc\nwait 1\n", start, "--record '" + record.string() + "'");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const auto rows = recordRows(record, "SELECT time_kind, right, practice FROM answers ORDER BY id");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(asked));
+    std::vector<std::string> kinds;
+    for (int q = 0; q < asked; ++q) {
+        const auto& row = rows[static_cast<std::size_t>(q)];
+        kinds.push_back(row[0]);
+        EXPECT_EQ(row[0], sentenceKind(sentences[static_cast<std::size_t>(q)]));
+        EXPECT_EQ(row[1], q == 0 ? "0" : "1") << "question " << q + 1;
+        EXPECT_EQ(row[2], "weak");
+    }
+    EXPECT_NE(kinds[1], kinds[0]) << "resting";
+    EXPECT_NE(kinds[2], kinds[0]) << "resting";
+    EXPECT_NE(std::find(kinds.begin() + 3, kinds.end(), kinds[0]), kinds.end()) << "back by the sixth question";
+    // Every kind right so far met once: none comes back before its rest is over.
+    for (int q = 1; q < 3; ++q) EXPECT_EQ(std::count(kinds.begin() + 1, kinds.begin() + 5, kinds[static_cast<std::size_t>(q)]), 1);
+    EXPECT_EQ(recordRows(record, "SELECT box FROM practice_boxes WHERE game = 'find-the-day' AND time_kind = '" +
+                                     kinds[0] + "'"),
+              (std::vector<std::vector<std::string>>{{std::count(kinds.begin(), kinds.end(), kinds[0]) > 1 ? "2" : "1"}}));
 }
 
 }  // namespace

@@ -188,9 +188,19 @@ Figures figuresOf(const HeadlessRun& run, const std::filesystem::path& record) {
     const auto rightColumn =
         static_cast<std::size_t>(std::find(header.begin(), header.end(), "right") - header.begin());
     while (std::getline(csv, line)) {
-        std::vector<std::string> fields;
-        std::istringstream in(line);
-        for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+        // Fields split at commas outside quotes (the German names of some
+        // kinds hold one).
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (const char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
         if (rightColumn < fields.size()) ++(fields[rightColumn] == "1" ? f.csvRight : f.csvWrong);
     }
     const std::filesystem::path pdf = report("report.pdf");

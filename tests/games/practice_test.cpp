@@ -168,7 +168,7 @@ TEST(Practice, ATwelveHourGamesTimeJustAfterMidnightIsKeptAsZeroHours) {
     const std::string csv = progressCsv(answers);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
     EXPECT_EQ(csv.find("24:14"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",0:14,minutes-after,12:14,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",0:14,Minuten nach,12:14,"), std::string::npos) << csv;
 }
 
 }  // namespace

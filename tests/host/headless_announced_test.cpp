@@ -93,7 +93,7 @@ TEST(HeadlessAnnounced, TheCalendarItsGameAndMesurio) {
                "Am Montag, dem einundzwanzigsten Dezember zweitausendsechsundzwanzig."},
         // "Finde den Tag!": its panel's choices in force, the question, the
         // day moved to, the verdict.
-        {"de", "Lesen, Monat gegeben, Tag finden"},
+        {"de", "Lesen, Monat gegeben, Tag finden, Üben: Zufall"},
         {"de", "Wir haben heute den siebten Oktober."},
         {"de", "der 2. Oktober"},
         {"de", "Falsch! Am Mittwoch, dem 7. Oktober 2026."},

@@ -85,10 +85,11 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
     EXPECT_EQ(answerValues(answer), "{\"at\":\"2026-12-21 09:05:07\",\"game\":\"quiz\",\"mode\":\"typing\",\"level\":4,"
                                     "\"clock_hours\":12,\"sprechweise\":null,\"asked_hour\":21,\"asked_minute\":45,"
                                     "\"time_kind\":\"quarter-to\",\"answer\":\"Viertel vor zehn\",\"right\":0,"
-                                    "\"wrong_count\":2,\"wrong_input\":\"f\xC3\xBCnf\",\"seconds\":12.25,\"practice\":\"weak\"}");
+                                    "\"wrong_count\":2,\"wrong_input\":\"f\xC3\xBCnf\",\"seconds\":12.25,\"practice\":\"weak\","
+                                    "\"round\":null,\"asked_date\":null}");
     // The worker's SELECT, in the schema's order of the columns.
     const auto rows = splitReply(replyOf({"2026-12-21 09:05:07", "quiz", "typing", "4", "12", "", "21", "45",
-                                          "quarter-to", "Viertel vor zehn", "0", "2", "f\xC3\xBCnf", "12.25", "weak"}),
+                                          "quarter-to", "Viertel vor zehn", "0", "2", "f\xC3\xBCnf", "12.25", "weak", "", ""}),
                                  answerColumns);
     ASSERT_TRUE(rows && rows->size() == 1);
     const RecordedAnswer back = answerFromRow(rows->front());
@@ -99,12 +100,26 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
               std::tie(answer.askedHour, answer.askedMinute, answer.timeKind, answer.answer, answer.right));
     EXPECT_EQ(std::tie(back.wrongCount, back.wrongInput, back.seconds),
               std::tie(answer.wrongCount, answer.wrongInput, answer.seconds));
+    // A game that asks dates has no clock's level, hours or asked time.
+    const auto dateRows = splitReply(replyOf({"2026-12-21 09:06:00", "find-the-day", "heard", "", "", "", "", "",
+                                              "weekday", "Mittwoch", "1", "0", "", "3.5", "random", "weekday",
+                                              "1990-10-03"}),
+                                     answerColumns);
+    ASSERT_TRUE(dateRows && dateRows->size() == 1);
+    const RecordedAnswer dateBack = answerFromRow(dateRows->front());
+    EXPECT_EQ(std::tie(dateBack.level, dateBack.clockHours, dateBack.askedHour, dateBack.askedMinute),
+              std::tie(std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(std::tie(dateBack.round, dateBack.askedDate), std::tie("weekday", "1990-10-03"));
+    EXPECT_TRUE(answerValues(dateBack).find(R"("level":null,"clock_hours":null,"sprechweise":null,"asked_hour":null)") !=
+                std::string::npos)
+        << answerValues(dateBack);
 
     FinishedGame game;
     game.at = {2026, 1, 2, 23, 59, 58, 0};
     game.game = "set-the-clock";
     game.mode = "heard";
     game.level = 5;
+    game.clockHours = 24;
     game.sprechweise = "nach halb";
     game.rightCount = 9;
     game.wrongCount = 1;
@@ -113,13 +128,13 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
     game.completed = true;
     EXPECT_EQ(gameValues(game), R"({"at":"2026-01-02 23:59:58","game":"set-the-clock","mode":"heard","level":5,)"
                                 R"("clock_hours":24,"sprechweise":"nach halb","right_count":9,"wrong_count":1,"percent":90,)"
-                                R"("grade":2,"completed":1,"practice":"random","letter_percent":null})");
+                                R"("grade":2,"completed":1,"practice":"random","letter_percent":null,"round":null})");
     FinishedGame quiz = game;
     quiz.game = "quiz";
     quiz.letterPercent = 97;
-    EXPECT_TRUE(gameValues(quiz).ends_with(R"("letter_percent":97})")) << "the share of right letters";
+    EXPECT_NE(gameValues(quiz).find(R"("letter_percent":97,)"), std::string::npos) << "the share of right letters";
     const auto gameRows = splitReply(replyOf({"2026-01-02 23:59:58", "quiz", "heard", "5", "24", "nach halb", "9", "1",
-                                              "90", "2", "1", "random", "97"}),
+                                              "90", "2", "1", "random", "97", ""}),
                                      gameColumns);
     ASSERT_TRUE(gameRows && gameRows->size() == 1);
     const FinishedGame gameBack = gameFromRow(gameRows->front());
@@ -131,7 +146,7 @@ TEST(WebRecordMessages, AnAnswerAndAGameComeBackAsTheyWent) {
     EXPECT_EQ(std::tie(gameBack.practice, gameBack.letterPercent), std::tie(quiz.practice, quiz.letterPercent));
     // A game without the share reads as none, not 0.
     std::vector<std::string> withoutShare = gameRows->front();
-    withoutShare.back() = "";
+    withoutShare[12] = "";
     EXPECT_EQ(gameFromRow(withoutShare).letterPercent, std::nullopt);
 }
 

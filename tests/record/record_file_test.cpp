@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <random>
@@ -125,7 +126,7 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
         ASSERT_TRUE(opening.file) << opening.refusal;
         EXPECT_EQ(count(opening.file->handle(), "PRAGMA user_version"), latestRecordVersion());
         const auto answers = opening.file->answers();
-        ASSERT_EQ(answers.size(), 2U);
+        ASSERT_EQ(answers.size(), version == 4 ? 3U : 2U);
         EXPECT_EQ(answers[0].timeKind, "quarter-to");
         EXPECT_EQ(answers[1].wrongInput, "xq");
         EXPECT_EQ(answers[1].practice, "random");
@@ -145,11 +146,44 @@ TEST(RecordFile, ARecordOfEachEarlierVersionMigrates) {
                 1);
         }
         EXPECT_EQ(opening.file->setting("quiz.level"), "4");
-        // Newer tables work on the migrated file.
+        // The tables made again keep the clock's columns and their index,
+        // and have none of a date game's.
+        EXPECT_EQ(std::tie(answers[0].level, answers[0].clockHours, answers[0].askedHour, answers[0].askedMinute),
+                  std::make_tuple(std::optional(3), std::optional(24), std::optional(17), std::optional(45)));
+        EXPECT_EQ(answers[0].seconds, 4.5);
+        EXPECT_EQ(std::tie(answers[0].round, answers[0].askedDate, games[0].round), std::make_tuple("", "", ""));
+        EXPECT_EQ(games[0].clockHours, 12);
+        if (version == 4) {
+            EXPECT_EQ(std::tie(answers[2].game, answers[2].round, answers[2].askedDate, answers[2].level),
+                      std::make_tuple("find-the-day", "day", "2026-12-03", std::optional<int>()));
+        }
+        // The sums of the answers so far, which the progress screen reads.
+        std::vector<std::tuple<std::string, long long, long long>> totals;
+        for (const KindTotal& total : opening.file->kindTotals({})) totals.emplace_back(total.kind, total.asked, total.right);
+        auto expected = std::vector<std::tuple<std::string, long long, long long>>{{"minutes-after", 1, 0}, {"quarter-to", 1, 1}};
+        if (version == 4) expected.insert(expected.begin(), {"meet-am", 1, 1});
+        EXPECT_EQ(totals, expected);
+        const auto days = opening.file->daySeconds({"quiz"}, 0);
+        ASSERT_EQ(days.size(), 1U);
+        EXPECT_EQ(days[0].day, 20807) << "2026-12-20";
+        EXPECT_DOUBLE_EQ(days[0].seconds, 21.25);
+        EXPECT_EQ(count(opening.file->handle(), "SELECT count(*) FROM sqlite_schema WHERE name = 'answers_by_game'"), 1);
+        // Newer tables work on the migrated file, and an answer of a game
+        // that asks dates leaves the clock's columns empty.
         opening.file->keepPracticeBox("quiz", {"quarter-to", 3, 40});
         opening.file->answerJudged(sampleAnswer(7));
+        RecordedAnswer dated = sampleAnswer(8);
+        dated.game = "find-the-day";
+        dated.level = dated.clockHours = dated.askedHour = dated.askedMinute = std::nullopt;
+        dated.round = "weekday";
+        dated.askedDate = "1990-10-03";
+        opening.file->answerJudged(dated);
         EXPECT_EQ(opening.file->practiceBoxes("quiz").size(), 1U);
         EXPECT_EQ(opening.file->answerCount("quiz"), 2);
+        EXPECT_EQ(count(opening.file->handle(),
+                        "SELECT count(*) FROM answers WHERE game = 'find-the-day' AND level IS NULL"
+                        " AND asked_hour IS NULL AND asked_date = '1990-10-03'"),
+                  1);
     }
 }
 
@@ -346,6 +380,38 @@ TEST(RecordFile, AFileItCannotUseIsRefusedInOneLineAndLeftAsItWasWithEverythingB
 // A WAL a killed suite left is the record's own and is taken in: after
 // kills one after another (each suite adding to the WAL of the one before),
 // and after a suite whose WAL was folded in and begun again before the kill.
+// Opening reads the whole file (quick_check) only on a schedule: a week
+// after its last check, or when it does not look as a clean close leaves it
+// (the cases above: cut short, a killed suite's WAL). A page damaged in a
+// record checked within the week goes unseen at opening; a week on, the
+// record is refused.
+TEST(RecordFile, TheWholeRecordIsCheckedAWeekAfterItsLastCheck) {
+    const long long today = static_cast<long long>(std::time(nullptr)) / 86400;
+    struct Case {
+        long long checkedDaysAgo;
+        bool opens;
+    };
+    for (const Case c : {Case{0, true}, Case{6, true}, Case{7, false}, Case{-3, false}}) {
+        SCOPED_TRACE("checked " + std::to_string(c.checkedDaysAgo) + " days ago");
+        RecordFolder folder;
+        const auto path = folder.path / "record.sqlite3";
+        writeRecord(path, 400);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE settings SET value = '" + std::to_string(today - c.checkedDaysAgo) +
+                                "' WHERE key = 'record.checked-on'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1) << "the day of the last check is kept";
+        sqlite3_close(db);
+        damageMiddlePage(path);
+        RecordOpening opening = RecordFile::open(path);
+        EXPECT_EQ(opening.file != nullptr, c.opens) << opening.refusal;
+        if (!c.opens) {
+            EXPECT_NE(opening.refusal.find("is damaged"), std::string::npos) << opening.refusal;
+        }
+    }
+}
+
 TEST(RecordFile, TheWalOfSuitesKilledOneAfterAnotherIsTakenInWhole) {
     RecordFolder folder;
     const auto path = folder.path / "record.sqlite3";

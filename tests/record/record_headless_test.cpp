@@ -63,7 +63,7 @@ TEST(RecordHeadless, KeepsEveryJudgedAnswerAndTheFinishedGameWithTheSameScreens)
         EXPECT_EQ(answers[i].mode, "read");
         EXPECT_EQ(answers[i].level, 3);
         EXPECT_EQ(answers[i].clockHours, 24);
-        EXPECT_EQ(answers[i].askedMinute % 15, 0);
+        EXPECT_EQ(answers[i].askedMinute.value_or(1) % 15, 0);
         // The hands stay at twelve: right only for a question of midnight.
         EXPECT_EQ(answers[i].answer, "0:00");
         EXPECT_EQ(answers[i].right, answers[i].askedHour == 0 && answers[i].askedMinute == 0);
@@ -395,7 +395,7 @@ TEST(RecordHeadless, TheProgressReportOnlyReadsAndSaysInUseOnlyWhileASuiteHoldsT
     EXPECT_EQ(oldOutput, "");
     const auto oldRows = lines(out / "old.csv");
     ASSERT_EQ(oldRows.size(), 3U);
-    EXPECT_NE(oldRows[1].find(",set-the-clock,read,3,24,,random,17:45,quarter-to,17:45,1,"), std::string::npos) << oldRows[1];
+    EXPECT_NE(oldRows[1].find(",Stell die Uhr!,Lesen,3,24,,Zufall,17:45,Viertel vor,17:45,1,"), std::string::npos) << oldRows[1];
     EXPECT_TRUE(fileBytes(old) == oldBytes);
 
     // The answer in the WAL cannot be read where nothing may be written

@@ -35,28 +35,19 @@ namespace {
 // and goes on only when the test says so (or has stopped listening): the
 // game is never more than one answer ahead of the test, however a loaded
 // machine shares its time between the two.
-class AcknowledgingStore final : public RecordStore {
+class AcknowledgingStore final : public ForwardingStore {
 public:
-    AcknowledgingStore(RecordFile& file, int pipe, int goOn) : file_(file), pipe_(pipe), goOn_(goOn) {}
+    AcknowledgingStore(RecordFile& file, int pipe, int goOn) : ForwardingStore(file), pipe_(pipe), goOn_(goOn) {}
     void answerJudged(const RecordedAnswer& answer) override {
-        file_.answerJudged(answer);
+        ForwardingStore::answerJudged(answer);
         const char judged = 'a';
         if (::write(pipe_, &judged, 1) != 1) ::_exit(4);
         char go;
         while (::read(goOn_, &go, 1) < 0 && errno == EINTR) {
         }
     }
-    void gameFinished(const FinishedGame& game) override { file_.gameFinished(game); }
-    void keepSetting(std::string_view key, std::string_view value) override { file_.keepSetting(key, value); }
-    std::optional<std::string> setting(std::string_view key) override { return file_.setting(key); }
-    std::vector<PracticeBox> practiceBoxes(std::string_view game) override { return file_.practiceBoxes(game); }
-    void keepPracticeBox(std::string_view game, const PracticeBox& box) override { file_.keepPracticeBox(game, box); }
-    long long answerCount(std::string_view game) override { return file_.answerCount(game); }
-    std::vector<RecordedAnswer> answers() override { return file_.answers(); }
-    std::vector<FinishedGame> games() override { return file_.games(); }
 
 private:
-    RecordFile& file_;
     int pipe_;
     int goOn_;
 };
@@ -210,7 +201,7 @@ pid_t startFirstStart(const std::filesystem::path& script, const std::filesystem
     return child;
 }
 
-// Three hundred first starts killed in their first moments, all through the
+// At least three hundred first starts killed in their first moments, all through the
 // time a start takes to make its record: each next start gets a record, and
 // nothing a killed one left stays beside it.
 TEST(RecordKill, AFirstStartKilledWhileItMakesTheRecordLeavesNothingThatKeepsTheRecordAway) {
@@ -239,16 +230,23 @@ TEST(RecordKill, AFirstStartKilledWhileItMakesTheRecordLeavesNothingThatKeepsThe
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<long long> moment(0, longest);
+    // On a machine whose load changes while the test runs, a start may take
+    // longer or shorter than the median measured above, and the moments then
+    // miss one side of the making: the kills go on, over twice the span,
+    // until each outcome has been seen often enough (or 1,200 kills in all).
+    std::uniform_int_distribution<long long> widerMoment(0, 2 * longest);
     int killed = 0;
     int leftNothing = 0;
     int leftPartial = 0;
     int leftRecord = 0;
     int madeAfresh = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    const auto seenEnough = [&] { return leftNothing >= 10 && leftPartial >= 10 && leftRecord >= 10; };
+    int kills = 0;
+    for (int kill = 0; kill < 300 || (kill < 1200 && !seenEnough()); ++kill, ++kills) {
         std::filesystem::remove_all(place);
         const pid_t child = startFirstStart(script, folder.path / "out", record);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(kill < 300 ? moment(random) : widerMoment(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -272,9 +270,9 @@ TEST(RecordKill, AFirstStartKilledWhileItMakesTheRecordLeavesNothingThatKeepsThe
         for (const auto& entry : std::filesystem::directory_iterator(place)) names.push_back(entry.path().filename());
         ASSERT_EQ(names, std::vector<std::string>{"record.sqlite3"}) << "after kill " << kill;
     }
-    std::printf("first starts killed: %d of 300 by the signal (the rest had ended); left nothing %d, a partial file %d,"
+    std::printf("first starts killed: %d of %d by the signal (the rest had ended); left nothing %d, a partial file %d,"
                 " a record %d; made afresh %d\n",
-                killed, leftNothing, leftPartial, leftRecord, madeAfresh);
+                killed, kills, leftNothing, leftPartial, leftRecord, madeAfresh);
     // The moments must fall before, in and after the making of the record for the test to mean anything.
     EXPECT_GE(leftNothing, 10);
     EXPECT_GE(leftPartial, 10);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "device/cp437.h"
 #include "scoring/progress_screen.h"
 #include "record/record_file.h"
 #include "support/headless_run.h"
@@ -52,6 +55,27 @@ TEST(Progress, IsoWeeksFollowTheirThursday) {
     }
 }
 
+// A store that keeps its rows in memory and sums nothing itself, as the
+// page's record does.
+class MemoryStore final : public RecordStore {
+public:
+    void answerJudged(const RecordedAnswer& answer) override { answers_.push_back(answer); }
+    void gameFinished(const FinishedGame& game) override { games_.push_back(game); }
+    void keepSetting(std::string_view, std::string_view) override {}
+    std::optional<std::string> setting(std::string_view) override { return std::nullopt; }
+    std::vector<PracticeBox> practiceBoxes(std::string_view) override { return {}; }
+    void keepPracticeBox(std::string_view, const PracticeBox&) override {}
+    long long answerCount(std::string_view) override { return static_cast<long long>(answers_.size()); }
+    std::vector<RecordedAnswer> answers() override { return answers_; }
+    std::vector<FinishedGame> games() override { return games_; }
+
+private:
+    std::vector<RecordedAnswer> answers_;
+    std::vector<FinishedGame> games_;
+};
+
+// The same figures from the record's sums, from a record of the version
+// before them (summed from its answers), and from a store that sums nothing.
 TEST(Progress, FiguresKeepTheLastTwentyGamesTheWeeksAndTheWeakestKindFirst) {
     std::vector<FinishedGame> games;
     // Games of 24 answers, i right, kept with the share of right letters
@@ -61,29 +85,58 @@ TEST(Progress, FiguresKeepTheLastTwentyGamesTheWeeksAndTheWeakestKindFirst) {
         game.rightCount = i;
         game.wrongCount = 24 - i;
         games.push_back(game);
+        if (i == 3) games.push_back(gameOf("set-the-clock", 55));
     }
-    games.push_back(gameOf("set-the-clock", 55));
+    RecordedAnswer dated = answerOf({2026, 12, 21, 9, 5, 0}, "weekday", false, 600);
+    dated.game = "find-the-day";
     const std::vector<RecordedAnswer> answers = {
+        answerOf({2026, 10, 1, 9, 0, 0}, "half-hour", true, 1000),
         answerOf({2026, 12, 14, 9, 0, 0}, "half-hour", true, 30), answerOf({2026, 12, 20, 9, 0, 0}, "half-hour", true, 60),
         answerOf({2026, 12, 21, 9, 0, 0}, "quarter-to", false, 90), answerOf({2026, 12, 21, 9, 1, 0}, "quarter-to", true, 30),
         answerOf({2026, 12, 21, 9, 2, 0}, "minutes-after", true, 5), answerOf({2026, 12, 21, 9, 3, 0}, "minutes-after", true, 5),
-        answerOf({2026, 12, 21, 9, 4, 0}, "minutes-after", false, 5),
+        answerOf({2026, 12, 21, 9, 4, 0}, "minutes-after", false, 5), dated,
     };
-    const Progress progress = progressOf(answers, games);
-    ASSERT_EQ(progress.quizPercents.size(), 20U);
-    EXPECT_EQ(progress.quizPercents.front(), 21) << "5 of 24, rounded";
-    EXPECT_EQ(progress.quizPercents.back(), 100);
-    EXPECT_EQ(progress.setTheClockPercents, std::vector<int>{55});
-    ASSERT_EQ(progress.weeks.size(), 2U);
-    EXPECT_EQ(progress.weeks[0].isoWeek, 51);
-    EXPECT_DOUBLE_EQ(progress.weeks[0].seconds, 90);
-    EXPECT_EQ(progress.weeks[1].isoWeek, 52);
-    ASSERT_EQ(progress.kinds.size(), 3U);
-    EXPECT_EQ(progress.kinds[0].kind, "quarter-to");
-    EXPECT_EQ(progress.kinds[0].percent(), 50);
-    EXPECT_EQ(progress.kinds[1].kind, "minutes-after");
-    EXPECT_EQ(progress.kinds[1].percent(), 67) << "2 of 3, rounded";
-    EXPECT_EQ(progress.kinds[2].percent(), 100);
+    RecordFolder folder;
+    MemoryStore memory;
+    std::vector<std::pair<std::string, std::unique_ptr<RecordFile>>> records;
+    for (const int version : {latestRecordVersion(), 4}) {
+        RecordOpening opening = RecordFile::open(folder.path / ("v" + std::to_string(version) + ".sqlite3"), {}, version);
+        ASSERT_TRUE(opening.file) << opening.refusal;
+        records.emplace_back("record of version " + std::to_string(version), std::move(opening.file));
+    }
+    std::vector<std::pair<std::string, RecordStore*>> stores = {{"memory", &memory}};
+    for (auto& [name, record] : records) stores.emplace_back(name, record.get());
+    for (auto& [name, store] : stores) {
+        SCOPED_TRACE(name);
+        for (const FinishedGame& game : games) store->gameFinished(game);
+        for (const RecordedAnswer& answer : answers) store->answerJudged(answer);
+        // Monday 2026-12-21 is in week 52: weeks 48 to 52 are shown.
+        const Progress progress = progressFrom(*store, ProgressOf::clockGames, {2026, 12, 21, 12, 0, 0});
+        ASSERT_EQ(progress.quizPercents.size(), 20U);
+        EXPECT_EQ(progress.quizPercents.front(), 21) << "5 of 24, rounded";
+        EXPECT_EQ(progress.quizPercents.back(), 100);
+        EXPECT_EQ(progress.setTheClockPercents, std::vector<int>{55});
+        EXPECT_TRUE(progress.findTheDayPercents.empty());
+        ASSERT_EQ(progress.weeks.size(), 2U) << "October's week is long before";
+        EXPECT_EQ(progress.weeks[0].isoWeek, 51);
+        EXPECT_DOUBLE_EQ(progress.weeks[0].seconds, 90);
+        EXPECT_EQ(progress.weeks[1].isoWeek, 52);
+        EXPECT_DOUBLE_EQ(progress.weeks[1].seconds, 135) << "without the calendar's game";
+        ASSERT_EQ(progress.kinds.size(), 3U);
+        EXPECT_EQ(progress.kinds[0].kind, "quarter-to");
+        EXPECT_EQ(progress.kinds[0].percent(), 50);
+        EXPECT_EQ(progress.kinds[1].kind, "minutes-after");
+        EXPECT_EQ(progress.kinds[1].percent(), 67) << "2 of 3, rounded";
+        EXPECT_EQ(progress.kinds[2].kind, "half-hour");
+        EXPECT_EQ(progress.kinds[2].asked, 3) << "every week's";
+        // The calendar's game has its own figures, and every game's kinds are the report's.
+        const Progress days = progressFrom(*store, ProgressOf::findTheDay, {2026, 12, 21, 12, 0, 0});
+        ASSERT_EQ(days.kinds.size(), 1U);
+        EXPECT_EQ(days.kinds[0].kind, "weekday");
+        ASSERT_EQ(days.weeks.size(), 1U);
+        EXPECT_DOUBLE_EQ(days.weeks[0].seconds, 600);
+        EXPECT_EQ(progressFrom(*store, std::nullopt, {2026, 12, 21, 12, 0, 0}).kinds.size(), 4U);
+    }
 }
 
 TEST(Progress, TheScreenDrawsEachGamesBarWhereItsResultPutsItAndEscPutsThePanelBack) {
@@ -106,7 +159,25 @@ TEST(Progress, TheScreenDrawsEachGamesBarWhereItsResultPutsItAndEscPutsThePanelB
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shotText(shot, 1, 2, 11), "Fortschritt");
     EXPECT_EQ(shotText(shot, 5, 54, 25), "Viertel vor           0 %");
-    EXPECT_EQ(shotText(shot, 18, 54, 22), "2026 Woche 51: 10 Min.");
+    // Each game by the name it has on its panel, the bars over a scale
+    // written beside the axis, and the last five weeks to this one (week 51
+    // of 2026), the empty ones said so.
+    EXPECT_EQ(shotText(shot, 3, 2, 14), "Stell die Uhr!");
+    EXPECT_EQ(cp437ToUtf8(shotText(shot, 12, 2, 16)), "Wie spät ist es?");
+    const std::vector<std::pair<int, std::string>> scale = {{4, "100 %"}, {8, " 50 %"}, {11, "  0 %"},
+                                                            {13, "100 %"}, {17, " 50 %"}, {20, "  0 %"}};
+    for (const auto& [row, label] : scale) EXPECT_EQ(shotText(shot, row, 2, 5), label) << "row " << row;
+    for (int chart = 0; chart < 2; ++chart) {
+        for (int percent : {0, 50, 100}) {
+            const BarPlace full = progressBar(chart, 0, percent);
+            EXPECT_NE(shot.at(full.left - 6, full.top), 0U) << "the mark of " << percent << " % on chart " << chart;
+        }
+    }
+    for (int week = 47; week <= 50; ++week) {
+        EXPECT_EQ(cp437ToUtf8(shotText(shot, 18 + week - 47, 54, 26)),
+                  "Woche " + std::to_string(week) + ": noch keine Übung");
+    }
+    EXPECT_EQ(shotText(shot, 22, 54, 26), "Woche 51: 10 Min.         ");
     const auto barChecks = [&](int chart, const std::vector<int>& percents) {
         for (std::size_t i = 0; i < percents.size(); ++i) {
             SCOPED_TRACE("chart " + std::to_string(chart) + " bar " + std::to_string(i));

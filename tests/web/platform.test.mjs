@@ -335,6 +335,30 @@ test("in a platform every program opened without a finished game leaves the less
   await suite.press("F9");
   await until(async () => JSON.parse((await suite.data()).suspend_data || "{}").s?.["first-weekday"] === "sonntag",
               "the first weekday in the suspend data");
+  // "Finde den Tag!" reports its answers as the clock's games do: by the asked
+  // date, the day chosen on the sheet; left early, it gives no score.
+  await suite.press("F8");
+  await suite.shown("findTheDaySettings");
+  await suite.press("Enter");
+  await suite.shown("findTheDay");
+  await suite.press("Enter");
+  await until(async () => interactionsOf(await suite.data()).length === 2, "the day reported");
+  const [day] = (await localRecord(suite, "answers")).filter((answer) => answer.game === "find-the-day");
+  const reported = interactionsOf(await suite.data())[1];
+  assert.equal(reported.id, `find-the-day-${day.asked_date.replaceAll("-", "")}`);
+  assert.equal(reported.type, "choice");
+  assert.equal(reported.student_response, day.answer);
+  assert.equal(reported.result, day.right === "1" ? "correct" : "wrong");
+  // No clock's level or asked hour (NULL comes as ""), the day round.
+  assert.deepEqual([day.level, day.asked_hour, day.round], ["", "", "day"]);
+  if (day.right === "0") {
+    await suite.press("Escape");
+    await until(async () => (await suite.lines()).some((line) => line.includes("Frage 2 von 20")), "the next question");
+  }
+  await suite.press("Escape");
+  await suite.shown("reportCard");
+  await suite.press("Escape");
+  await suite.shown("calendar");
   await suite.press("Escape");
   await suite.shown("mainMenu");
 

@@ -201,8 +201,8 @@ for (const device of Object.keys(devices)) {
     await offered(page, calendarKeys);
     // Finde den Tag!: its panel, a question, and out before an answer (no card).
     await tap(page, "f8");
-    await offered(page, ["f7", "f5", "f6", "Enter", "Esc"]);
-    await legendOnStrip(page, ["f7", "f5", "f6", "Enter", "Esc"], { from: 8, to: 16 });
+    await offered(page, ["f7", "f5", "f6", "f8", "Enter", "Esc"]);
+    await legendOnStrip(page, ["f7", "f5", "f6", "f8", "Enter", "Esc"], { from: 8, to: 16 });
     await tap(page, "Enter");
     await offered(page, ["←", "→", "↑", "↓", "Enter", "f7", "Esc"]);
     await legendOnStrip(page, ["←", "→", "↑", "↓", "Enter", "f7", "Esc"]);

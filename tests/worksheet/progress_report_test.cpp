@@ -3,6 +3,7 @@
 // a teacher would: the PDF read back with pdftotext, the CSV parsed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +56,7 @@ protected:
         answer.game = "quiz";
         answer.mode = "choosing";
         answer.level = 3;
+        answer.clockHours = 24;
         answer.askedHour = 17;
         answer.askedMinute = 45;
         answer.timeKind = "quarter-to";
@@ -71,10 +73,32 @@ protected:
         game.game = "set-the-clock";
         game.mode = "heard";
         game.level = 4;
+        game.clockHours = 24;
         game.rightCount = 18;
         game.wrongCount = 2;
         game.percent = 90;
         opening.file->gameFinished(game);
+        // A game that asks dates: no level or clock, a round.
+        RecordedAnswer dated;
+        dated.at = {2026, 12, 20, 10, 30, 0, 0};
+        dated.game = "find-the-day";
+        dated.mode = "heard";
+        dated.practice = "weak";
+        dated.timeKind = "letter-vom";
+        dated.answer = "2026-03-21";
+        dated.round = "day-and-month";
+        dated.askedDate = "2026-03-23";
+        dated.seconds = 4;
+        opening.file->answerJudged(dated);
+        FinishedGame days;
+        days.at = {2026, 12, 20, 10, 31, 0, 0};
+        days.game = "find-the-day";
+        days.mode = "heard";
+        days.practice = "weak";
+        days.round = "day-and-month";
+        days.rightCount = 0;
+        days.wrongCount = 1;
+        opening.file->gameFinished(days);
     }
 
     CommandRun report(const std::string& arguments) {
@@ -90,7 +114,7 @@ TEST_F(ProgressReportCommand, TheCsvHasALinePerAnswerThatASpreadsheetReads) {
     const CommandRun run = report("--record '" + record.string() + "' --progress-report --out '" + out.string() + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const auto rows = parseCsv(fileBytes(out));
-    ASSERT_EQ(rows.size(), 3U);
+    ASSERT_EQ(rows.size(), 4U);
     const std::vector<std::string>& header = rows[0];
     for (const auto& row : rows) EXPECT_EQ(row.size(), header.size());
     const auto column = [&](const std::string& name) {
@@ -98,12 +122,24 @@ TEST_F(ProgressReportCommand, TheCsvHasALinePerAnswerThatASpreadsheetReads) {
     };
     EXPECT_EQ(rows[1][column("time")], "2026-12-20 10:15:08");
     EXPECT_EQ(rows[1][column("asked")], "17:45");
-    EXPECT_EQ(rows[1][column("kind")], "quarter-to");
     EXPECT_EQ(rows[1][column("wrong_input")], "halb, \"acht\"");
     EXPECT_EQ(rows[1][column("right")], "0");
     EXPECT_EQ(rows[2][column("right")], "1");
     EXPECT_EQ(rows[1][column("answer")], "Es ist siebzehn Uhr f\xC3\xBCnfundvierzig. Viertel vor sechs.");
     EXPECT_EQ(rows[1][column("seconds")], "12.50");
+    // The words of the screens, in German: the game by its name, the mode,
+    // the practice, the kind and the round as the panels and the progress
+    // screen say them.
+    const auto words = [&](std::size_t row) {
+        return std::vector<std::string>{rows[row][column("game")],  rows[row][column("mode")],
+                                        rows[row][column("practice")], rows[row][column("kind")],
+                                        rows[row][column("round")], rows[row][column("level")],
+                                        rows[row][column("clock")], rows[row][column("asked")]};
+    };
+    EXPECT_EQ(words(1), (std::vector<std::string>{"Wie sp\xC3\xA4t ist es?", "W\xC3\xA4hlen", "Zufall", "Viertel vor", "",
+                                                  "3", "24", "17:45"}));
+    EXPECT_EQ(words(3), (std::vector<std::string>{"Finde den Tag!", "H\xC3\xB6ren", "Schw\xC3\xA4" "chen",
+                                                  "Der Brief ist vom", "Tag und Monat", "", "", "2026-03-23"}));
 }
 
 TEST_F(ProgressReportCommand, ThePdfShowsTheWeakestKindsAndEachGame) {
@@ -112,9 +148,61 @@ TEST_F(ProgressReportCommand, ThePdfShowsTheWeakestKindsAndEachGame) {
     const CommandRun run = report("--record '" + record.string() + "' --progress-report --out '" + out.string() + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::string text = runCommand("pdftotext -enc UTF-8 '" + out.string() + "' -").output;
-    for (const char* expected : {"Fortschritt", "Von schwach bis stark", "Viertel vor", "50 % richtig (1 von 2)",
-                                 "Jedes Spiel", "2026-12-20 10:20", "18 richtig, 2 falsch: 90 %"}) {
+    for (const char* expected :
+         {"Fortschritt", "Von schwach bis stark", "Viertel vor", "50 % richtig (1 von 2)", "Die letzten Spiele",
+          "2026-12-20 10:20", "18 richtig, 2 falsch: 90 %", "Stell die Uhr! \xE2\x80\x93 die letzten Spiele",
+          "Wie sp\xC3\xA4t ist es? \xE2\x80\x93 die letzten Spiele", "Finde den Tag! \xE2\x80\x93 die letzten Spiele",
+          "Stell die Uhr! (H\xC3\xB6ren, Stufe 4, 24 Std.)", "Finde den Tag! (H\xC3\xB6ren, Tag und Monat, Schw\xC3\xA4" "chen)",
+          "Der Brief ist vom", "Key: Lesen = read, H\xC3\xB6ren = heard, Schreiben = typed, W\xC3\xA4hlen = chosen",
+          "Stufe = level"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    // No English word of the record in a German line.
+    for (const char* record : {"(heard", "(read", "typing", "choosing", "Tickolino", "find-the-day"}) {
+        EXPECT_EQ(text.find(record), std::string::npos) << record << " in\n" << text;
+    }
+}
+
+// One summary page per learner: the charts, the weakest kinds and the last
+// ten games; --all lists every game on as many pages as they take.
+TEST_F(ProgressReportCommand, ThePdfIsOneSummaryPageAndEveryGameIsBehindAll) {
+    if (runCommand("command -v pdftotext").exitStatus != 0) GTEST_FAIL() << "pdftotext is missing: tools/setup.sh installs it";
+    {
+        RecordOpening opening = RecordFile::open(record);
+        ASSERT_TRUE(opening.file) << opening.refusal;
+        for (int i = 0; i < 120; ++i) {
+            FinishedGame game;
+            game.at = {2027, 1, 1 + i / 24, i % 24, 7, 0, 0};
+            game.game = i % 2 == 0 ? "quiz" : "find-the-day";
+            game.mode = "read";
+            game.rightCount = i % 21;
+            game.wrongCount = 20 - i % 21;
+            opening.file->gameFinished(game);
+        }
+    }
+    const auto text = [&](const std::string& extra) {
+        const auto out = folder.path / "progress.pdf";
+        std::filesystem::remove(out);
+        const CommandRun run =
+            report("--record '" + record.string() + "' --progress-report --out '" + out.string() + "'" + extra);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        return runCommand("pdftotext -enc UTF-8 '" + out.string() + "' -").output;
+    };
+    const std::string summary = text("");
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '\f'), 1) << "one page:\n" << summary;
+    EXPECT_NE(summary.find("Die letzten Spiele"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("Jedes Spiel"), std::string::npos) << summary;
+    // The ten last: the 111th game (2027-01-05 14:07) to the 120th.
+    EXPECT_NE(summary.find("2027-01-05 14:07"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("2027-01-05 23:07"), std::string::npos) << summary;
+    for (const char* before : {"2027-01-05 13:07", "2027-01-01 00:07", "2026-12-20 10:20"}) {
+        EXPECT_EQ(summary.find(before), std::string::npos) << before << " in\n" << summary;
+    }
+    const std::string all = text(" --all");
+    EXPECT_GT(std::count(all.begin(), all.end(), '\f'), 2) << all;
+    EXPECT_NE(all.find("Jedes Spiel"), std::string::npos);
+    for (const char* when : {"2026-12-20 10:20", "2026-12-20 10:31", "2027-01-01 00:07", "2027-01-03 12:07", "2027-01-05 23:07"}) {
+        EXPECT_NE(all.find(when), std::string::npos) << when;
     }
 }
 
@@ -134,6 +222,7 @@ TEST_F(ProgressReportCommand, WrongRequestsGiveOneLine) {
         {"--record '" + (folder.path / "noise.sqlite3").string() + "' --progress-report --out '" +
              (folder.path / "x.csv").string() + "'", 1},
         {r + "--progress-report --out '" + (folder.path / "missing" / "x.csv").string() + "'", 1},
+        {"--all", 2},
     };
     for (const Case& c : cases) {
         const CommandRun run = report(c.arguments);
