@@ -41,9 +41,9 @@ const stripLabels = (page) =>
 const helpSays = {
   esc: ["Press {ESC} to end the program or to return to", ["Esc"]],
   s: ["press the letter s.", ["s"]],
-  panel: ["On a game's panel any key marks the next box;", ["\u2193"]],
-  card: ["any key closes the report card.", ["Enter"]],
-  words: ["any key moves to the next word; Enter takes it.", ["\u2193", "Enter"]],
+  panel: ["Any key marks a panel's next box", ["\u2193"]],
+  card: ["closes the\ncard", ["Enter"]],
+  words: ["or moves to the next word; Enter takes it.", ["\u2193", "Enter"]],
   typing: ["counts, letter by letter; wrong ones beep. Type", ["text"]],
 };
 
