@@ -19,15 +19,18 @@
     "\u2190": key("ArrowLeft"),
     PgUp: key("PageUp"), PgDn: key("PageDown"), Enter: key("Enter"), Esc: key("Escape"),
     "+": key("+", "NumpadAdd"), "\u2212": key("-", "NumpadSubtract"), s: key("s", "KeyS"),
+    w: key("w", "KeyW"),
     // The quiz takes Alt with a, o, u and s for the German letters.
     "\u00e4": key("a", "KeyA", true), "\u00f6": key("o", "KeyO", true),
-    "\u00fc": key("u", "KeyU", true), "\u00df": key("s", "KeyS", true)
+    "\u00fc": key("u", "KeyU", true), "\u00df": key("s", "KeyS", true),
+    // Mesurio's game takes its four answers by number.
+    "1": key("1", "Digit1"), "2": key("2", "Digit2"), "3": key("3", "Digit3"), "4": key("4", "Digit4")
   };
   var typing = "typing";  // the text field's place among the keys
   // Any key but Enter and Esc moves on in the menu, the panels and the word list.
   var screens = {
     mainMenu: ["\u2192", "Enter", "s", "Esc"],
-    clockScreen: ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "+", "\u2212", "s", "Enter", "Esc"],
+    clockScreen: ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "w", "+", "\u2212", "s", "Enter", "Esc"],
     timeBox: ["\u2191", "\u2193", "Enter", "Esc"],
     clockHelp: ["PgUp", "PgDn", "Esc"],
     gameSettings: ["\u2193", "f7", "f8", "f9", "Enter", "Esc"],
@@ -37,11 +40,14 @@
     reportCard: ["f1", "f9", "Enter"],
     calendar: ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "\u2212", "Esc"],
     dateEntry: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
-    conversionMenu: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"],
-    conversionTable: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"],
+    conversionMenu: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f8", "f10", "Esc"],
+    conversionTable: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f8", "f10", "Esc"],
     rateDialog: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
     findTheDaySettings: ["f7", "f5", "f6", "f8", "Enter", "Esc"],
     findTheDay: ["\u2190", "\u2192", "\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f7", "Esc"],
+    measuresGameSettings: ["f7", "f6", "Enter", "Esc"],
+    measuresGame: ["1", "2", "3", "4", "\u2191", "\u2193", "Enter", "f7", "Esc"],
+    measuresGameTyping: [typing, "Enter", "f7", "Esc"],
     pages: ["Enter", "Esc"]
   };
 
@@ -99,7 +105,7 @@
     PgUp: "Bild auf", PgDn: "Bild ab", Enter: "Eingabetaste", Esc: "Escape-Taste", "+": "Plus", "\u2212": "Minus",
     "\u00e4": "\u00e4", "\u00f6": "\u00f6", "\u00fc": "\u00fc", "\u00df": "\u00df"
   };
-  var inLegend = { Enter: "Enter", Esc: "(?:\\{?ESC\\}?|Esc)", "+": "\\+", "\u2212": "-", s: "s(?= *=)" };
+  var inLegend = { Enter: "Enter", Esc: "(?:\\{?ESC\\}?|Esc)", "+": "\\+", "\u2212": "-", s: "s(?= *=)", w: "w(?= *=)" };
   // The key, an optional "=", then its meaning up to a wider gap.
   function legendEntry(label) {
     var written = inLegend[label] || (/^f\d+$/.test(label) ? label : null);

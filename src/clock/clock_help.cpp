@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clock's twelve help pages, opened with f1 over the clock screen.
+// The clock's fourteen help pages, opened with f1 over the clock screen.
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -14,7 +14,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr int helpLineCount = 192;
+constexpr int helpLineCount = 224;
 constexpr int helpLinesPerPage = 16;
 constexpr std::size_t helpLineWidth = 49;
 
@@ -221,9 +221,43 @@ constexpr std::string_view helpLines[] = {
     "quarters (9.45). In Bavaria most say Viertel nach",
     "neun.",
     "",
-    "END OF HELP SCREENS:",
+    "",
+    "The next pages: the game Wann? and the time in",
+    "use: um, gegen, kurz vor, von ... bis, durations.",
+    // Page 13
+    "w  -  starts the game 'Wann?' (= when?)",
+    " ",
+    "A sentence with a time in it is written (or,",
+    "with Hören, said): set the hands to the time"_cp,
+    "it means and press {Enter}. f7 says it again.",
+    " ",
+    "um acht Uhr    at 8 o'clock (exactly)",
+    "um halb acht   at 7:30 (never: halb acht Uhr)",
+    "gegen acht     about 8: 7:50 to 8:10 count",
+    "kurz vor acht  just before 8: 7:50 to 7:59",
+    "kurz nach acht just after 8: 8:01 to 8:10",
+    "Punkt acht     at 8 o'clock sharp",
+    "ab neun Uhr    from 9 o'clock on",
+    "bis halb eins  until 12:30",
+    "von neun bis halb elf   from 9 to 10:30",
+    "zwischen acht und neun  between 8 and 9",
+    // Page 14
+    "Timetables and announcements use the 24-hour",
+    "clock: um vierzehn Uhr zweiundfünfzig (14:52)."_cp,
+    "The part of the day: um acht Uhr abends, morgens",
+    "um sieben, heute Abend um acht.",
+    " ",
+    "How long?  eine Minute, zehn Minuten,",
+    "eine Viertelstunde (15 min), eine halbe Stunde",
+    "(30 min), eine Dreiviertelstunde (45 min), eine",
+    "Stunde, anderthalb or eineinhalb Stunden (1½ h),"_cp,
+    "zwei Stunden und zehn Minuten.",
+    "in zwanzig Minuten - in twenty minutes' time",
+    "vor einer Stunde - an hour ago (vor, in and mit",
+    "take the dative: einer), mit zwanzig Minuten",
+    "Verspätung - twenty minutes late."_cp,
+    "END OF HELP SCREENS: press {ESC} to return.",
     "Please see the manual for additional help.",
-    "Press {ESC} to return to the program.",
 };
 
 constexpr bool helpLinesFit() {
@@ -232,10 +266,10 @@ constexpr bool helpLinesFit() {
     }
     return true;
 }
-static_assert(std::size(helpLines) == helpLineCount, "twelve pages of sixteen lines");
+static_assert(std::size(helpLines) == helpLineCount, "fourteen pages of sixteen lines");
 static_assert(helpLinesFit(), "a help line is wider than the help page");
 
-constexpr int lastTopLine = helpLineCount - helpLinesPerPage + 1;  // 177
+constexpr int lastTopLine = helpLineCount - helpLinesPerPage + 1;  // 209
 constexpr int pageCount = helpLineCount / helpLinesPerPage;
 
 struct HelpView {

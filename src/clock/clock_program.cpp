@@ -272,6 +272,9 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
     } else if (key.isExtended(scan::f10) && screen.games.quiz != nullptr) {
         screen.games.quiz(device, clock);
         return PassResult::restart;
+    } else if (key.isCharacter('w') && screen.games.timeInUse != nullptr) {
+        screen.games.timeInUse(device, clock);
+        return PassResult::restart;
     } else if (key.isCharacter('s')) {
         device.sound.toggle();
     } else if (key.isCharacter('+')) {

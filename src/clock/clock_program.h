@@ -9,12 +9,13 @@ namespace quendolin {
 struct Device;
 struct ClockState;
 
-// The games the clock screen starts with f8 and f10. They draw with the
+// The games the clock screen starts with f8, f10 and w. They draw with the
 // clock's own operations, so whoever starts the clock hands them in; one
 // left null is a key without a meaning.
 struct ClockGames {
     void (*setTheClock)(Device&, ClockState&) = nullptr;
     void (*quiz)(Device&, ClockState&) = nullptr;
+    void (*timeInUse)(Device&, ClockState&) = nullptr;
 };
 
 // sprechweise is the learner's choice of colloquial form, kept from one visit

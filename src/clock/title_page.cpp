@@ -52,8 +52,8 @@ constexpr std::array<LegendRow, 14> legendRows = {{
     {12, "f10 = Wie spät?"_cp},
     {13, "{ESC} = Aufhören"_cp},
     {14, "f7 = Vorlesen      "},
-    {15, " +  = vorwärts"_cp},
-    {16, " -  = rückwärts"_cp},
+    {15, "+ = vor  - = zurück"_cp},
+    {16, "w = Wann?"},
     {17, "←┘ Enter = Kuckuck"_cp},
 }};
 

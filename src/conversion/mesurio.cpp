@@ -33,10 +33,34 @@ struct KeyLine {
     std::string_view text;
 };
 
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
 constexpr KeyLine keyBlockLines[] = {
     {18, 3, "↑   PgUp"_cp}, {19, 3, "↓   PgDn"_cp}, {21, 2, "f1   Help"},
     {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
 };
+// Handed a game, the key block names it.
+constexpr KeyLine gameLine{20, 2, "f8   Spiel"};
+
+// Where the euro table is chosen, f2 sets the euro's rate and says so.
+constexpr KeyLine euroRateLine{22, 2, "f2   EUR rate"};
+constexpr int rateLineWidth = 13;
+
+bool followsEuroRate(Category category) { return categoryTable(category).money == MoneyRate::euro; }
+bool followsUserRate(Category category) {
+    const MoneyRate money = categoryTable(category).money;
+    return money == MoneyRate::mark || money == MoneyRate::euro;
+}
+
+const KeyLine& rateKeyLine(Category category) { return followsEuroRate(category) ? euroRateLine : keyBlockLines[3]; }
+
+void writeRateKeyLine(Display& display, Category category) {
+    const KeyLine& line = rateKeyLine(category);
+    display.writeAt(line.row, line.column, padded(std::string(line.text), rateLineWidth), Colour::white, Colour::red);
+}
 
 // A unit label stands one blank after its number, or right after it where
 // the blank would push the label onto the cell's border.
@@ -46,18 +70,9 @@ int labelColumn(int numberColumn, std::string_view number, std::string_view labe
     return std::max(afterNumber, std::min(afterNumber + 1, lastFitting));
 }
 
-// The American units in the singular, for a row that shows exactly one.
-std::string_view unitLabel(std::string_view label, std::string_view number) {
-    struct Singular {
-        std::string_view plural;
-        std::string_view one;
-    };
-    constexpr Singular singulars[] = {{"degrees", "degree"}, {"miles", "mile"}, {"inches", "inch"}, {"lbs.", "lb."}};
-    if (!isExactlyOne(number)) return label;
-    for (const Singular& s : singulars) {
-        if (s.plural == label) return s.one;
-    }
-    return label;
+// The American unit in the singular for a row that shows exactly one.
+std::string_view leftUnitLabel(const Conversion& table, std::string_view number) {
+    return isExactlyOne(number) ? table.leftLabelOne : table.leftLabel;
 }
 
 // Money is never negative: an amount whose unit would not fit after it with
@@ -66,11 +81,6 @@ std::string_view unitLabel(std::string_view label, std::string_view number) {
 std::string moneyCellText(const std::string& amount, std::string_view label, int cellWidth) {
     const bool tooLong = static_cast<int>(amount.size() + 1 + label.size()) > cellWidth;
     return tooLong && amount.front() == ' ' ? amount.substr(1) : amount;
-}
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
 }
 
 ConversionDirection reversed(ConversionDirection direction) {
@@ -86,66 +96,84 @@ std::string tableBoxRow(char left, char fill, char middle, char right) {
     return row;
 }
 
-void writeCategoryNames(Display& display, int chosen) {
-    for (int category = 1; category <= categoryCount; ++category) {
-        display.writeAt(3 + 2 * category, 1, categoryNames[static_cast<std::size_t>(category - 1)], Colour::white,
-                category == chosen ? Colour::red : Colour::black);
+constexpr int firstMenuRow = 4;
+constexpr int lastMenuRow = 16;
+
+// The names of one menu page; nothing is highlighted while the main screen is built.
+void writeCategoryNames(Display& display, int page, const Category* chosen) {
+    for (const CategoryTable& table : categoryTables) {
+        if (table.menuPage != page) continue;
+        const bool highlighted = chosen != nullptr && table.category == *chosen;
+        display.writeAt(table.menuRow, 1, table.menuName, Colour::white, highlighted ? Colour::red : Colour::black);
     }
 }
 
-void buildMainScreen(Display& display) {
+// Another menu page takes the place of the names shown.
+void turnMenuPage(Display& display, int page) {
+    for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
+        display.writeAt(row, 1, std::string(15, ' '), Colour::white, Colour::black);
+    }
+    writeCategoryNames(display, page, nullptr);
+}
+
+void buildMainScreen(Display& display, const MesurioGames& games) {
     display.setColor(Colour::white, Colour::black);
     display.clearScreen();
     drawTableBox(display);
     for (int row = 1; row <= 24; ++row) display.writeAt(row, 1, std::string(15, ' '), Colour::white, Colour::black);
     for (int row = 1; row <= 3; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     display.writeAt(2, 3, "Mesurio", Colour::white, Colour::red);
-    writeCategoryNames(display, 0);
+    writeCategoryNames(display, 0, nullptr);
     for (int row = 17; row <= 25; ++row) display.writeAt(row, 1, std::string(14, ' '), Colour::white, Colour::red);
     for (const KeyLine& line : keyBlockLines) display.writeAt(line.row, line.column, line.text,
                                                               Colour::white, Colour::red);
+    if (games.measuresGame != nullptr) display.writeAt(gameLine.row, gameLine.column, gameLine.text, Colour::white, Colour::red);
 }
 
 // The rate (or for marks to dollars the inverse rate) in the formula line's
 // gap; blanked to the gap's width so that a shorter number leaves no digits.
-void writeRateField(Display& display, int conversion, int dmRate) {
-    if (!isMoneyConversion(conversion)) return;
-    const std::string rate = conversion == 6 ? moneyText(dmRate) : inverseRateText(dmRate);
-    display.writeAt(25, rateColumn, padded(rate + " ", rateFieldWidth), Colour::white, Colour::black);
+void writeRateField(Display& display, Category category, ConversionDirection direction, int rate) {
+    if (!followsUserRate(category)) return;
+    const std::string text = direction == ConversionDirection::fromAmerican ? moneyText(rate) : inverseRateText(rate);
+    // The gap follows the formula's "=": "DM =" and "$ =" leave it at one column, "EUR =" one further on.
+    const std::string_view pattern = conversionOf(category, direction).formulaPattern;
+    const int column = std::max(rateColumn, 17 + static_cast<int>(pattern.find('=')) + 1);
+    display.writeAt(25, column, padded(text + " ", rateFieldWidth), Colour::white, Colour::black);
 }
 
 // Blanked through the last cell column: a shorter line leaves nothing behind.
-void writeFormulaLine(Display& display, int conversion, int dmRate) {
-    display.writeAt(25, 17, padded(formulaLine(conversion), lastCellColumn - 17 + 1), Colour::white, Colour::black);
-    writeRateField(display, conversion, dmRate);
+void writeFormulaLine(Display& display, Category category, ConversionDirection direction, int dmRate) {
+    display.writeAt(25, 17, padded(formulaLine(category, direction), lastCellColumn - 17 + 1), Colour::white,
+                    Colour::black);
+    writeRateField(display, category, direction, dmRate);
 }
 
-void writeColumnHeaders(Display& display, int conversion) {
-    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+void writeColumnHeaders(Display& display, Category category, ConversionDirection direction) {
+    const Conversion& table = conversionOf(category, direction);
     display.writeAt(1, 16, "  " + std::string(table.leftHeader), Colour::white, Colour::black);
     display.writeAt(1, 30, table.rightHeader, Colour::white, Colour::black);
 }
 
 void writeTableRows(Display& display, const MesurioState& state) {
     for (int row = 1; row <= tableRows; ++row) {
-        writeTableRow(display, tableFirstScreenRow + row - 1, state.conversion, state.tableOffset + row,
-                      state.dmRate, row == state.tableCursor);
+        writeTableRow(display, tableFirstScreenRow + row - 1, state.category, state.direction,
+                      state.tableOffset + row, rateOf(state, state.category), row == state.tableCursor);
     }
 }
 
 void openTable(Display& display, MesurioState& state) {
-    state.conversion = conversionNumber(state.direction, state.menuChoice);
-    state.tableOffset = conversions[static_cast<std::size_t>(state.conversion)].firstPageBase - 1;
+    state.category = state.menuChoice;
+    state.tableOffset = conversionOf(state.category, state.direction).firstPageBase - 1;
     state.tableCursor = 1;
-    writeFormulaLine(display, state.conversion, state.dmRate);
-    writeColumnHeaders(display, state.conversion);
+    writeFormulaLine(display, state.category, state.direction, rateOf(state, state.category));
+    writeColumnHeaders(display, state.category, state.direction);
 }
 
 // Moves the highlight and the page offset for one key; the offset stays
 // within the conversion's range.
 void stepTable(MesurioState& state, std::uint8_t scanCode) {
-    const int lowest = lowestOffset(state.conversion);
-    const int highest = highestOffset(state.conversion);
+    const int lowest = lowestOffset(state.category, state.direction);
+    const int highest = highestOffset(state.category, state.direction);
     switch (scanCode) {
     case scan::up:
         if (--state.tableCursor < 1) {
@@ -179,9 +207,13 @@ void stepTable(MesurioState& state, std::uint8_t scanCode) {
 
 // The key block's entries answer taps; the categories or the table's rows
 // hand on the pointer.
-void addMesurioHitAreas(Keyboard& keyboard, bool table) {
+void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category, const MesurioGames& games) {
     constexpr int cellPixels = screenWidth / textColumns;
-    for (const KeyLine& line : keyBlockLines) addLegend(keyboard, line.row, line.column, line.text, cellPixels);
+    for (const KeyLine& line : keyBlockLines) {
+        const KeyLine& shown = &line == &keyBlockLines[3] ? rateKeyLine(category) : line;
+        addLegend(keyboard, shown.row, shown.column, shown.text, cellPixels);
+    }
+    if (games.measuresGame != nullptr) addLegend(keyboard, gameLine.row, gameLine.column, gameLine.text, cellPixels);
     if (table) {
         // Each cell's column, the line between them left out.
         for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
@@ -189,86 +221,102 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table) {
                                  (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
     } else {
-        for (int category = 1; category <= categoryCount; ++category)
-            keyboard.addHitArea(textModeCellArea(3 + 2 * category, 1, 15, HitArea::handOnPointer()));
+        const int page = categoryTable(category).menuPage;
+        for (const CategoryTable& entry : categoryTables) {
+            if (entry.menuPage == page) keyboard.addHitArea(textModeCellArea(entry.menuRow, 1, 15, HitArea::handOnPointer()));
+        }
     }
 }
 
-// The category or table row (1-based) whose line a point lies on; 0 elsewhere.
-int categoryAt(const KeyPress& key) {
-    const int row = key.y / cellHeight + 1;
-    const int category = (row - 3) / 2;
-    return (row - 3) % 2 == 0 && category >= 1 && category <= categoryCount ? category : 0;
-}
+// The category or table row (1-based) whose line a point lies on; nothing or 0 elsewhere.
+const CategoryTable* categoryAt(const KeyPress& key, int page) { return categoryOnMenuRow(page, key.y / cellHeight + 1); }
 int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
 
-// The table view until Enter or Esc; the screen is then cleared.
-void runTable(Device& device, MesurioState& state) {
+// The table view until Enter or Esc, or f8 where Mesurio has its game
+// (true); the screen is then cleared.
+bool runTable(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     openTable(display, state);
     TapTracker rowTap;
     for (;;) {
-        writeRateField(display, state.conversion, state.dmRate);
+        writeRateField(display, state.category, state.direction, rateOf(state, state.category));
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
         // A screen reader hears the highlighted row as f7 says it.
-        device.announcer.say(spokenRow(state.conversion, state.tableOffset + state.tableCursor, state.dmRate));
-        addMesurioHitAreas(device.keyboard, true);
+        device.announcer.say(spokenRow(state.category, state.direction, state.tableOffset + state.tableCursor,
+                                       rateOf(state, state.category)));
+        addMesurioHitAreas(device.keyboard, true, state.category, games);
         const KeyPress key = readKey(device.keyboard);
         // A tapped row is highlighted.
         if (key.isPointer()) {
             if (const int row = rowTap.tapped(key, tableRowAt(key)); row >= 1 && row <= tableRows) state.tableCursor = row;
             continue;
         }
-        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) {
+        const bool game = key.isExtended(scan::f8) && games.measuresGame != nullptr;
+        if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape) || game) {
             display.setColor(Colour::white, Colour::black);
             display.clearScreen();
-            return;
+            return game;
         }
         if (key.kind != KeyPress::Kind::extended) continue;
         if (key.code == scan::f10) {
             state.direction = reversed(state.direction);
             openTable(display, state);
         } else if (key.code == scan::f1) {
-            showMesurioHelp(device);
+            showMesurioHelp(device, categoryTable(state.category).menuPage > 0);
         } else if (key.code == scan::f2) {
-            enterDmRate(device, state.dmRate);
+            enterRate(device, state, state.category);
         } else if (key.code == scan::f7) {
-            device.speaker.speak(spokenRow(state.conversion, state.tableOffset + state.tableCursor, state.dmRate));
+            device.speaker.speak(
+                spokenRow(state.category, state.direction, state.tableOffset + state.tableCursor,
+                          rateOf(state, state.category)));
         } else {
             stepTable(state, key.code);
         }
     }
 }
 
-// The category menu, on the category last used; false when the user leaves Mesurio.
-bool runCategoryMenu(Device& device, MesurioState& state) {
+enum class MenuEnd { table, game, leave };
+
+// The category menu, on the category last used, until a table or the game is chosen or the user leaves.
+MenuEnd runCategoryMenu(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     TapTracker categoryTap;
+    int shownPage = 0;  // the main screen is built with the first
     for (;;) {
-        writeCategoryNames(display, state.menuChoice);
-        writeFormulaLine(display, conversionNumber(state.direction, state.menuChoice), state.dmRate);
+        const int page = categoryTable(state.menuChoice).menuPage;
+        if (page != shownPage) turnMenuPage(display, page);
+        shownPage = page;
+        writeCategoryNames(display, page, &state.menuChoice);
+        writeRateKeyLine(display, state.menuChoice);
+        writeFormulaLine(display, state.menuChoice, state.direction, rateOf(state, state.menuChoice));
         device.screenShown(ScreenKind::conversionMenu);
-        if (state.menuChoice >= 1 && state.menuChoice <= categoryCount)
-            device.announcer.say(categoryNames[static_cast<std::size_t>(state.menuChoice - 1)], Language::english);
-        addMesurioHitAreas(device.keyboard, false);
+        device.announcer.say(categoryTable(state.menuChoice).menuName, Language::english);
+        addMesurioHitAreas(device.keyboard, false, state.menuChoice, games);
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.
         if (key.isPointer()) {
-            const int category = categoryTap.tapped(key, categoryAt(key));
-            if (category != 0 && category == state.menuChoice) return true;
-            if (category != 0) state.menuChoice = category;
+            const CategoryTable* const onRow = categoryAt(key, page);
+            const int row = categoryTap.tapped(key, onRow != nullptr ? onRow->menuRow : 0);
+            if (row == 0) continue;
+            const Category category = categoryOnMenuRow(page, row)->category;
+            if (category == state.menuChoice) return MenuEnd::table;
+            state.menuChoice = category;
             continue;
         }
-        if (key.isCharacter(chars::enter)) return true;
-        if (key.isCharacter(chars::escape)) return false;
+        if (key.isCharacter(chars::enter)) return MenuEnd::table;
+        if (key.isCharacter(chars::escape)) return MenuEnd::leave;
+        if (key.isExtended(scan::f8) && games.measuresGame != nullptr) return MenuEnd::game;
         if (key.kind != KeyPress::Kind::extended) continue;
         switch (key.code) {
-        case scan::up: state.menuChoice = std::max(state.menuChoice - 1, 1); break;
-        case scan::down: state.menuChoice = std::min(state.menuChoice + 1, categoryCount); break;
+        case scan::up: state.menuChoice = previousCategory(state.menuChoice); break;
+        case scan::down: state.menuChoice = nextCategory(state.menuChoice); break;
         case scan::f10: state.direction = reversed(state.direction); break;
-        case scan::f1: showMesurioHelp(device); break;
-        case scan::f2: enterDmRate(device, state.dmRate); break;
+        case scan::f1: showMesurioHelp(device, page > 0); break;
+        // The other page of categories, on its first.
+        case scan::pageDown: state.menuChoice = firstOnMenuPage(std::min(page + 1, menuPages - 1)); break;
+        case scan::pageUp: state.menuChoice = firstOnMenuPage(std::max(page - 1, 0)); break;
+        case scan::f2: enterRate(device, state, state.menuChoice); break;
         default: break;
         }
     }
@@ -292,15 +340,17 @@ void mesurio::drawTableBox(Display& display) {
                     Colour::red, Colour::lightGrey);
 }
 
-void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate,
-                            bool highlighted) {
-    const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
+void mesurio::writeTableRow(Display& display, int screenRow, Category category, ConversionDirection direction,
+                            int base, int rate, bool highlighted) {
+    const Conversion& table = conversionOf(category, direction);
     const Colour foreground = highlighted ? Colour::white : Colour::black;
     const Colour background = highlighted ? Colour::red : Colour::lightGrey;
-    RowTexts texts = computeRow(conversion, base, dmRate);
-    if (isMoneyConversion(conversion)) {
+    RowTexts texts = computeRow(category, direction, base, rate);
+    const bool money = isMoney(category);
+    if (money) {
         texts.right = moneyCellText(texts.right, table.rightLabel, lastCellColumn - 30 + 1);
-        display.writeAt(screenRow, 17, highlighted ? "$" : " ", foreground, background);
+        // Dollars carry their sign; other money its label.
+        display.writeAt(screenRow, 17, highlighted && table.leftLabel.empty() ? "$" : " ", foreground, background);
         display.writeAt(screenRow, 18, padded(texts.left, 11), foreground, background);
     } else {
         display.writeAt(screenRow, 17, padded(texts.left, 12), foreground, background);
@@ -308,9 +358,9 @@ void mesurio::writeTableRow(Display& display, int screenRow, int conversion, int
     display.writeAt(screenRow, 30, padded(texts.right, 10), foreground, background);
     if (!highlighted) return;
     if (!table.leftLabel.empty()) {
-        const std::string_view label = unitLabel(table.leftLabel, texts.left);
-        display.writeAt(screenRow, labelColumn(17, texts.left, label, leftCellLastColumn), label, foreground,
-                background);
+        const std::string_view label = leftUnitLabel(table, texts.left);
+        display.writeAt(screenRow, labelColumn(money ? 18 : 17, texts.left, label, leftCellLastColumn), label,
+                        foreground, background);
     }
     display.writeAt(screenRow, labelColumn(30, texts.right, table.rightLabel, lastCellColumn), table.rightLabel,
             foreground, background);
@@ -327,21 +377,34 @@ KeyPress mesurio::readKey(Keyboard& keyboard) {
 
 void runMesurio(Device& device) { runMesurio(device, mesurioState); }
 
-void runMesurio(Device& device, MesurioState& state) {
+void runMesurio(Device& device, const MesurioGames& games) { runMesurio(device, mesurioState, games); }
+
+void runMesurio(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     display.setTextMode();
     display.locate(1, 1, false);
     state.direction = ConversionDirection::fromAmerican;
     state.dmRate = startDmRate;
-    state.menuChoice = 1;
+    state.euroRate = startEuroRate;
+    state.menuChoice = Category::temperature;
     for (;;) {
-        buildMainScreen(display);
-        if (!runCategoryMenu(device, state)) return;
-        runTable(device, state);
+        display.setTextMode();
+        buildMainScreen(display, games);
+        const MenuEnd end = runCategoryMenu(device, state, games);
+        if (end == MenuEnd::leave) return;
+        if (end == MenuEnd::game || runTable(device, state, games)) games.measuresGame(device, state);
     }
 }
 
-void enterDmRate(Device& device, int& dmRate) {
+int rateOf(const MesurioState& state, Category category) {
+    return followsEuroRate(category) ? state.euroRate : state.dmRate;
+}
+
+void enterRate(Device& device, MesurioState& state, Category category) {
+    const bool euro = followsEuroRate(category);
+    int& rate = euro ? state.euroRate : state.dmRate;
+    const int lowest = euro ? lowestEuroRate : lowestDmRate;
+    const int highest = euro ? highestEuroRate : highestDmRate;
     Display& display = device.display;
     display.copyPage(0, 1);
     display.setPages(1, 1);
@@ -357,7 +420,7 @@ void enterDmRate(Device& device, int& dmRate) {
     device.keyboard.addHitArea(textModeCellArea(16, 17, 7, KeyPress::character(chars::enter)));
     for (;;) {
         // Blanked through column 23 so that "2" leaves no digit of "1.99" behind.
-        display.writeAt(16, 17, padded(moneyText(dmRate) + " ", 7), Colour::white, Colour::black);
+        display.writeAt(16, 17, padded(moneyText(rate) + " ", 7), Colour::white, Colour::black);
         const KeyPress key = readKey(device.keyboard);
         if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
         if (key.kind != KeyPress::Kind::extended) continue;
@@ -369,7 +432,7 @@ void enterDmRate(Device& device, int& dmRate) {
         case scan::pageDown: step = -10; break;
         default: break;
         }
-        dmRate = std::clamp(dmRate + step, lowestDmRate, highestDmRate);
+        rate = std::clamp(rate + step, lowest, highest);
     }
     display.setPages(0, 0);
 }

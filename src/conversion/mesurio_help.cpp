@@ -76,6 +76,26 @@ constexpr HelpSegment usagePage[] = {
     {18, Colour::white, Colour::black, "and PgDn speeds things up. Try it!   "},
 };
 
+// After the two pages, where the visitor's tables are in use.
+constexpr std::array<std::string_view, 15> visitorPage = {
+    " The tables after the first six",
+    "(PgDn in the category menu, PgUp",
+    "back) are for a visitor: euros,",
+    "old marks in euros, speed, fuel",
+    "use and body height.",
+    "Euro: f2 sets the euros a dollar",
+    "buys. It starts at 0.92, near the",
+    "European Central Bank's reference",
+    "rate of 2023 and 2024 (about 1.08",
+    "dollars to the euro).  Mark to Euro",
+    "uses the rate fixed for 1999 on:",
+    "1 EUR = 1.95583 DM; Money keeps the",
+    "old dollar rate of the mark.",
+    "Fuel: l/100 km = 235.215 / mpg, and",
+    "mpg = 235.215 / (l/100 km).",
+};
+constexpr int helpLineWidth = 37;
+
 void drawHelpBox(Display& display) {
     display.writeAt(3, 1, frameRow(cp437Char(U'╔'), cp437Char(U'═'), 38, cp437Char(U'╗')), Colour::red, Colour::black);
     const std::string inner = frameRow(cp437Char(U'║'), ' ', 38, cp437Char(U'║'));
@@ -98,7 +118,7 @@ void writeUsagePage(Display& display) {
 
 }  // namespace
 
-void showMesurioHelp(Device& device) {
+void showMesurioHelp(Device& device, bool visitorTables) {
     Display& display = device.display;
     device.screenShown(ScreenKind::pages);
     device.announcer.textIn(Language::english);
@@ -113,6 +133,14 @@ void showMesurioHelp(Device& device) {
     readKey(device.keyboard);
     writeUsagePage(display);
     readKey(device.keyboard);
+    if (visitorTables) {
+        for (std::size_t line = 0; line < visitorPage.size(); ++line) {
+            std::string text(visitorPage[line]);
+            text.resize(helpLineWidth, ' ');
+            display.writeAt(firstTextRow + static_cast<int>(line), textColumn, text, Colour::white, Colour::black);
+        }
+        readKey(device.keyboard);
+    }
     display.setPages(0, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/conversion_tables.h"
 #include "device/display.h"
 #include "device/keyboard.h"
 
@@ -16,9 +17,10 @@ std::string frameRow(char left, char fill, int width, char right);
 // The double-line box of the table with its divider, rows 2-23 from column 16.
 void drawTableBox(Display& display);
 
-// One table row of `conversion` at `screenRow`; the highlighted row carries
-// the unit labels after its numbers.
-void writeTableRow(Display& display, int screenRow, int conversion, int base, int dmRate, bool highlighted);
+// One table row of a category's table at `screenRow`; the highlighted row
+// carries the unit labels after its numbers.
+void writeTableRow(Display& display, int screenRow, Category category, ConversionDirection direction, int base,
+                   int rate, bool highlighted);
 
 // Waits for the next key and takes it from the buffer.
 KeyPress readKey(Keyboard& keyboard);

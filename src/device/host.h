@@ -82,6 +82,9 @@ enum class ScreenKind : std::uint8_t {
     rateDialog,
     findTheDaySettings,  // the calendar game's panel: f5, f6 and f7 turn its settings
     findTheDay,          // the calendar game's questions: arrows, page keys, Enter
+    measuresGameSettings,  // Mesurio's game's panel: f7 and f6 turn its settings
+    measuresGame,          // its questions, the American equivalent chosen: 1-4, arrows, Enter, f7
+    measuresGameTyping,    // its questions, the equivalent typed: digits, Enter, f7
     pages,            // a title or help page that any key moves on
 };
 

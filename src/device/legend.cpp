@@ -26,20 +26,21 @@ constexpr std::array keyNames = {
     KeyName{"ESC", KeyPress::character(chars::escape)},   KeyName{"Esc", KeyPress::character(chars::escape)},
     KeyName{"←┘"_cp, KeyPress::character(chars::enter)}, KeyName{"Enter", KeyPress::character(chars::enter)},
     KeyName{"+", KeyPress::character('+')},        KeyName{"-", KeyPress::character('-')},
+    KeyName{"w", KeyPress::character('w')},
     KeyName{"↑"_cp, KeyPress::extended(scan::up)},  KeyName{"↓"_cp, KeyPress::extended(scan::down)},
     KeyName{"PgUp", KeyPress::extended(scan::pageUp)}, KeyName{"PgDn", KeyPress::extended(scan::pageDown)},
 };
 
 bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// A key's name standing at `at` as a word of its own; + and - only before "=".
+// A key's name standing at `at` as a word of its own; +, - and w only before "=".
 std::optional<KeyName> keyNameAt(std::string_view text, std::size_t at) {
     if (at > 0 && text[at - 1] != ' ') return std::nullopt;
     for (const KeyName& k : keyNames) {
         if (text.substr(at, k.name.size()) != k.name) continue;
         const std::size_t after = at + k.name.size();
         if (after < text.size() && isWordCharacter(text[after]) && isWordCharacter(k.name.back())) continue;
-        if (k.name == "+" || k.name == "-") {
+        if (k.name == "+" || k.name == "-" || k.name == "w") {
             const std::size_t next = text.find_first_not_of(' ', after);
             if (next == std::string_view::npos || text[next] != '=') continue;
         }

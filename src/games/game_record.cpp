@@ -55,8 +55,10 @@ TimeKind timeKindOf(int hour, int minute, ClockType clockType) {
 std::string_view timeKindRecordName(TimeKind kind) { return timeKindNames[static_cast<std::size_t>(kind)].record; }
 
 void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQuestion& question) {
-    const TimeKind kind = timeKindOf(question.askedHour, question.askedMinute, clock.clockType);
-    if (clock.practiseWeaknesses) movePracticeBox(device, question.game, timeKindRecordName(kind), question.right);
+    const std::string_view kind = question.kind.empty()
+                                      ? timeKindRecordName(timeKindOf(question.askedHour, question.askedMinute, clock.clockType))
+                                      : question.kind;
+    if (clock.practiseWeaknesses) movePracticeBox(device, question.game, kind, question.right);
     if (!device.record.kept()) return;
     RecordedAnswer answer;
     answer.game = question.game;
@@ -67,7 +69,7 @@ void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQ
     // The 12-hour clock asks midnight's hour as 24; the day writes it 0.
     answer.askedHour = question.askedHour % 24;
     answer.askedMinute = question.askedMinute;
-    answer.timeKind = timeKindRecordName(kind);
+    answer.timeKind = kind;
     answer.practice = clock.practiseWeaknesses ? "weak" : "random";
     answer.answer = cp437ToUtf8(question.answerText);
     answer.right = question.right;

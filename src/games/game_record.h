@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock/clock.h"
 #include "device/record.h"
@@ -39,6 +40,7 @@ struct JudgedQuestion {
     int wrongCount;
     std::string wrongInput;  // code page 437
     double seconds;
+    std::string_view kind = {};  // the question's kind when not the asked time's
 };
 void recordJudgedQuestion(Device& device, const ClockState& clock, const JudgedQuestion& question);
 // A game that showed its report card, with the card's own figures (and the

@@ -47,8 +47,8 @@ struct PanelText {
 
 constexpr std::string_view enterSign = "←┘"_cp;
 
-constexpr std::array<PanelText, 12> setClockTexts = {{
-    {5, 2, "Stell die Uhr! "},
+// The game's title stands above them at row 5.
+constexpr std::array<PanelText, 11> setClockTexts = {{
     {7, 2, "Schwierigkeitsgrad:"},
     {9, 5, "Volle Stunden"},
     {10, 5, "Halbe Stunden"},
@@ -253,12 +253,13 @@ bool switchedPractice(Device& device, ClockState& clock, KeyPress key) {
     return true;
 }
 
-void drawSetClockPanel(Display& display) {
+void drawSetClockPanel(Display& display, std::string_view title) {
     eraseCreditsPanels(display);
     drawPanelFrame(display, 240);
     drawBoxes(display, setClockLevels);
     drawBoxes(display, setClockTypes);
     writeTexts(display, setClockTexts);
+    display.writeAt(5, 2, title);
 }
 
 // Built on page 1 while page 0 stays in view, then shown; it reaches lower
@@ -318,9 +319,9 @@ bool minuteAskedAtLevel(int level, int minute) {
 
 namespace {
 
-void chooseSetClockOptions(Device& device, ClockState& clock) {
+void chooseSetClockOptions(Device& device, ClockState& clock, std::string_view title) {
     Display& display = device.display;
-    drawSetClockPanel(display);
+    drawSetClockPanel(display, title);
     device.screenShown(ScreenKind::gameSettings);
     addPanelHitAreas(device.keyboard, true);
     OptionTap tap;
@@ -373,8 +374,8 @@ void chooseSetClockOptions(Device& device, ClockState& clock) {
 
 }  // namespace
 
-void chooseSetClockSettings(Device& device, ClockState& clock) {
-    chooseSetClockOptions(device, clock);
+void chooseSetClockSettings(Device& device, ClockState& clock, std::string_view title) {
+    chooseSetClockOptions(device, clock, title);
     erasePractice(device.display);
 }
 

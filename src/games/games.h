@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two clock games, started from the clock screen; each runs on top of it
+// The clock games, started from the clock screen; each runs on top of it
 // with the clock's own drawing operations and returns to a fresh clock screen.
 #pragma once
 
@@ -16,8 +16,10 @@ class RandomGenerator;
 void runSetTheClockGame(Device& device, ClockState& clock);
 // The quiz: the learner writes the time shown on the face in German words.
 void runTimeQuiz(Device& device, ClockState& clock);
-// Both, as the clock screen starts them.
-inline constexpr ClockGames clockGames{runSetTheClockGame, runTimeQuiz};
+// "Wann?": the learner sets the hands to the time an everyday sentence means.
+void runTimeInUseGame(Device& device, ClockState& clock);
+// All three, as the clock screen starts them.
+inline constexpr ClockGames clockGames{runSetTheClockGame, runTimeQuiz, runTimeInUseGame};
 
 // A question's time in "Stell die Uhr!": hour 1-24 on the 12-hour clock
 // (24 is midnight), 0-23 on the others, and the level's minute; level 0

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "clock/hand_drag.h"
 #include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "games/game_parts.h"
 #include "games/game_record.h"
 #include "games/games.h"
+#include "games/hand_setting.h"
 
 namespace quendolin {
 
@@ -20,30 +20,6 @@ namespace {
 
 constexpr Colour textColour = Colour::white;
 constexpr Colour wrongColour = Colour::lightRed;
-constexpr double swingSeconds = 0.25;
-
-struct PanelText {
-    int row;
-    int column;
-    std::string_view text;
-};
-
-constexpr std::array<PanelText, 11> panelTexts = {{
-    {5, 2, "Stell die Uhr! "},
-    {9, 2, "f4 = Stunden"},
-    {10, 2, "f5 = Minuten"},
-    {11, 2, "f6 = Minuten +/- 5"},
-    {13, 2, " +  = vorwärts"_cp},
-    {14, 2, " -  = rückwärts"_cp},
-    {16, 2, "{ESC} = Aufhören"_cp},
-    {17, 2, "f7 = Vorlesen"},
-    {21, 52, "←┘"_cp},
-    {21, 54, " Enter = Antwort"},
-    {20, 9, "Richtig    Falsch"},
-}};
-// The box of "Enter = Antwort", where a wrong answer's verdict stands until a key.
-constexpr int answerBoxRow = 21;
-constexpr int verdictColumn = 50;
 
 struct SetClockGame {
     int rightCount = 0;
@@ -51,86 +27,14 @@ struct SetClockGame {
     int questionNumber = 0;
     int askedHour = 0;
     int askedMinute = 0;
-    int setHour = 0;
-    int setMinute = 0;
-    Direction direction = Direction::forward;
-    double lastSwing = 0.0;  // seconds since midnight
-    HandDrag drag;
+    HandSetting hands;
 };
-
-// The panel's legend and the answer box press their keys; the hands can be dragged.
-void addGameHitAreas(Keyboard& keyboard) {
-    for (const PanelText& text : panelTexts) addLegend(keyboard, text.row, text.column, text.text);
-    // The whole box around "Enter = Antwort" answers.
-    keyboard.addHitArea({390, 263, 600, 311, KeyPress::character(chars::enter)});
-    keyboard.addHitArea(dialHitArea());
-}
 
 enum class QuestionEnd { answered, quit };
 
 bool twelveHour(const ClockState& clock) { return clock.clockType == ClockType::twelveHour; }
 
 std::string_view timeGivenName(const ClockState& clock) { return clock.timeGiven == TimeGiven::read ? "read" : "heard"; }
-
-void printNumberAt(Display& display, int row, int column, int value) {
-    display.locate(row, column);
-    display.printNumber(value, NumberEnding::none);
-}
-
-// Under "Richtig" and "Falsch", as they stand from each verdict on.
-void writeCounts(Display& display, const SetClockGame& game) {
-    display.setColor(textColour);
-    printNumberAt(display, 22, 10, game.rightCount);
-    printNumberAt(display, 22, 21, game.wrongCount);
-}
-
-void writePanel(Display& display, const SetClockGame& game) {
-    display.setColor(textColour);
-    if (game.rightCount == 0 && game.wrongCount == 0) {
-        display.fillBox(40, 263, 220, 311, 0);
-        display.fillBox(390, 263, 600, 311, 0);
-        display.fillBox(5, legendShadowTop, 170, 235, 4);
-        display.fillBox(0, legendFrameTop, 165, 240, 0);
-        display.drawBox(0, legendFrameTop, 165, 240, 12);
-        for (const PanelText& text : panelTexts) display.writeAt(text.row, text.column, text.text);
-    }
-    display.writeAt(7, 2, "Frage: ");
-    display.printNumber(game.questionNumber, NumberEnding::none);
-    writeCounts(display, game);
-}
-
-void showSetTime(Device& device, ClockState& clock, const SetClockGame& game) {
-    device.display.setColor(textColour);
-    device.display.writeAt(2, 62,
-            Display::formatNumber(game.setHour) + "." + twoDigits(game.setMinute) + "  ");
-    device.display.copyPage(clock.activePage, clock.sparePage);
-}
-
-void setDirection(Device& device, ClockState& clock, SetClockGame& game, Direction direction) {
-    game.direction = direction;
-    device.display.setColor(textColour);
-    device.display.writeAt(2, 76, clock.directionSigns[static_cast<std::size_t>(direction)]);
-    device.display.copyPage(clock.activePage, clock.sparePage);
-}
-
-void actOnKey(Device& device, ClockState& clock, SetClockGame& game, KeyPress key) {
-    if (game.drag.follow(key, levelMinuteStep(clock.level), game.setHour, game.setMinute)) {
-        drawClockHands(device, clock, game.setHour, game.setMinute);
-    } else if (key.isExtended(scan::f4)) {
-        stepHour(game.direction, game.setHour);
-        drawClockHands(device, clock, game.setHour, game.setMinute);
-    } else if (key.isExtended(scan::f5)) {
-        stepMinutes(MinuteStep::one, game.direction, game.setHour, game.setMinute);
-        drawClockHands(device, clock, game.setHour, game.setMinute);
-    } else if (key.isExtended(scan::f6)) {
-        stepMinutes(MinuteStep::five, game.direction, game.setHour, game.setMinute);
-        drawClockHands(device, clock, game.setHour, game.setMinute);
-    } else if (key.isCharacter('+')) {
-        setDirection(device, clock, game, Direction::forward);
-    } else if (key.isCharacter('-')) {
-        setDirection(device, clock, game, Direction::backward);
-    }
-}
 
 std::string digitsOf(int hour, int minute) { return std::to_string(hour) + "." + twoDigits(minute); }
 
@@ -151,13 +55,13 @@ std::array<std::string, 2> halfOfTheDay(int askedHour, int askedMinute, int setH
 // which half of the day it lies in where only that was wrong.
 void showWrongVerdict(Device& device, const ClockState& clock, const SetClockGame& game) {
     Display& display = device.display;
-    display.fillBox(390, 263, 600, 311, 0);
+    clearAnswerBox(display);
     display.setColor(wrongColour);
     display.writeAt(answerBoxRow - 1, verdictColumn, "Falsch!");
     display.setColor(textColour);
-    const bool sameHands = game.setMinute == game.askedMinute && game.setHour % 12 == game.askedHour % 12;
+    const bool sameHands = game.hands.setMinute == game.askedMinute && game.hands.setHour % 12 == game.askedHour % 12;
     if (!twelveHour(clock) && sameHands) {
-        const auto lines = halfOfTheDay(game.askedHour, game.askedMinute, game.setHour);
+        const auto lines = halfOfTheDay(game.askedHour, game.askedMinute, game.hands.setHour);
         display.writeAt(answerBoxRow, verdictColumn, lines[0]);
         display.writeAt(answerBoxRow + 1, verdictColumn, lines[1]);
         device.announcer.say("Falsch! " + lines[0] + ", " + lines[1]);
@@ -168,15 +72,6 @@ void showWrongVerdict(Device& device, const ClockState& clock, const SetClockGam
     }
 }
 
-// The box says "Enter = Antwort" again for the next question.
-void restoreAnswerBox(Display& display) {
-    display.fillBox(390, 263, 600, 311, 0);
-    display.setColor(textColour);
-    for (const PanelText& text : panelTexts) {
-        if (text.row == answerBoxRow) display.writeAt(text.row, text.column, text.text);
-    }
-}
-
 // Right: the count goes up and the cuckoo calls. Wrong: the count goes up,
 // the verdict stands in the answer box and the hands and the digits jump to
 // the asked time until a key is pressed; ESC there ends the game as
@@ -184,28 +79,21 @@ void restoreAnswerBox(Display& display) {
 QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     Display& display = device.display;
     QuestionEnd end = QuestionEnd::answered;
-    if (game.setHour == game.askedHour && game.setMinute == game.askedMinute) {
+    if (game.hands.setHour == game.askedHour && game.hands.setMinute == game.askedMinute) {
         ++game.rightCount;
-        writeCounts(display, game);
+        writeHandCounts(display, game.rightCount, game.wrongCount);
         device.announcer.say("Richtig!");
         display.copyPage(clock.activePage, clock.sparePage);
         cuckooCall(device, clock, device.sound.soundOff(), 1);
     } else {
         ++game.wrongCount;
-        writeCounts(display, game);
+        writeHandCounts(display, game.rightCount, game.wrongCount);
         showWrongVerdict(device, clock, game);
-        game.setHour = game.askedHour;
-        game.setMinute = game.askedMinute;
-        drawClockHands(device, clock, game.setHour, game.setMinute);
-        showSetTime(device, clock, game);
-        display.setColor(textColour);
-        display.writeAt(25, 2, pressAKey);
-        device.keyboard.waitForKey(0);
-        // The next question starts with no key pending.
-        for (KeyPress key = device.keyboard.pollKey(); !key.isNone(); key = device.keyboard.pollKey()) {
-            if (key.isCharacter(chars::escape)) end = QuestionEnd::quit;
-        }
-        display.writeAt(25, 2, std::string(pressAKey.size(), ' '));
+        game.hands.setHour = game.askedHour;
+        game.hands.setMinute = game.askedMinute;
+        drawClockHands(device, clock, game.hands.setHour, game.hands.setMinute);
+        showSetTime(device, clock, game.hands);
+        if (waitAfterVerdict(device)) end = QuestionEnd::quit;
         restoreAnswerBox(display);
     }
     display.copyPage(clock.activePage, clock.sparePage);
@@ -214,9 +102,9 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
 
 // The hands start at twelve, or at noon for an afternoon question.
 void putHandsToStart(Device& device, ClockState& clock, SetClockGame& game) {
-    game.setMinute = 0;
-    game.setHour = twelveHour(clock) && game.askedHour >= 12 ? 12 : 0;
-    drawClockHands(device, clock, game.setHour, game.setMinute);
+    game.hands.setMinute = 0;
+    game.hands.setHour = twelveHour(clock) && game.askedHour >= 12 ? 12 : 0;
+    drawClockHands(device, clock, game.hands.setHour, game.hands.setMinute);
 }
 
 void sayAskedTime(Device& device, const ClockState& clock, const SetClockGame& game) {
@@ -238,29 +126,9 @@ void giveAskedTime(Device& device, ClockState& clock, SetClockGame& game) {
     sayAskedTime(device, clock, game);
 }
 
-// The pendulum swings while the learner thinks. The set time is shown
-// before each poll, so that the question's first picture has its own.
-QuestionEnd setHandsUntilEnter(Device& device, ClockState& clock, SetClockGame& game) {
-    game.lastSwing = device.clock.secondsSinceMidnight();
-    for (;;) {
-        game.setHour = setHourInRange(clock.clockType, game.setHour);
-        showSetTime(device, clock, game);
-        const KeyPress key = device.keyboard.pollKey();
-        if (key.isCharacter(chars::escape)) return QuestionEnd::quit;
-        if (key.isCharacter(chars::enter)) return QuestionEnd::answered;
-        if (key.isExtended(scan::f7)) sayAskedTime(device, clock, game);
-        actOnKey(device, clock, game, key);
-        const double now = device.clock.secondsSinceMidnight();
-        if (secondsBetween(game.lastSwing, now) > swingSeconds) {
-            swingPendulum(device, clock);
-            game.lastSwing = now;
-        }
-    }
-}
-
 QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) {
     clock.clockMode = ClockMode::game;
-    writePanel(device.display, game);
+    writeHandPanel(device.display, setTheClockTitle, game.questionNumber, game.rightCount, game.wrongCount);
     // The hands' start draws nothing at random: the time is chosen before it.
     const QuestionTime asked = clock.practiseWeaknesses && clock.level != 0
                                    ? choosePracticeTime(device, clock, setTheClockName, true)
@@ -270,11 +138,14 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, SetClockGame& game) 
     putHandsToStart(device, clock, game);
     giveAskedTime(device, clock, game);
     const double askedAt = device.host.monotonicSeconds();
-    if (setHandsUntilEnter(device, clock, game) == QuestionEnd::quit) return QuestionEnd::quit;
+    game.hands.dragStepMinutes = levelMinuteStep(clock.level);
+    if (setHandsUntilEnter(device, clock, game.hands, [&] { sayAskedTime(device, clock, game); }) == HandsEnd::quit) {
+        return QuestionEnd::quit;
+    }
     recordJudgedQuestion(device, clock,
                          {setTheClockName, timeGivenName(clock), asked.hour, asked.minute,
-                          std::to_string(game.setHour) + ":" + twoDigits(game.setMinute),
-                          game.setHour == game.askedHour && game.setMinute == game.askedMinute, 0, {},
+                          std::to_string(game.hands.setHour) + ":" + twoDigits(game.hands.setMinute),
+                          game.hands.setHour == game.askedHour && game.hands.setMinute == game.askedMinute, 0, {},
                           device.host.monotonicSeconds() - askedAt});
     // What was heard is written with the judgement.
     if (clock.timeGiven == TimeGiven::heard) writeTimePhrases(device, clock, game.askedHour, game.askedMinute);
@@ -307,13 +178,13 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
         ~Published() { publishedGame() = {}; }
     } published;
     publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.askedHour,
-                       &game.askedMinute,    &game.setHour,    &game.setMinute,  nullptr};
+                       &game.askedMinute,    &game.hands.setHour,    &game.hands.setMinute,  nullptr};
     // Nothing chosen at all: no questions, and the card shows nothing.
-    chooseSetClockSettings(device, clock);
+    chooseSetClockSettings(device, clock, setTheClockTitle);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         device.screenShown(ScreenKind::setTheClockGame);
-        addGameHitAreas(device.keyboard);
+        addHandPanelHitAreas(device.keyboard);
         for (game.questionNumber = 1; game.questionNumber <= questionsPerGame; ++game.questionNumber) {
             if (playQuestion(device, clock, game) == QuestionEnd::quit) break;
         }

@@ -5,6 +5,7 @@
 #include "calendar_game/find_the_day.h"
 #include "clock/clock_program.h"
 #include "conversion/mesurio.h"
+#include "measures_game/measures_game.h"
 #include "device/device.h"
 #include "games/games.h"
 
@@ -46,9 +47,12 @@ void runClockAndGames(Device& device, Sprechweise& sprechweise) {
 // The calendar with its game.
 void runCalendarAndGame(Device& device) { runCalendar(device, calendarGames); }
 
+// Mesurio with its game.
+void runMesurioAndGame(Device& device) { runMesurio(device, MesurioGames{runMeasuresGame}); }
+
 }  // namespace
 
-MenuPrograms suitePrograms() { return {runClockAndGames, runCalendarAndGame, runMesurio}; }
+MenuPrograms suitePrograms() { return {runClockAndGames, runCalendarAndGame, runMesurioAndGame}; }
 
 int menuPictureAt(int x, int y) {
     if (cuckooDoors.contains(x, y)) return 0;

@@ -41,7 +41,7 @@ std::vector<int> lastPercents(RecordStore& store, std::string_view game) {
 // The games whose figures the screen of `of` shows.
 std::vector<std::string_view> gamesOf(ProgressOf of) {
     if (of == ProgressOf::findTheDay) return {findTheDayName};
-    return {setTheClockName, quizName};
+    return {setTheClockName, quizName, timeInUseName};
 }
 
 // The Monday of the week `back` weeks before the one of `today`.

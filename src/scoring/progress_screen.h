@@ -14,6 +14,7 @@
 #include "device/record.h"
 #include "scoring/record_words.h"
 #include "scoring/report_card.h"
+#include "scoring/sentence_kinds.h"
 
 namespace quendolin {
 
@@ -105,8 +106,8 @@ struct Progress {
 // weeksOfPractice - 1 before it.
 inline constexpr int weeksOfPractice = 5;
 Progress progressFrom(RecordStore& store, std::optional<ProgressOf> only, const CivilTime& today);
-// The German name of a kind of time or date (code page 437), or the
-// record's name for one the suite does not know.
+// The German name of a kind of time, date or sentence (code page 437), or
+// the record's name for one the suite does not know.
 constexpr std::string_view germanKindName(std::string_view record) {
     for (const TimeKindName& kind : timeKindNames) {
         if (kind.record == record) return kind.german;
@@ -114,7 +115,10 @@ constexpr std::string_view germanKindName(std::string_view record) {
     for (const DateKindName& kind : dateKindNames) {
         if (kind.record == record) return kind.german;
     }
-    return record;
+    for (const SentenceKindName& kind : sentenceKindNames) {
+        if (kind.record == record) return kind.german;
+    }
+    return germanWord(measureKindWords, record);
 }
 
 // The ISO 8601 week of a date.

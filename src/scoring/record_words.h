@@ -16,6 +16,8 @@ namespace quendolin {
 inline constexpr std::string_view setTheClockName = "set-the-clock";
 inline constexpr std::string_view quizName = "quiz";
 inline constexpr std::string_view findTheDayName = "find-the-day";
+inline constexpr std::string_view timeInUseName = "time-in-use";
+inline constexpr std::string_view measuresName = "measures";
 
 struct RecordWord {
     std::string_view record;
@@ -26,6 +28,8 @@ inline constexpr auto gameWords = std::to_array<RecordWord>({
     {setTheClockName, "Stell die Uhr!", "set the clock"},
     {quizName, "Wie spät ist es?"_cp, "what time is it?"},
     {findTheDayName, "Finde den Tag!", "find the day"},
+    {timeInUseName, "Wann?", "when?"},
+    {measuresName, "Wie viel ist das?", "how much is that?"},
 });
 inline constexpr auto modeWords = std::to_array<RecordWord>({
     {"read", "Lesen", "read"},
@@ -37,6 +41,17 @@ inline constexpr auto roundWords = std::to_array<RecordWord>({
     {"day", "Tag", "day"},
     {"day-and-month", "Tag und Monat", "day and month"},
     {"weekday", "Wochentag", "weekday"},
+});
+// The record's words for the kinds of "Wie viel ist das?": its categories.
+inline constexpr auto measureKindWords = std::to_array<RecordWord>({
+    {"temperature", "Temperatur", "temperature"},
+    {"body-height", "Körpergröße"_cp, "body height"},
+    {"weight", "Gewicht", "weight"},
+    {"euro", "Geld (Euro)", "money (euro)"},
+    {"speed", "Geschwindigkeit", "speed"},
+    {"fuel", "Verbrauch", "fuel"},
+    {"distance", "Entfernung", "distance"},
+    {"liquid-measure", "Flüssigkeit"_cp, "liquid measure"},
 });
 inline constexpr auto practiceWords = std::to_array<RecordWord>({
     {"random", "Zufall", "at random"},

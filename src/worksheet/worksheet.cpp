@@ -16,6 +16,7 @@
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
 #include "conversion/conversion_tables.h"
+#include "conversion/measure_sentences.h"
 #include "device/cp437.h"
 #include "device/display.h"
 #include "device/random.h"
@@ -32,7 +33,7 @@ namespace quendolin {
 
 namespace {
 
-constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
+constexpr std::array<Choice<WorksheetKind>, 8> kindNames = {{
     {"read-clock", WorksheetKind::readClock},
     {"draw-hands", WorksheetKind::drawHands},
     {"dates", WorksheetKind::dates},
@@ -40,6 +41,7 @@ constexpr std::array<Choice<WorksheetKind>, 7> kindNames = {{
     {"write-time", WorksheetKind::writeTime},
     {"mixed", WorksheetKind::mixed},
     {"measures", WorksheetKind::measures},
+    {"time-in-use", WorksheetKind::timeInUse},
 }};
 constexpr std::array<Choice<ClockType>, 2> clockNames = {{{"12", ClockType::twelveHour}, {"24", ClockType::twentyFourHour}}};
 constexpr std::array<Choice<Paper>, 2> paperNames = {{{"a4", Paper::a4}, {"letter", Paper::letter}}};
@@ -113,42 +115,31 @@ constexpr std::array<std::string_view, 7> englishWeekdays = {"Saturday", "Sunday
 
 // The measures: the conversion tables' categories a sheet asks, with the
 // range of the values it gives (classroom numbers, within each table's own).
-struct MeasureCategory {
-    int category;
-    MeasureColumns columns;
+struct MeasureRange {
+    Category category;
     int americanLowest, americanHighest;
     int metricLowest, metricHighest;
 };
-constexpr std::array<MeasureCategory, 4> measureCategories = {{
-    {1, {"Fahrenheit", "Celsius", "°F"_cp, "°C"_cp}, -4, 104, -20, 40},
-    {2, {"miles", "Kilometer", "mi", "km"}, 1, 100, 1, 160},
-    {4, {"pounds", "Kilogramm", "lb", "kg"}, 1, 220, 1, 100},
-    {5, {"US gallons", "Liter", "gal", "l"}, 1, 25, 1, 100},
+constexpr std::array<MeasureRange, 5> measureRanges = {{
+    {Category::temperature, -4, 104, -20, 40},
+    {Category::distance, 1, 100, 1, 160},
+    {Category::weight, 1, 220, 1, 100},
+    {Category::liquidMeasure, 1, 25, 1, 100},
+    {Category::speed, 5, 80, 10, 130},
 }};
-
-const MeasureCategory& measureCategory(int category) {
-    for (const MeasureCategory& entry : measureCategories) {
-        if (entry.category == category) return entry;
-    }
-    throw std::logic_error("no such measure category");
+// Sentences under the tables: of the tables' categories, whose formulas the
+// sheet prints, and of body height, whose rule it prints over them.
+constexpr int sentencesPerSheet = 4;
+bool sentenceOnSheet(Category category) {
+    if (category == Category::bodyHeight) return true;
+    return std::any_of(measureRanges.begin(), measureRanges.end(),
+                       [&](const MeasureRange& range) { return range.category == category; });
 }
+// 1 ft = 12 in; in = cm / 2.54, exactly, to whole inches.
+constexpr int inchesPerFoot = 12;
 
-// A row's texts take a dollar rate, which only the money tables read.
-constexpr int rateOfNoMoney = 100;
-
-int conversionOf(int category, bool metricGiven) {
-    return conversionNumber(metricGiven ? ConversionDirection::fromMetric : ConversionDirection::fromAmerican, category);
-}
-
-// The display writes ".5" and "-.5"; on paper the 0 stands before the point.
-std::string paperNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::string number = text.starts_with('-') ? "-" : "";
-    if (number == "-") text.remove_prefix(1);
-    if (text.empty() || text.starts_with('.')) number += '0';
-    number += text;
-    return number;
+ConversionDirection directionOf(bool metricGiven) {
+    return metricGiven ? ConversionDirection::fromMetric : ConversionDirection::fromAmerican;
 }
 
 int drawnBetween(RandomGenerator& random, int lowest, int highest) {
@@ -226,25 +217,69 @@ std::vector<Exercise> dateExercises(RandomGenerator& random, int count) {
     return exercises;
 }
 
+// A number on paper with a 0 before the point and every place its rounding
+// keeps: "26.50", "0.30", "-4"; no blank for a sign.
+std::string paperFixed(long long scaled, int places) {
+    const std::string text = fixedText(scaled, places);
+    return text.front() == ' ' ? text.substr(1) : text;
+}
+
+// The American side of a sentence's measure, worked as the sheet tells the
+// pupil: by the printed formula and rounding, a height by its printed rule.
+MeasureSentenceTask sentenceTask(const MeasureSentence& sentence) {
+    MeasureSentenceTask task{sentence.category, sentence.written, {}, {}};
+    const std::string unit(categoryTable(sentence.category).american.symbol);
+    if (sentence.category == Category::bodyHeight) {
+        const long long inches = formulaEquivalent(Category::bodyHeight, ConversionDirection::fromMetric,
+                                                   sentence.metricScaled, sentence.decimals);
+        task.blank = "____ ft ____ in";
+        task.answer = std::to_string(inches / inchesPerFoot) + " ft " + std::to_string(inches % inchesPerFoot) + " in";
+        return task;
+    }
+    const long long worked = formulaEquivalent(sentence.category, ConversionDirection::fromMetric,
+                                               sentence.metricScaled, sentence.decimals);
+    task.blank = "______ " + unit;
+    task.answer = paperFixed(worked, measurePlaces(sentence.category, true)) + " " + unit;
+    return task;
+}
+
+std::vector<Exercise> sentenceExercises(RandomGenerator& random) {
+    std::vector<const MeasureSentence*> candidates;
+    for (const MeasureSentence& sentence : measureSentences()) {
+        if (sentenceOnSheet(sentence.category)) candidates.push_back(&sentence);
+    }
+    std::vector<Exercise> exercises;
+    while (static_cast<int>(exercises.size()) < sentencesPerSheet && !candidates.empty()) {
+        const auto at = static_cast<std::size_t>(drawnBetween(random, 0, static_cast<int>(candidates.size()) - 1));
+        exercises.push_back({ExerciseKind::measureSentence, sentenceTask(*candidates[at])});
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return exercises;
+}
+
 std::vector<Exercise> measureExercises(RandomGenerator& random, int count) {
     std::vector<Exercise> exercises;
     while (static_cast<int>(exercises.size()) < count) {
-        const MeasureCategory& entry = measureCategories[exercises.size() % measureCategories.size()];
+        const MeasureRange& entry = measureRanges[exercises.size() % measureRanges.size()];
         const bool metricGiven = random.randomUnit() < 0.5;
         const int base = metricGiven ? drawnBetween(random, entry.metricLowest, entry.metricHighest)
                                      : drawnBetween(random, entry.americanLowest, entry.americanHighest);
-        // A table's left column is the American unit's, whichever way it counts.
-        const RowTexts row = computeRow(conversionOf(entry.category, metricGiven), base, rateOfNoMoney);
-        const std::string american = paperNumber(row.left);
-        const std::string metric = paperNumber(row.right);
-        const Exercise exercise{ExerciseKind::measure, MeasureTask{entry.category, metricGiven, metricGiven ? metric : american,
-                                                                   metricGiven ? american : metric}};
+        // The key works each row as the pupil does: by the formula printed
+        // under the table, rounded as the note beside it says.
+        const std::string answer = paperFixed(formulaEquivalent(entry.category, directionOf(metricGiven), base),
+                                              measurePlaces(entry.category, metricGiven));
+        const Exercise exercise{ExerciseKind::measure, MeasureTask{entry.category, metricGiven, std::to_string(base), answer}};
         if (std::find(exercises.begin(), exercises.end(), exercise) == exercises.end()) exercises.push_back(exercise);
     }
     // One table a category, in the order of the categories.
     std::stable_sort(exercises.begin(), exercises.end(), [](const Exercise& a, const Exercise& b) {
-        return std::get<MeasureTask>(a.task).category < std::get<MeasureTask>(b.task).category;
+        const auto menuPlace = [](const Exercise& e) {
+            const CategoryTable& table = categoryTable(std::get<MeasureTask>(e.task).category);
+            return std::pair{table.menuPage, table.menuRow};
+        };
+        return menuPlace(a) < menuPlace(b);
     });
+    for (Exercise& sentence : sentenceExercises(random)) exercises.push_back(std::move(sentence));
     return exercises;
 }
 
@@ -364,7 +399,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
 
     const auto kind = chosen(raw.kind.value_or(""), kindNames);
     if (!kind) {
-        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not " +
+        return ArgumentError{"--worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use, time-in-use or measures, not " +
                              quotedText(raw.kind.value_or(""))};
     }
     request.kind = *kind;
@@ -372,7 +407,7 @@ std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<
     request.outPath = *raw.out;
 
     if (!usesClock(request.kind) && (raw.level || raw.clock || raw.form)) {
-        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not " +
+        return ArgumentError{"--level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not " +
                              std::string(kindName(request.kind))};
     }
     if (raw.level) {
@@ -458,18 +493,21 @@ std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise) {
 
 std::string_view englishWeekday(int weekday) { return englishWeekdays[static_cast<std::size_t>(weekday)]; }
 
-MeasureColumns measureColumns(int category) { return measureCategory(category).columns; }
+MeasureColumns measureColumns(Category category) {
+    const CategoryTable& table = categoryTable(category);
+    return {table.american.paperName, table.metric.paperName, table.american.symbol, table.metric.symbol};
+}
 
-std::string measureFormula(int category, bool metricGiven) {
-    std::string formula = formulaLine(conversionOf(category, metricGiven));
-    const std::size_t point = formula.find("= .");
-    if (point != std::string::npos) formula.replace(point, 3, "= 0.");
+std::string measureFormula(Category category, bool metricGiven) {
+    const ConversionDirection direction = directionOf(metricGiven);
+    std::string formula(conversionOf(category, direction).paperFormula);
+    if (const std::size_t factorAt = formula.find('#'); factorAt != std::string::npos) {
+        formula.replace(factorAt, 1, formulaFactorText(category, direction));
+    }
     return formula;
 }
 
-int measurePlaces(int category, bool metricGiven) {
-    return conversions[static_cast<std::size_t>(conversionOf(category, metricGiven))].places;
-}
+int measurePlaces(Category category, bool metricGiven) { return conversionOf(category, directionOf(metricGiven)).places; }
 
 // The generator is seeded as the games seed it, and the times come one after
 // another as the questions of one game do.
@@ -481,6 +519,12 @@ Worksheet makeWorksheet(const WorksheetRequest& request, std::uint32_t seed) {
     case WorksheetKind::dates: sheet.exercises = dateExercises(random, request.count); break;
     case WorksheetKind::measures: sheet.exercises = measureExercises(random, request.count); break;
     case WorksheetKind::datesInUse: sheet.exercises = dateInUseExercises(random, request.count); break;
+    case WorksheetKind::timeInUse:
+        for (TimeInUseTask& task :
+             timeInUseTasks(random, request.count, request.level, request.clockType, request.sprechweise)) {
+            sheet.exercises.push_back({ExerciseKind::timeInUse, std::move(task)});
+        }
+        break;
     default: sheet.exercises = clockExercises(random, request); break;
     }
     return sheet;
@@ -494,7 +538,10 @@ WorksheetSet makeWorksheets(const WorksheetRequest& request, std::uint32_t seed)
                      usesClock(request.kind) ? longestSentences(request.level, request.clockType, request.sprechweise)
                                              : SentenceLengths{0, 0},
                      longestDateSentence(),
-                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{}};
+                     request.kind == WorksheetKind::datesInUse ? longestDatesInUse() : std::array<int, dateUses>{},
+                     request.kind == WorksheetKind::timeInUse
+                         ? longestTimeInUseAnswers(request.level, request.clockType, request.sprechweise)
+                         : std::array<int, timeInUseExercises>{}};
     const int sheets = request.classSize.value_or(1);
     std::uint32_t next = seed;
     for (int number = 1; number <= sheets; ++number) {

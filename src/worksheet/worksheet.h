@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "conversion/conversion_tables.h"
+#include "worksheet/time_in_use_sheet.h"
 
 namespace quendolin {
 
-enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse };
+enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, timeInUse };
 enum class Paper { a4, letter };
 
 // `--out -`: the PDF goes to standard output.
@@ -64,6 +66,8 @@ enum class ExerciseKind {
     date,         // a weekday and a date in digits: write the calendar's sentence
     measure,      // one side of a conversion table's row: write the other
     dateInUse,    // a date in digits and how it is used: write it in words after am, vom ... bis zum or den
+    measureSentence,  // a German sentence with a measure: write it in American units
+    timeInUse,    // a time in use: its digits, its words, or a duration in words
 };
 
 struct ClockTime {
@@ -112,18 +116,28 @@ DateInUseTask dateInUseTask(DateUse use, int day, int month, int year, int lastD
 
 // A row of a conversion table: the pupil is given one side and writes the other.
 struct MeasureTask {
-    int category;  // the conversion tables' category, 1 temperature ... 5 liquid measure
+    Category category;
     bool metricGiven;
     std::string given;   // the number text of the given side
-    std::string answer;  // and of the other, rounded as the table rounds it
+    std::string answer;  // and of the other, worked by the printed formula and rounding
     bool operator==(const MeasureTask& other) const {
         return category == other.category && metricGiven == other.metricGiven && given == other.given;
     }
 };
 
+// An everyday German sentence with a measure, as Germans write it: the
+// pupil writes the measure in American units.
+struct MeasureSentenceTask {
+    Category category;
+    std::string given;   // "Ich bin 1,80 m groß.", code page 437
+    std::string blank;   // what the pupil fills in: "____ ft ____ in"
+    std::string answer;  // worked as the sheet says: "5 ft 11 in"
+    bool operator==(const MeasureSentenceTask& other) const { return given == other.given; }
+};
+
 struct Exercise {
     ExerciseKind kind;
-    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask> task;
+    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MeasureSentenceTask, TimeInUseTask> task;
     bool operator==(const Exercise&) const = default;
 };
 
@@ -152,6 +166,8 @@ struct WorksheetSet {
     int longestDate;          // characters of the longest date sentence
     // Characters of the longest answer of each DateUse in the years a sheet asks.
     std::array<int, dateUses> longestInUse;
+    // Characters of the longest answer of each TimeInUseExercise at the level.
+    std::array<int, timeInUseExercises> longestTimeInUse;
 };
 
 // The exercises of a request whose seed is set. No time, date or row repeats on
@@ -178,10 +194,11 @@ struct MeasureColumns {
     std::string_view americanUnit;
     std::string_view metricUnit;
 };
-MeasureColumns measureColumns(int category);
-// The formula line of the conversion that starts from the given side.
-std::string measureFormula(int category, bool metricGiven);
-int measurePlaces(int category, bool metricGiven);
+MeasureColumns measureColumns(Category category);
+// The formula printed under a table for the conversion from the given side,
+// in UTF-8: "km = 1.609 × mi".
+std::string measureFormula(Category category, bool metricGiven);
+int measurePlaces(Category category, bool metricGiven);
 
 // Runs `quendolin --worksheet ...`: 0 written, 1 output not written, 2 bad arguments.
 int runWorksheetCommand(std::span<const std::string> arguments);

@@ -95,7 +95,11 @@ double textWidth(cairo_t* cr, std::string_view text, double size, bool bold) {
 
 void showText(cairo_t* cr, std::string_view text, double x, double y, double size, bool bold, Align align,
               std::optional<double> maxWidth) {
-    const std::string utf8 = cp437ToUtf8(text);
+    showUtf8Text(cr, cp437ToUtf8(text), x, y, size, bold, align, maxWidth);
+}
+
+void showUtf8Text(cairo_t* cr, const std::string& utf8, double x, double y, double size, bool bold, Align align,
+                  std::optional<double> maxWidth) {
     useFont(cr, size, bold);
     double width = utf8Width(cr, utf8);
     if (maxWidth && width > *maxWidth) {

@@ -48,6 +48,9 @@ enum class Align { left, centre, right };
 // Code page 437 text at a baseline; a text wider than maxWidth is set smaller.
 void showText(cairo_t* cr, std::string_view text, double x, double y, double size, bool bold = false,
               Align align = Align::left, std::optional<double> maxWidth = std::nullopt);
+// The same for a UTF-8 text, for signs the code page lacks (×, −).
+void showUtf8Text(cairo_t* cr, const std::string& utf8, double x, double y, double size, bool bold = false,
+                  Align align = Align::left, std::optional<double> maxWidth = std::nullopt);
 void strokeLine(cairo_t* cr, double x1, double y1, double x2, double y2, double width);
 void strokeBox(cairo_t* cr, double x, double y, double width, double height, double lineWidth);
 

@@ -41,6 +41,12 @@ KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
     case ExerciseKind::date: entry.lines = {std::get<DateTask>(exercise.task).sentence}; break;
     case ExerciseKind::measure: entry.lines = {measureAnswerLine(std::get<MeasureTask>(exercise.task))}; break;
     case ExerciseKind::dateInUse: entry.lines = {std::get<DateInUseTask>(exercise.task).answer}; break;
+    case ExerciseKind::measureSentence: {
+        const MeasureSentenceTask& task = std::get<MeasureSentenceTask>(exercise.task);
+        entry.lines = {task.answer + "   (" + task.given + ")"};
+        break;
+    }
+    case ExerciseKind::timeInUse: entry.lines = {std::get<TimeInUseTask>(exercise.task).answer}; break;
     default: {
         const ClockTime& time = clockOf(exercise);
         entry.lines = sentenceLines(time.sentences);

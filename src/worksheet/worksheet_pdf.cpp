@@ -57,6 +57,8 @@ Titles titlesOf(WorksheetKind kind) {
         return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
         return {"Am Wievielten?", "Write each date in words, the ordinal with its ending: am (on), vom ... bis zum (from ... to), den (a letter)."};
+    case WorksheetKind::timeInUse:
+        return {"Um wie viel Uhr?", "Write the time of each sentence in digits, each time in digits in words after its um (at), ab (from) or bis (until), and how long it is from one time to the other in words."};
     }
     return {};
 }
@@ -109,9 +111,28 @@ constexpr double tableNotesHeight = 26.0;
 // Measures stand in one table per category, its rows the exercises together.
 std::size_t tableRows(const Worksheet& sheet, std::size_t first) {
     std::size_t last = first;
-    const int category = std::get<MeasureTask>(sheet.exercises[first].task).category;
-    while (last < sheet.exercises.size() && std::get<MeasureTask>(sheet.exercises[last].task).category == category) ++last;
+    const Category category = std::get<MeasureTask>(sheet.exercises[first].task).category;
+    while (last < sheet.exercises.size() && sheet.exercises[last].kind == ExerciseKind::measure &&
+           std::get<MeasureTask>(sheet.exercises[last].task).category == category)
+        ++last;
     return last - first;
+}
+
+// The sentences under the tables stand in one block.
+std::size_t sentenceRows(const Worksheet& sheet, std::size_t first) {
+    std::size_t last = first;
+    while (last < sheet.exercises.size() && sheet.exercises[last].kind == ExerciseKind::measureSentence) ++last;
+    return last - first;
+}
+constexpr double sentenceNoteHeight = 30.0;
+// The rule over them, in UTF-8 for its ÷; the body heights' key follows it exactly.
+constexpr std::array<std::string_view, 2> sentencesNote = {
+    "Write each measure in American units with the formulas above, rounded as they say;",
+    "a height: in = cm ÷ 2.54 (round to whole inches), 1 ft = 12 in."};
+constexpr double sentenceRowHeight = 9.0 * mm;
+// Each exercise of the time in use has room for its own longest answer.
+int longestTimeInUse(const WorksheetSet& set, const Exercise& exercise) {
+    return set.longestTimeInUse[static_cast<std::size_t>(std::get<TimeInUseTask>(exercise.task).exercise)];
 }
 
 // Each use has room for its own longest answer, whatever the date.
@@ -140,9 +161,17 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size
         const int lines = linesFor(longestInUse(set, sheet.exercises[index]), width - labelWidth);
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
+    case ExerciseKind::timeInUse: {
+        const int lines = linesFor(longestTimeInUse(set, sheet.exercises[index]), width - labelWidth);
+        return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
+    }
     case ExerciseKind::measure: {
         const auto rows = static_cast<double>(tableRows(sheet, index));
         return {false, tableHeaderHeight + rows * tableRowHeight + tableNotesHeight + blockGap};
+    }
+    case ExerciseKind::measureSentence: {
+        const auto rows = static_cast<double>(sentenceRows(sheet, index));
+        return {false, sentenceNoteHeight + rows * sentenceRowHeight + blockGap};
     }
     }
     return {false, 0};
@@ -222,6 +251,17 @@ void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercis
     }
 }
 
+// The given text, and lines under it for the longest answer of its exercise.
+void drawTimeInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
+    drawLabel(cr, index, block);
+    showText(cr, std::get<TimeInUseTask>(exercise.task).given, block.x + labelWidth, block.y + 14, 12, true);
+    const int lines = linesFor(longestTimeInUse(set, exercise), block.width - labelWidth);
+    for (int line = 0; line < lines; ++line) {
+        const double y = block.y + dateGivenHeight + (line + 1) * linePitch;
+        strokeLine(cr, block.x + labelWidth, y, block.x + block.width, y, 0.6);
+    }
+}
+
 std::string placesNote(int places) {
     if (places == 0) return "whole numbers";
     return std::to_string(places) + (places == 1 ? " decimal place" : " decimal places");
@@ -229,7 +269,7 @@ std::string placesNote(int places) {
 
 void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, const Block& block) {
     const std::size_t rows = tableRows(sheet, first);
-    const int category = std::get<MeasureTask>(sheet.exercises[first].task).category;
+    const Category category = std::get<MeasureTask>(sheet.exercises[first].task).category;
     const MeasureColumns columns = measureColumns(category);
     const double cellWidth = (block.width - labelWidth) / 2;
     const double left = block.x + labelWidth;
@@ -249,8 +289,11 @@ void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, co
             const bool metricColumn = column == 1;
             const std::string_view unit = metricColumn ? columns.metricUnit : columns.americanUnit;
             showText(cr, unit, x + cellWidth - 6, y + tableRowHeight * 0.65, 10, false, Align::right);
+            // The number stands clear of its unit, however wide the unit.
             if (metricColumn == task.metricGiven) {
-                showText(cr, task.given, x + cellWidth - 30, y + tableRowHeight * 0.68, 13, true, Align::right);
+                const double unitLeft = x + cellWidth - 6 - textWidth(cr, unit, 10);
+                showText(cr, task.given, std::min(x + cellWidth - 30, unitLeft - 8), y + tableRowHeight * 0.68, 13, true,
+                         Align::right);
             }
         }
     }
@@ -259,10 +302,26 @@ void drawMeasureTable(cairo_t* cr, const Worksheet& sheet, std::size_t first, co
         const bool metricGiven = line == 1;
         const std::string from = std::string(metricGiven ? columns.metricUnit : columns.americanUnit);
         const std::string to = std::string(metricGiven ? columns.americanUnit : columns.metricUnit);
-        showText(cr,
-                 from + " to " + to + ":  " + measureFormula(category, metricGiven) + "   (round to " +
-                     placesNote(measurePlaces(category, metricGiven)) + ")",
-                 left, notesTop + 11 + 11 * line, 8.5);
+        showUtf8Text(cr,
+                     cp437ToUtf8(from + " to " + to + ":  ") + measureFormula(category, metricGiven) + "   (round to " +
+                         placesNote(measurePlaces(category, metricGiven)) + ")",
+                     left, notesTop + 11 + 11 * line, 8.5);
+    }
+}
+
+// The rule over the sentences, then each sentence with the blank for its American measure.
+void drawMeasureSentences(cairo_t* cr, const Worksheet& sheet, std::size_t first, const Block& block) {
+    for (std::size_t line = 0; line < sentencesNote.size(); ++line) {
+        showUtf8Text(cr, std::string(sentencesNote[line]), block.x + labelWidth, block.y + 10 + 11 * static_cast<double>(line),
+                     9.5);
+    }
+    const std::size_t rows = sentenceRows(sheet, first);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const MeasureSentenceTask& task = std::get<MeasureSentenceTask>(sheet.exercises[first + row].task);
+        const double y = block.y + sentenceNoteHeight + sentenceRowHeight * static_cast<double>(row) + 14;
+        showText(cr, numberLabel(first + row), block.x, y, 11, true);
+        showText(cr, task.given, block.x + labelWidth, y, 11.5, false, Align::left, block.width * 0.6);
+        showUtf8Text(cr, "→  " + cp437ToUtf8(task.blank), block.x + block.width, y, 11.5, false, Align::right);
     }
 }
 
@@ -287,7 +346,10 @@ void flowBlocks(const WorksheetSet& set, std::size_t sheetIndex, Paper paper, in
     bool rightHalfFree = false;
     for (std::size_t index = 0; index < sheet.exercises.size();) {
         const BlockShape shape = blockShape(set, sheet, index, paper);
-        const std::size_t taken = sheet.exercises[index].kind == ExerciseKind::measure ? tableRows(sheet, index) : 1;
+        const ExerciseKind kind = sheet.exercises[index].kind;
+        const std::size_t taken = kind == ExerciseKind::measure           ? tableRows(sheet, index)
+                                  : kind == ExerciseKind::measureSentence ? sentenceRows(sheet, index)
+                                                                          : 1;
         const double halfWidth = (bodyWidth(paper) - columnGap) / 2;
         if (shape.halfWidth && rightHalfFree) {
             place(PlacedExercise{page, sheetIndex, index, margin + halfWidth + columnGap, y - rowHeight, halfWidth,
@@ -340,7 +402,9 @@ void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, 
     case ExerciseKind::wordsToTime: drawWordsToTime(cr, exercise, placed.exercise, block); break;
     case ExerciseKind::date: drawDate(cr, set, exercise, placed.exercise, block); break;
     case ExerciseKind::measure: drawMeasureTable(cr, sheet, placed.exercise, block); break;
+    case ExerciseKind::measureSentence: drawMeasureSentences(cr, sheet, placed.exercise, block); break;
     case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, placed.exercise, block); break;
+    case ExerciseKind::timeInUse: drawTimeInUse(cr, set, exercise, placed.exercise, block); break;
     }
 }
 

@@ -162,7 +162,8 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
         "key Enter\nwait 3\nkey F4\nwait 6\nshot before\nkey F1\nwait 1\nshot page1\nkey PgDn PgDn\nwait 0.5\n"
         "shot page3\nkey PgDn PgDn PgDn\nwait 0.5\nshot page6\nkey PgDn PgDn\nwait 0.5\nshot page8\nkey PgDn\nwait 0.5\n"
         "shot page9\nkey PgDn\nwait 0.5\nshot page10\nkey PgDn\nwait 0.5\nshot page11\nkey PgDn\nwait 0.5\n"
-        "shot page12\nkey PgDn\nwait 0.5\nshot still12\nkey Esc\nwait 0.1\nshot after\n",
+        "shot page12\nkey PgDn PgDn\nwait 0.5\nshot page14\nkey PgDn\nwait 0.5\nshot still14\nkey Esc\nwait 0.1\n"
+        "shot after\n",
         "2026-12-20 10:16:00.00");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
 
@@ -216,10 +217,11 @@ TEST(HeadlessClock, HelpPagesShowTheirIllustrationsAndReturnToTheClock) {
     EXPECT_EQ(textAt(page11, 2, 5, 11), "") << "no day-part sample";
     EXPECT_EQ(textAt(page11, 11, 7, 49), " 9.20  zwanzig nach neun.    zehn vor halb zehn.");
     EXPECT_EQ(textAt(page11, 16, 7, 49), " 9.45  Viertel vor zehn.     dreiviertel zehn.");
-    for (const char* name : {"page12", "still12"}) {
-        const Shot page12 = loadShot(run.directory / (std::string(name) + ".png"));
-        EXPECT_EQ(textAt(page12, 2, 70, 3), " 12") << name;
-        EXPECT_EQ(textAt(page12, 17, 7, 30), "END OF HELP SCREENS:") << name;
+    EXPECT_EQ(textAt(loadShot(run.directory / "page12.png"), 2, 70, 3), " 12");
+    for (const char* name : {"page14", "still14"}) {
+        const Shot page14 = loadShot(run.directory / (std::string(name) + ".png"));
+        EXPECT_EQ(textAt(page14, 2, 70, 3), " 14") << name;
+        EXPECT_EQ(textAt(page14, 18, 7, 20), "END OF HELP SCREENS:") << name;
     }
     EXPECT_EQ(callsFrom(readTones(run.directory), 3.5), 0);
 

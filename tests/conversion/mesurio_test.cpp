@@ -103,37 +103,43 @@ TEST(Mesurio, TemperatureTableOpensAtFreezing) {
     EXPECT_EQ(run.text(0, 23, 2, 10), "f10  base ");
 }
 
+using enum Category;
+constexpr ConversionDirection american = ConversionDirection::fromAmerican;
+constexpr ConversionDirection metric = ConversionDirection::fromMetric;
+
 struct TableCase {
     const char* what;
     std::vector<HostKey> keys;
-    int conversion;
+    Category category;
+    ConversionDirection direction;
     int offset;
     int cursor;
 };
 
 TEST(Mesurio, ScrollingAndPagingStayInsideTheTable) {
     const TableCase cases[] = {
-        {"up on the first row of distance", {downKey, enterKey, upKey}, 2, -1, 1},
-        {"page up on the first page of distance", {downKey, enterKey, pgUpKey}, 2, -1, 1},
-        {"down keeps moving the page past row 20", joined({{downKey, enterKey}, repeated(downKey, 25)}), 2, 5, 20},
-        {"page down keeps the highlighted row", joined({{downKey, downKey, enterKey, downKey, pgDnKey}}), 3, 19, 2},
-        {"page down to the end of height", joined({{downKey, downKey, enterKey}, repeated(pgDnKey, 6)}), 3, 100, 20},
+        {"up on the first row of distance", {downKey, enterKey, upKey}, distance, american, -1, 1},
+        {"page up on the first page of distance", {downKey, enterKey, pgUpKey}, distance, american, -1, 1},
+        {"down keeps moving the page past row 20", joined({{downKey, enterKey}, repeated(downKey, 25)}), distance, american, 5, 20},
+        {"page down keeps the highlighted row", joined({{downKey, downKey, enterKey, downKey, pgDnKey}}), height, american, 19, 2},
+        {"page down to the end of height", joined({{downKey, downKey, enterKey}, repeated(pgDnKey, 6)}), height, american, 100, 20},
         {"down at the end of liquid measure",
-         joined({repeated(downKey, 4), {enterKey}, repeated(pgDnKey, 5), {downKey}}), 5, 80, 20},
-        {"page up to the coldest temperature", joined({{enterKey}, repeated(pgUpKey, 30)}), 1, -460, 1},
+         joined({repeated(downKey, 4), {enterKey}, repeated(pgDnKey, 5), {downKey}}), liquidMeasure, american, 80, 20},
+        {"page up to the coldest temperature", joined({{enterKey}, repeated(pgUpKey, 30)}), temperature, american, -460, 1},
         {"page up from the end of height", joined({{downKey, downKey, enterKey}, repeated(pgDnKey, 6), {pgUpKey}}),
-         3, 80, 20},
+         height, american, 80, 20},
         {"f10 reverses weight at its first row",
-         joined({repeated(downKey, 3), {enterKey, pgDnKey, downKey, f10Key}}), 10, -1, 1},
-        {"up from the top scrolls one row back", joined({{downKey, enterKey, pgDnKey, upKey}}), 2, 18, 1},
+         joined({repeated(downKey, 3), {enterKey, pgDnKey, downKey, f10Key}}), weight, metric, -1, 1},
+        {"up from the top scrolls one row back", joined({{downKey, enterKey, pgDnKey, upKey}}), distance, american, 18, 1},
     };
     for (const TableCase& c : cases) {
         const MesurioRun run(c.keys);
-        EXPECT_EQ(run.state.conversion, c.conversion) << c.what;
+        EXPECT_EQ(run.state.category, c.category) << c.what;
+        EXPECT_EQ(run.state.direction, c.direction) << c.what;
         EXPECT_EQ(run.state.tableOffset, c.offset) << c.what;
         EXPECT_EQ(run.state.tableCursor, c.cursor) << c.what;
         // The screen follows: the first row shows base offset + 1.
-        const bool baseOnLeft = c.conversion <= 6;
+        const bool baseOnLeft = c.direction == american;
         const int base = c.offset + 1;
         std::string expected(1, base < 0 ? '-' : ' ');
         expected.append(std::to_string(base < 0 ? -base : base)).push_back(' ');
@@ -163,12 +169,48 @@ TEST(Mesurio, FormulaLineFollowsTheMenu) {
 
 TEST(Mesurio, MenuHighlightsTheChosenCategoryAndStopsAtTheEnds) {
     const MesurioRun run(joined({repeated(downKey, 8), {upKey}}));
-    EXPECT_EQ(run.state.menuChoice, 5);
+    EXPECT_EQ(run.state.menuChoice, liquidMeasure);
     EXPECT_EQ(run.cell(0, 13, 1).background, 4) << "Liquid Measure chosen";
     EXPECT_EQ(run.cell(0, 15, 1).background, 0);
     EXPECT_EQ(run.cell(0, 5, 1).background, 0);
     const MesurioRun top({upKey, upKey});
-    EXPECT_EQ(top.state.menuChoice, 1);
+    EXPECT_EQ(top.state.menuChoice, temperature);
+}
+
+// PgDn turns the menu to the visitor's tables and PgUp back to the first
+// six, whose page then is cell for cell the page Mesurio opened with.
+TEST(Mesurio, MenuPagesTurnWithPgDnAndPgUp) {
+    const MesurioRun opened({});
+    const MesurioRun second({pgDnKey, downKey, downKey});
+    EXPECT_EQ(second.state.menuChoice, speed);
+    EXPECT_EQ(second.text(0, 5, 1, 14), "     Euro     ");
+    EXPECT_EQ(second.text(0, 9, 1, 14), "    Speed     ");
+    EXPECT_EQ(second.cell(0, 9, 1).background, 4) << "Speed chosen";
+    EXPECT_EQ(second.text(0, 15, 1, 14), std::string(14, ' ')) << "nothing of Money is left";
+    const MesurioRun back({pgDnKey, downKey, pgUpKey, upKey});
+    EXPECT_EQ(back.state.menuChoice, temperature);
+    EXPECT_EQ(pageCells(back, 0), pageCells(opened, 0));
+    const MesurioRun stays(joined({repeated(downKey, 7)}));
+    EXPECT_EQ(stays.state.menuChoice, money) << "Down stays on the first page";
+}
+
+// The euro table follows a rate of its own, set with f2 where it is chosen;
+// the marks' rate stays as it was, and the key block says which rate f2 sets.
+TEST(Mesurio, EuroTableHasARateOfItsOwn) {
+    const MesurioRun run(joined({{pgDnKey, enterKey, f2Key}, repeated(upKey, 8), {enterKey}}));
+    EXPECT_EQ(run.state.euroRate, 100);
+    EXPECT_EQ(run.state.dmRate, startDmRate);
+    EXPECT_EQ(run.text(0, 22, 2, 13), "f2   EUR rate");
+    EXPECT_EQ(run.text(0, 25, 17, 23), "EUR = 1.00 * $         ");
+    EXPECT_EQ(run.text(0, 5, 30, 10), " 2.00     ") << "2 dollars at 1.00";
+    const MesurioRun ends(joined({{pgDnKey, f2Key}, repeated(pgDnKey, 10), {enterKey, f2Key}, repeated(pgUpKey, 20)}));
+    EXPECT_EQ(ends.state.euroRate, highestEuroRate) << "after going down to " << lowestEuroRate;
+    const MesurioRun lowest(joined({{pgDnKey, f2Key}, repeated(pgDnKey, 10)}));
+    EXPECT_EQ(lowest.state.euroRate, lowestEuroRate);
+    const MesurioRun marks({pgDnKey, pgUpKey, f2Key, upKey, enterKey});
+    EXPECT_EQ(marks.state.dmRate, startDmRate + 1);
+    EXPECT_EQ(marks.state.euroRate, startEuroRate);
+    EXPECT_EQ(marks.text(0, 22, 2, 13), "f2   DM rate ");
 }
 
 TEST(Mesurio, EscInTheMenuReturns) {
@@ -214,7 +256,8 @@ TEST(Mesurio, NewRateRewritesTheMoneyTable) {
     EXPECT_EQ(run.text(0, 3, 17, 12), "$ 0.00      ") << "the dollar sign marks the highlighted row";
 
     const MesurioRun reversed(joined({repeated(downKey, 5), {enterKey, f10Key, f2Key}, repeated(pgDnKey, 7), {enterKey}}));
-    EXPECT_EQ(reversed.state.conversion, 12);
+    EXPECT_EQ(reversed.state.category, money);
+    EXPECT_EQ(reversed.state.direction, metric);
     EXPECT_EQ(reversed.text(0, 25, 17, 23), "$ =  1.00 * DM         ");
     EXPECT_EQ(reversed.text(0, 3, 16, 25), "\xBA$ 0.00      \xBA 0.00 DM  \xBA");
     EXPECT_EQ(reversed.text(0, 4, 17, 23), "  1.00      \xBA 1.00     ");
@@ -235,17 +278,19 @@ TEST(Mesurio, EveryLabelStaysInsideItsCell) {
         return result;
     };
     const auto trimmed = [](std::string cellText) { return cellText.substr(0, cellText.find_last_not_of(' ') + 1); };
-    for (int conversion = 1; conversion <= conversionCount; ++conversion) {
-        const Conversion& table = conversions[static_cast<std::size_t>(conversion)];
-        const bool money = isMoneyConversion(conversion);
-        const int firstRate = money ? lowestDmRate : startDmRate;
-        const int lastRate = money ? highestDmRate : startDmRate;
+    for (const CategoryTable& category : categoryTables) {
+      for (const ConversionDirection direction : {american, metric}) {
+        const Conversion& table = conversionOf(category.category, direction);
+        const bool money = category.money != MoneyRate::none;
+        const bool euro = category.money == MoneyRate::euro;
+        const int firstRate = category.money == MoneyRate::mark ? lowestDmRate : euro ? lowestEuroRate : startDmRate;
+        const int lastRate = category.money == MoneyRate::mark ? highestDmRate : euro ? highestEuroRate : startDmRate;
         const int leftFirst = money ? 18 : 17;
         for (int rate = firstRate; rate <= lastRate; ++rate) {
             for (int base = table.lowestBase; base <= table.highestBase; ++base) {
-                mesurio::writeTableRow(display, 3, conversion, base, rate, true);
-                const RowTexts row = computeRow(conversion, base, rate);
-                const std::string where = "conversion " + std::to_string(conversion) + " base " +
+                mesurio::writeTableRow(display, 3, category.category, direction, base, rate, true);
+                const RowTexts row = computeRow(category.category, direction, base, rate);
+                const std::string where = std::string(category.menuName) + " base " +
                                           std::to_string(base) + " rate " + std::to_string(rate);
                 ASSERT_EQ(text(16, 16) + text(29, 29) + text(40, 40), "\xBA\xBA\xBA") << where;
                 const std::string left = trimmed(text(leftFirst, 28));
@@ -264,12 +309,13 @@ TEST(Mesurio, EveryLabelStaysInsideItsCell) {
                 // length; a long amount may give up its sign's blank for it.
                 const std::string leftUnit = leftLabel.empty() ? "" : " " + leftLabel;
                 ASSERT_EQ(left, row.left + leftUnit) << where;
-                const std::string rightUnit = " " + std::string(table.rightLabel);
+                const std::string rightUnit = table.rightLabel.empty() ? "" : " " + std::string(table.rightLabel);
                 const std::string withoutSign = row.right.substr(row.right.front() == ' ' ? 1 : 0);
                 ASSERT_TRUE(right == row.right + rightUnit || (money && right == withoutSign + rightUnit))
                     << where << ": " << right;
             }
         }
+      }
     }
 }
 
@@ -283,6 +329,19 @@ const char* const usageRows[] = {
     "to the category menu and ESC again to",  "exit to the main menu.  Pressing PgUp",
     "and PgDn speeds things up. Try it!   ",
 };
+
+// On the visitor's page the help has a third page, on their rates; on the
+// first six it still ends after two.
+TEST(MesurioHelp, VisitorsTablesHaveAThirdPageOnTheirRates) {
+    const MesurioRun visitor({pgDnKey, f1Key, spaceKey, spaceKey});
+    EXPECT_EQ(visitor.device.display.shownPage(), 1);
+    EXPECT_EQ(visitor.text(1, 15, 3, 37), "1 EUR = 1.95583 DM; Money keeps the  ");
+    EXPECT_EQ(visitor.text(1, 10, 3, 37), "buys. It starts at 0.92, near the    ");
+    const MesurioRun after({pgDnKey, f1Key, spaceKey, spaceKey, spaceKey});
+    EXPECT_EQ(after.device.display.shownPage(), 0);
+    const MesurioRun first({f1Key, spaceKey, spaceKey});
+    EXPECT_EQ(first.device.display.shownPage(), 0);
+}
 
 TEST(MesurioHelp, FirstPageFillsItsLines) {
     const MesurioRun run({enterKey, f1Key});

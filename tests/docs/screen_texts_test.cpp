@@ -44,10 +44,14 @@ TEST(ScreenTexts, ClockLegendAndHelpPages) {
         "key Enter\nwait 6\nshot clock\nkey F1\nwait 1\nshot help1\n"
         "key PgDn PgDn\nwait 0.5\nshot help3\nkey PgDn\nwait 0.5\nshot help4\nkey PgDn\nwait 0.5\nshot help5\n"
         "key PgDn\nwait 0.5\nshot help6\nkey PgDn\nwait 0.5\nshot help7\nkey PgDn\nwait 0.5\nshot help8\n"
-        "key PgDn PgDn PgDn PgDn\nwait 0.5\nshot help12\n");
+        "key PgDn PgDn PgDn PgDn\nwait 0.5\nshot help12\nkey PgDn\nwait 0.5\nshot help13\n"
+        "key PgDn\nwait 0.5\nshot help14\n");
     expectTexts(run, {
         // The key legend names what f2 does, within the legend's 19 cells.
         {"clock", 6, 2, "f2 = Zeit stellen  "},
+        // Both directions share a line, so the third game has one of its own.
+        {"clock", 15, 2, "+ = vor  - = zur\x81" "ck"},
+        {"clock", 16, 2, "w = Wann?"},
         {"help3", 6, 2, "f2 = Zeit stellen  "},
         {"help1", 23, 8, "Previous page"},
         {"help1", 23, 28, "Next page"},
@@ -63,8 +67,15 @@ TEST(ScreenTexts, ClockLegendAndHelpPages) {
         {"help6", 18, 4, "Colloquial (12-hour):"},
         {"help7", 15, 7, "Uhr     (o'clock)"},
         {"help8", 4, 7, "The official clock is based on 24 hours."},
-        {"help12", 18, 7, "Please see the manual for additional help."},
-        {"help12", 19, 7, "Press {ESC} to return to the program."},
+        {"help12", 18, 7, "The next pages: the game Wann? and the time in"},
+        // Wann?, and the time in use as the grammars teach it.
+        {"help13", 4, 7, "w  -  starts the game 'Wann?' (= when?)"},
+        {"help13", 11, 7, "um halb acht   at 7:30 (never: halb acht Uhr)"},
+        {"help13", 12, 7, "gegen acht     about 8: 7:50 to 8:10 count"},
+        {"help13", 18, 7, "von neun bis halb elf   from 9 to 10:30"},
+        {"help14", 11, 7, "(30 min), eine Dreiviertelstunde (45 min), eine"},
+        {"help14", 18, 7, "END OF HELP SCREENS: press {ESC} to return."},
+        {"help14", 19, 7, "Please see the manual for additional help."},
     });
 }
 

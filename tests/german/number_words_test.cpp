@@ -133,7 +133,8 @@ TEST(SpokenNumbers, TheCalendarSaysTheDayAsAnOrdinalAndTheYearInWords) {
 }
 
 struct RowCase {
-    int conversion;
+    Category category;
+    ConversionDirection direction;
     int base;
     std::string spoken;
 };
@@ -142,27 +143,36 @@ struct RowCase {
 // rounds is "ungefähr" (34 °F is 1.11 °C, 1 mi 1.609344 km, 1 DM $ 0.595...).
 TEST(SpokenNumbers, AConversionRowIsAGermanSentenceBaseValueFirst) {
     const std::vector<RowCase> cases = {
-        {1, 32, "zweiunddreißig Grad Fahrenheit sind null Grad Celsius"},
-        {1, 34, "vierunddreißig Grad Fahrenheit sind ungefähr ein Grad Celsius"},
-        {1, 0, "null Grad Fahrenheit sind ungefähr minus achtzehn Grad Celsius"},
-        {7, -1, "minus ein Grad Celsius sind ungefähr dreißig Grad Fahrenheit"},
-        {7, 100, "einhundert Grad Celsius sind zweihundertzwölf Grad Fahrenheit"},
-        {2, 1, "eine Meile ist ungefähr zwei Kilometer"},
-        {8, 5, "fünf Kilometer sind ungefähr drei Komma eins Meilen"},
-        {3, 25, "fünfundzwanzig Zoll sind ungefähr vierundsechzig Zentimeter"},
-        {9, 254, "zweihundertvierundfünfzig Zentimeter sind einhundert Zoll"},
-        {4, 50, "fünfzig Pfund sind ungefähr zweiundzwanzig Komma sieben Kilogramm"},
-        {10, 1, "ein Kilogramm ist ungefähr zwei Komma zwei Pfund"},
-        {5, 1, "eine Gallone ist ungefähr drei Komma sieben neun Liter"},
-        {6, 5, "fünf Dollar sind acht Mark vierzig"},
-        {6, 1, "ein Dollar ist eine Mark achtundsechzig"},
-        {12, 1, "eine Mark ist ungefähr sechzig Cent"},
-        {12, 100, "einhundert Mark sind ungefähr neunundfünfzig Dollar zweiundfünfzig"},
-        {12, 168, "einhundertachtundsechzig Mark sind einhundert Dollar"},
-        {6, 0, "null Dollar sind null Mark"},
+        {Category::temperature, ConversionDirection::fromAmerican, 32, "zweiunddreißig Grad Fahrenheit sind null Grad Celsius"},
+        {Category::temperature, ConversionDirection::fromAmerican, 34, "vierunddreißig Grad Fahrenheit sind ungefähr ein Grad Celsius"},
+        {Category::temperature, ConversionDirection::fromAmerican, 0, "null Grad Fahrenheit sind ungefähr minus achtzehn Grad Celsius"},
+        {Category::temperature, ConversionDirection::fromMetric, -1, "minus ein Grad Celsius sind ungefähr dreißig Grad Fahrenheit"},
+        {Category::temperature, ConversionDirection::fromMetric, 100, "einhundert Grad Celsius sind zweihundertzwölf Grad Fahrenheit"},
+        {Category::distance, ConversionDirection::fromAmerican, 1, "eine Meile ist ungefähr zwei Kilometer"},
+        {Category::distance, ConversionDirection::fromMetric, 5, "fünf Kilometer sind ungefähr drei Komma eins Meilen"},
+        {Category::height, ConversionDirection::fromAmerican, 25, "fünfundzwanzig Zoll sind ungefähr vierundsechzig Zentimeter"},
+        {Category::height, ConversionDirection::fromMetric, 254, "zweihundertvierundfünfzig Zentimeter sind einhundert Zoll"},
+        {Category::weight, ConversionDirection::fromAmerican, 50, "fünfzig Pfund sind ungefähr zweiundzwanzig Komma sieben Kilogramm"},
+        {Category::weight, ConversionDirection::fromMetric, 1, "ein Kilogramm ist ungefähr zwei Komma zwei Pfund"},
+        {Category::liquidMeasure, ConversionDirection::fromAmerican, 1, "eine Gallone ist ungefähr drei Komma sieben neun Liter"},
+        {Category::money, ConversionDirection::fromAmerican, 5, "fünf Dollar sind acht Mark vierzig"},
+        {Category::money, ConversionDirection::fromAmerican, 1, "ein Dollar ist eine Mark achtundsechzig"},
+        {Category::money, ConversionDirection::fromMetric, 1, "eine Mark ist ungefähr sechzig Cent"},
+        {Category::money, ConversionDirection::fromMetric, 100, "einhundert Mark sind ungefähr neunundfünfzig Dollar zweiundfünfzig"},
+        {Category::money, ConversionDirection::fromMetric, 168, "einhundertachtundsechzig Mark sind einhundert Dollar"},
+        {Category::money, ConversionDirection::fromAmerican, 0, "null Dollar sind null Mark"},
+        // The visitor's tables: speed, body height, the mark in euros.
+        {Category::speed, ConversionDirection::fromMetric, 130,
+         "einhundertdreißig Kilometer pro Stunde sind ungefähr achtzig Komma acht Meilen pro Stunde"},
+        {Category::bodyHeight, ConversionDirection::fromAmerican, 71, "fünf Fuß elf Zoll sind ungefähr ein Meter achtzig"},
+        {Category::bodyHeight, ConversionDirection::fromMetric, 180, "ein Meter achtzig sind ungefähr fünf Fuß elf Zoll"},
+        {Category::bodyHeight, ConversionDirection::fromAmerican, 12, "ein Fuß ist ungefähr dreißig Zentimeter"},
+        {Category::markToEuro, ConversionDirection::fromAmerican, 1, "eine Mark ist ungefähr einundfünfzig Cent"},
+        {Category::fuel, ConversionDirection::fromMetric, 6,
+         "sechs Liter auf hundert Kilometer sind ungefähr neununddreißig Komma zwei Meilen pro Gallone"},
     };
     for (const RowCase& c : cases) {
-        EXPECT_EQ(cp437ToUtf8(spokenRow(c.conversion, c.base, 168)), c.spoken) << c.conversion << " " << c.base;
+        EXPECT_EQ(cp437ToUtf8(spokenRow(c.category, c.direction, c.base, 168)), c.spoken) << c.spoken;
     }
 }
 

@@ -50,7 +50,7 @@ TEST(WebRecordMessages, RepliesSplitIntoRowsByBytes) {
 
 TEST(WebRecordMessages, NumbersReadAsJavaScriptWritesThem) {
     const std::pair<const char*, long long> whole[] = {{"0", 0}, {"42", 42}, {"-7", -7}, {"9007199254740991", 9007199254740991LL}};
-    for (const auto& [text, value] : whole) EXPECT_EQ(wholeNumber(text), value) << text;
+    for (const auto& [text, value] : whole) EXPECT_EQ(replyWholeNumber(text), value) << text;
     const std::pair<const char*, double> decimals[] = {
         {"3", 3.0}, {"12.25", 12.25}, {"-0.5", -0.5}, {"1e-7", 1e-7}, {"2.5e+21", 2.5e21}, {"0.1", 0.1}};
     for (const auto& [text, value] : decimals) EXPECT_DOUBLE_EQ(decimalNumber(text), value) << text;

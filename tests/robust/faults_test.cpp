@@ -64,7 +64,7 @@ TEST(StormFaults, ClockAndConversionDirectionsMeetInOneFile) {
     int hour = 0;
     stepHour(Direction::backward, hour);
     EXPECT_EQ(hour, 23);
-    EXPECT_EQ(conversionNumber(ConversionDirection::fromMetric, 4), 10);
+    EXPECT_EQ(conversionOf(Category::weight, ConversionDirection::fromMetric).leftHeader, "pounds");
 }
 
 }  // namespace

@@ -640,13 +640,19 @@ void Session::checkState() {
     const MesurioState& m = mesurio_;
     if (m.direction != ConversionDirection::fromAmerican && m.direction != ConversionDirection::fromMetric)
         broken("conversion direction %d", static_cast<int>(m.direction));
-    if (m.menuChoice < 1 || m.menuChoice > categoryCount) broken("conversion menu choice %d", m.menuChoice);
-    if (m.conversion < 1 || m.conversion > conversionCount) broken("conversion %d", m.conversion);
-    if (m.tableOffset < lowestOffset(m.conversion) || m.tableOffset > highestOffset(m.conversion))
-        broken("conversion %d at offset %d, outside %d ... %d", m.conversion, m.tableOffset,
-               lowestOffset(m.conversion), highestOffset(m.conversion));
+    const auto known = [](Category category) {
+        return std::any_of(categoryTables.begin(), categoryTables.end(),
+                           [&](const CategoryTable& table) { return table.category == category; });
+    };
+    if (!known(m.menuChoice)) broken("conversion menu choice %d", static_cast<int>(m.menuChoice));
+    if (!known(m.category)) broken("conversion category %d", static_cast<int>(m.category));
+    if (known(m.category) && (m.tableOffset < lowestOffset(m.category, m.direction) ||
+                              m.tableOffset > highestOffset(m.category, m.direction)))
+        broken("conversion table at offset %d, outside %d ... %d", m.tableOffset,
+               lowestOffset(m.category, m.direction), highestOffset(m.category, m.direction));
     if (m.tableCursor < 1 || m.tableCursor > tableRows) broken("conversion table row %d", m.tableCursor);
     if (m.dmRate < lowestDmRate || m.dmRate > highestDmRate) broken("dollar rate %d hundredths", m.dmRate);
+    if (m.euroRate < lowestEuroRate || m.euroRate > highestEuroRate) broken("euro rate %d hundredths", m.euroRate);
 
     bool gameStarted = false;
     const std::string clockFault = checkClockAndGames(clockMemory_, device_->clock.secondsSinceMidnight(), gameStarted);

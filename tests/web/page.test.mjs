@@ -615,7 +615,8 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
     return text.includes("f7 = Vorlesen") && /Es ist \p{L}+/u.test(text);
   }, "the clock's legend and sentence");
   assert.equal(await region.getAttribute("lang"), "de");
-  for (const name of ["Taste f7: Vorlesen", "Taste f1: Hilfe", "Plus: vorw\u00e4rts", "Eingabetaste: Kuckuck"]) {
+  for (const name of ["Taste f7: Vorlesen", "Taste f1: Hilfe", "Plus: vor", "Minus: zur\u00fcck", "Taste w: Wann?",
+                      "Eingabetaste: Kuckuck"]) {
     await until(() => page.getByRole("button", { name, exact: true }).count(), `a key named "${name}"`);
   }
   await accessible("the clock");

@@ -25,8 +25,8 @@ after(async () => {
 function keysIn(rows) {
   const keys = legendKeys(rows);
   for (const row of rows) {
-    if (/(?:^|\s)\+ +=/.test(row)) keys.add("+");
-    if (/(?:^|\s)- +=/.test(row)) keys.add("\u2212");
+    if (/\+ +=/.test(row)) keys.add("+");
+    if (/(?<!\w)- +=/.test(row)) keys.add("\u2212");
     if (/Alt\+A\/O\/U\/S: \u00e4 \u00f6 \u00fc \u00df/.test(row)) for (const letter of "\u00e4\u00f6\u00fc\u00df") keys.add(letter);
   }
   return keys;

@@ -187,7 +187,7 @@ export function screenRows(screen, { textMode = false, paper = 0 } = {}) {
 export function legendKeys(rows) {
   const keys = new Set();
   for (const row of rows) {
-    for (const [found] of row.matchAll(/\b(f10|f[1-9]|ESC|Esc|Enter|PgUp|PgDn)\b|[\u2191\u2193\u2192]|\u2190(?!\?)|(?<![\w-])s(?= +=)/g)) {
+    for (const [found] of row.matchAll(/\b(f10|f[1-9]|ESC|Esc|Enter|PgUp|PgDn)\b|[\u2191\u2193\u2192]|\u2190(?!\?)|(?<![\w-])[sw](?= +=)/g)) {
       keys.add(found === "ESC" ? "Esc" : found);
     }
   }

@@ -67,13 +67,14 @@ const textAt = async (page, row, column, length) => screenText(await readScreen(
 const rect = (page, selector) => page.locator(selector).boundingBox();
 
 const menuKeys = ["→", "Enter", "s", "Esc"];
-const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "+", "−", "s", "Enter", "Esc"];
+const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "w", "+", "−", "s", "Enter", "Esc"];
 const panelKeys = ["↓", "f7", "f8", "f9", "Enter", "Esc"];
 // The quiz's panel has no f7: the time is not heard there.
 const quizPanelKeys = ["↓", "f8", "f9", "Enter", "Esc"];
 const calendarKeys = ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "−", "Esc"];
-const mesurioKeys = ["↑", "↓", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f10", "Esc"];
-const mesurioLegend = [["f1", "f2", "f7", "f10", "PgUp", "PgDn"], { textMode: true, paper: 0xaa0000 }];
+// f8 is Mesurio's game, in the menu and in a table.
+const mesurioKeys = ["↑", "↓", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f8", "f10", "Esc"];
+const mesurioLegend = [["f1", "f2", "f7", "f8", "f10", "PgUp", "PgDn"], { textMode: true, paper: 0xaa0000 }];
 
 // German number words for the hours of a 12-hour clock face.
 const hourWords = ["null", "ein", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun", "zehn", "elf", "zwölf"];

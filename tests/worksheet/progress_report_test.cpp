@@ -206,6 +206,42 @@ TEST_F(ProgressReportCommand, ThePdfIsOneSummaryPageAndEveryGameIsBehindAll) {
     }
 }
 
+// Mesurio's game in the report: by its name, its kinds by their German.
+TEST_F(ProgressReportCommand, MesuriosGameIsNamedInGerman) {
+    if (runCommand("command -v pdftotext").exitStatus != 0) GTEST_FAIL() << "pdftotext is missing: tools/setup.sh installs it";
+    {
+        RecordOpening opening = RecordFile::open(record);
+        ASSERT_TRUE(opening.file) << opening.refusal;
+        RecordedAnswer answer;
+        answer.at = {2026, 12, 21, 9, 0, 0, 0};
+        answer.game = "measures";
+        answer.mode = "read";
+        answer.level = 1;
+        answer.timeKind = "body-height";
+        answer.answer = "5 ft 11 in";
+        answer.seconds = 3;
+        opening.file->answerJudged(answer);
+        FinishedGame game;
+        game.at = {2026, 12, 21, 9, 5, 0, 0};
+        game.game = "measures";
+        game.mode = "read";
+        game.level = 1;
+        game.rightCount = 0;
+        game.wrongCount = 1;
+        opening.file->gameFinished(game);
+    }
+    const auto out = folder.path / "progress.pdf";
+    const CommandRun run = report("--record '" + record.string() + "' --progress-report --all --out '" + out.string() + "'");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::string text = runCommand("pdftotext -enc UTF-8 '" + out.string() + "' -").output;
+    for (const char* expected : {"Wie viel ist das?", "K\xC3\xB6rpergr\xC3\xB6\xC3\x9F" "e"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    for (const char* record : {"measures", "body-height"}) {
+        EXPECT_EQ(text.find(record), std::string::npos) << record << " in\n" << text;
+    }
+}
+
 TEST_F(ProgressReportCommand, WrongRequestsGiveOneLine) {
     std::ofstream(folder.path / "noise.sqlite3", std::ios::binary) << std::string(3000, 'n');
     struct Case {

@@ -554,37 +554,150 @@ TEST(WorksheetTimes, NoTimeRepeatsOnASheetAndEachLevelAsksItsMinutes) {
     }
 }
 
-// The measures' key from the exact definitions: 1 mi = 1.609344 km,
-// 1 lb = 0.45359237 kg, 1 US gal = 3.785411784 l, C = (F - 32) * 5/9; each
-// rounded half up as its table rounds (whole degrees and kilometres,
-// tenths of miles, pounds and kilograms, hundredths of litres and gallons).
-TEST_F(Worksheets, MeasuresAreConvertedByTheExactDefinitions) {
-    struct Rule {
-        double factor;
-        double offset;
-        int places;
-    };
-    const std::map<std::pair<int, bool>, Rule> rules = {
-        {{1, false}, {5.0 / 9.0, -32.0 * 5.0 / 9.0, 0}}, {{1, true}, {9.0 / 5.0, 32.0, 0}},
-        {{2, false}, {1.609344, 0, 0}},                  {{2, true}, {1 / 1.609344, 0, 1}},
-        {{4, false}, {0.45359237, 0, 1}},                {{4, true}, {1 / 0.45359237, 0, 1}},
-        {{5, false}, {3.785411784, 0, 2}},               {{5, true}, {1 / 3.785411784, 0, 2}},
-    };
-    const WorksheetSet set = setOf("measures", 4, ClockType::twentyFourHour, 24, 8);
-    std::set<int> categories;
-    for (const Exercise& exercise : set.sheets[0].exercises) {
-        const MeasureTask& task = std::get<MeasureTask>(exercise.task);
-        categories.insert(task.category);
-        const Rule& rule = rules.at({task.category, task.metricGiven});
-        const double scale = std::pow(10.0, rule.places);
-        const double expected = std::floor((std::stod(task.given) * rule.factor + rule.offset) * scale + 0.5 + 1e-9) / scale;
-        EXPECT_NEAR(std::stod(task.answer), expected, 1e-9) << task.category << " " << task.given;
+// A rational number for working a row as the pupil does, exactly.
+struct Fraction {
+    long long numerator;
+    long long denominator;  // positive
+};
+
+// Half up, as a school rounds: floor(x * 10^places + 1/2), every place written.
+std::string roundedOnPaper(Fraction value, int places) {
+    long long scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    const long long twice = 2 * scale * value.numerator + value.denominator;
+    const long long divisor = 2 * value.denominator;
+    long long scaled = twice / divisor;
+    if (twice % divisor != 0 && twice < 0) --scaled;
+    const long long magnitude = scaled < 0 ? -scaled : scaled;
+    std::string text(scaled < 0 ? "-" : "");
+    text += std::to_string(magnitude / scale);
+    if (places == 0) return text;
+    std::string fraction = std::to_string(magnitude % scale);
+    return text + "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
+}
+
+// A decimal as written on the sheet, "1.609", as a fraction.
+Fraction decimalOnPaper(const std::string& text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return {std::stoll(text), 1};
+    long long denominator = 1;
+    for (std::size_t i = point + 1; i < text.size(); ++i) denominator *= 10;
+    return {std::stoll(text.substr(0, point) + text.substr(point + 1)), denominator};
+}
+
+// The formula a sheet prints under a table, worked on a given whole number:
+// "km = 1.609 × mi", "°C = 5/9 × (°F − 32)", "°F = 9/5 × °C + 32".
+std::optional<Fraction> workedByFormula(const std::string& formula, long long given) {
+    std::smatch match;
+    if (std::regex_match(formula, match, std::regex(R"((\S+) = ([0-9.]+) × (\S+))"))) {
+        const Fraction factor = decimalOnPaper(match[2]);
+        return Fraction{factor.numerator * given, factor.denominator};
     }
-    EXPECT_EQ(categories, (std::set<int>{1, 2, 4, 5}));
-    const fs::path pdf = write("measures.pdf", set);
-    const std::string key = pageText(pdf, pagesOf(pdf), pagesOf(pdf));
-    const MeasureTask& first = std::get<MeasureTask>(set.sheets[0].exercises[0].task);
-    EXPECT_NE(key.find(first.given + " \xC2\xB0" "F = " + first.answer + " \xC2\xB0" "C"), std::string::npos) << key;
+    if (std::regex_match(formula, match, std::regex(R"((\S+) = (\d+)/(\d+) × \((\S+) − (\d+)\))"))) {
+        return Fraction{std::stoll(match[2]) * (given - std::stoll(match[5])), std::stoll(match[3])};
+    }
+    if (std::regex_match(formula, match, std::regex(R"((\S+) = (\d+)/(\d+) × (\S+) \+ (\d+))"))) {
+        const long long denominator = std::stoll(match[3]);
+        return Fraction{std::stoll(match[2]) * given + std::stoll(match[5]) * denominator, denominator};
+    }
+    return std::nullopt;
+}
+
+// The key agrees with a pupil who follows the sheet: each row worked from the
+// printed sheet alone (its given number, the formula under its table and the
+// rounding beside it) is the key's answer, to the last written place.
+TEST_F(Worksheets, MeasuresKeyIsWorkedByThePrintedFormulaAndRounding) {
+    const std::regex noteLine(R"(^\s*(\S+) to (\S+):\s+(.+?)\s+\(round to (whole numbers|(\d) decimal places?)\)\s*$)");
+    const std::regex rowLine(R"(^(\d+)\.\s+(?:(-?\d+)\s*)?(\S+)\s+(?:(-?\d+)\s*)?(\S+)\s*$)");
+    const std::regex keyEntry(R"((\d+)\.\s+(-?\d+) (\S+) = (\S+) (\S+))");
+    const std::regex sentenceEntry(R"((\d+)\. +([^()\n]+?) +\(([^()\n]+)\))");
+    // The sentences' measures worked by the printed rules: F = 9/5 × C + 32,
+    // lb = 2.205 × kg (a Pfund 500 g, a Zentner 50 kg), mph = 0.621 × km/h,
+    // mi = 0.621 × km, gal = 0.264 × l; a height in = cm ÷ 2.54 to whole inches.
+    const std::map<std::string, std::string> sentenceAnswers = {
+        {"Draußen sind es -5 °C.", "23 °F"},          {"Heute hat es 30 °C.", "86 °F"},
+        {"Im Zimmer sind es 20 °C.", "68 °F"},        {"Das Wasser kocht bei 100 °C.", "212 °F"},
+        {"Ich bin 1,80 m groß.", "5 ft 11 in"},       {"Meine Schwester ist 1,65 m groß.", "5 ft 5 in"},
+        {"Das Paket wiegt 2,5 kg.", "5.5 lb"},        {"Ein Pfund Tomaten kostet 2,50 Euro.", "1.1 lb"},
+        {"Der Sack Kartoffeln wiegt einen Zentner.", "110.3 lb"},
+        {"Ein Kilo Äpfel kostet 3,00 Euro.", "2.2 lb"},
+        {"Auf der Autobahn sind 130 km/h empfohlen.", "80.7 mph"},
+        {"Hier gilt Tempo 30.", "18.6 mph"},          {"In der Stadt fährt man 50 km/h.", "31.1 mph"},
+        {"Bis zum See sind es 10 km.", "6.2 mi"},     {"Der Lauf ist 42 km lang.", "26.1 mi"},
+        {"Der Tank fasst 50 Liter.", "13.20 gal"},
+    };
+    int rows = 0;
+    std::vector<std::string> mismatches;
+    for (int s = 1; s <= 200; ++s) {
+        const fs::path pdf = make("m.pdf", "--worksheet measures --count 24 --seed " + std::to_string(s));
+        const int pages = pagesOf(pdf);
+        ASSERT_GE(pages, 2);
+        std::istringstream sheet(runCommand("pdftotext -layout -enc UTF-8 -l " + std::to_string(pages - 1) + " " +
+                                            quoted(pdf.string()) + " -").output);
+        struct Rule {
+            std::string formula;
+            int places;
+        };
+        std::map<std::pair<std::string, std::string>, Rule> rules;  // from unit, to unit
+        std::map<int, std::pair<std::string, std::string>> givens;  // row: number, unit
+        for (std::string line; std::getline(sheet, line);) {
+            std::smatch match;
+            if (std::regex_match(line, match, noteLine)) {
+                rules[{match[1], match[2]}] = {match[3], match[5].matched ? std::stoi(match[5]) : 0};
+            } else if (std::regex_match(line, match, rowLine) && match[2].matched != match[4].matched) {
+                givens[std::stoi(match[1])] = match[2].matched ? std::pair{match[2].str(), match[3].str()}
+                                                               : std::pair{match[4].str(), match[5].str()};
+            }
+        }
+        const std::string key = runCommand("pdftotext -layout -enc UTF-8 -f " + std::to_string(pages) + " " +
+                                           quoted(pdf.string()) + " -").output;
+        int keyRows = 0;
+        for (auto entry = std::sregex_iterator(key.begin(), key.end(), keyEntry); entry != std::sregex_iterator(); ++entry) {
+            const std::smatch& match = *entry;
+            ++keyRows;
+            const std::string where = "seed " + std::to_string(s) + ": " + match.str();
+            const auto given = givens.find(std::stoi(match[1]));
+            ASSERT_NE(given, givens.end()) << where;
+            EXPECT_EQ(given->second, (std::pair{match[2].str(), match[3].str()})) << where;
+            const auto rule = rules.find({match[3], match[5]});
+            ASSERT_NE(rule, rules.end()) << where;
+            const std::optional<Fraction> worked = workedByFormula(rule->second.formula, std::stoll(match[2]));
+            ASSERT_TRUE(worked) << rule->second.formula;
+            if (roundedOnPaper(*worked, rule->second.places) != match[4].str()) mismatches.push_back(where);
+        }
+        EXPECT_EQ(keyRows, 24) << "seed " << s;
+        rows += keyRows;
+        // The sentences under the tables, each with its blank on the sheet and its answer in the key.
+        const std::string pupil = runCommand("pdftotext -layout -enc UTF-8 -l " + std::to_string(pages - 1) + " " +
+                                             quoted(pdf.string()) + " -").output;
+        int sentences = 0;
+        for (auto entry = std::sregex_iterator(key.begin(), key.end(), sentenceEntry); entry != std::sregex_iterator();
+             ++entry) {
+            ++sentences;
+            const std::string sentence = (*entry)[3].str();
+            const auto reference = sentenceAnswers.find(sentence);
+            ASSERT_NE(reference, sentenceAnswers.end()) << "seed " << s << ": " << sentence;
+            EXPECT_EQ((*entry)[2].str(), reference->second) << "seed " << s << ": " << sentence;
+            const std::string unit = reference->second.substr(reference->second.rfind(' ') + 1);
+            const std::string blank = unit == "in" ? "→ ____ ft ____ in" : "→ ______ " + unit;
+            EXPECT_NE(pupil.find(sentence), std::string::npos) << sentence;
+            EXPECT_NE(pupil.find(blank), std::string::npos) << blank;
+        }
+        EXPECT_EQ(sentences, 4) << "seed " << s;
+    }
+    EXPECT_EQ(rows, 200 * 24);
+    EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " rows differ, the first: " << mismatches.front();
+}
+
+// The formulas in the units' own symbols with the multiplication sign.
+TEST_F(Worksheets, MeasuresFormulasUseTheUnitsSymbolsAndTheMultiplicationSign) {
+    const fs::path pdf = make("m.pdf", "--worksheet measures --seed 7");
+    const std::string sheet = pageText(pdf, 1, pagesOf(pdf) - 1);
+    for (const std::string formula : {"°C = 5/9 × (°F − 32)", "°F = 9/5 × °C + 32", "km = 1.609 × mi", "mi = 0.621 × km",
+                                      "kg = 0.454 × lb", "lb = 2.205 × kg", "l = 3.785 × gal", "gal = 0.264 × l"}) {
+        EXPECT_NE(sheet.find(formula), std::string::npos) << formula << "\nin:\n" << sheet;
+    }
+    EXPECT_EQ(sheet.find('*'), std::string::npos) << sheet;
 }
 
 // The dates in use, worded as a German grammar writes them: the ordinal
@@ -815,7 +928,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
     const std::string missingFolder = (folder / "missing" / "sheet.pdf").string();
     const std::vector<FailureCase> cases = {
         {"--worksheet clocks --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'clocks'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use, time-in-use or measures, not 'clocks'", 2},
         {"--worksheet", "quendolin: '--worksheet' needs a value (see --help)", 2},
         {"--worksheet dates", "quendolin: --worksheet needs --out FILE.pdf (or - for standard output)", 2},
         {"--worksheet read-clock --out " + out + " --level 6", "quendolin: --level wants 0-5, not '6'", 2},
@@ -824,7 +937,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet read-clock --out " + out + " --form sued_ost",
          "quendolin: --form wants lehrbuch, alltag or sued-ost, not 'sued_ost'", 2},
         {"--worksheet draw-hands --out " + out + " --form Alltag", "quendolin: --form wants lehrbuch, alltag or sued-ost, not 'Alltag'", 2},
-        {"--worksheet dates --out " + out + " --form alltag", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates", 2},
+        {"--worksheet dates --out " + out + " --form alltag", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not dates", 2},
         {"--worksheet read-clock --out " + out + " --count 25", "quendolin: --count wants 1-24 for read-clock, not '25'", 2},
         {"--worksheet draw-hands --out " + out + " --count 0", "quendolin: --count wants 1-24 for draw-hands, not '0'", 2},
         {"--worksheet dates --out " + out + " --count 49", "quendolin: --count wants 1-48 for dates, not '49'", 2},
@@ -832,12 +945,12 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates --out " + out + " --seed 4294967296",
          "quendolin: --seed wants a whole number 0-4294967295, not '4294967296'", 2},
         {"--worksheet dates --out " + out + " --paper a3", "quendolin: --paper wants a4 or letter, not 'a3'", 2},
-        {"--worksheet dates --out " + out + " --level 2", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates", 2},
-        {"--worksheet measures --out " + out + " --clock 12", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not measures", 2},
+        {"--worksheet dates --out " + out + " --level 2", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not dates", 2},
+        {"--worksheet measures --out " + out + " --clock 12", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not measures", 2},
         {"--worksheet dates-in-use --out " + out + " --count 25", "quendolin: --count wants 1-24 for dates-in-use, not '25'", 2},
-        {"--worksheet dates-in-use --out " + out + " --clock 24", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time and mixed, not dates-in-use", 2},
+        {"--worksheet dates-in-use --out " + out + " --clock 24", "quendolin: --level, --clock and --form are for read-clock, draw-hands, write-time, mixed and time-in-use, not dates-in-use", 2},
         {"--worksheet dates_in_use --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'dates_in_use'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use, time-in-use or measures, not 'dates_in_use'", 2},
         {"--worksheet mixed --out " + out + " --count 25", "quendolin: --count wants 1-24 for mixed, not '25'", 2},
         {"--worksheet mixed --out " + out + " --class 0", "quendolin: --class wants 1-40 sheets, not '0'", 2},
         {"--worksheet mixed --out " + out + " --class 41", "quendolin: --class wants 1-40 sheets, not '41'", 2},
@@ -845,7 +958,7 @@ TEST_F(Worksheets, BadArgumentsAndUnwritableOutputsGiveOneLineAndNoFile) {
         {"--worksheet dates --out " + out + " --mute", "quendolin: unknown option '--mute' for --worksheet (see --help)", 2},
         {"--worksheet dates --out " + out + " --count", "quendolin: '--count' needs a value (see --help)", 2},
         {"--worksheet \"$(printf 'read\\033[2J')\" --out " + out,
-         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use or measures, not 'read\\x1B[2J'", 2},
+         "quendolin: --worksheet wants read-clock, draw-hands, write-time, mixed, dates, dates-in-use, time-in-use or measures, not 'read\\x1B[2J'", 2},
         {"--worksheet dates --out " + missingFolder, "quendolin: cannot write '" + missingFolder + "': No such file or directory", 1},
         {"--worksheet dates --out " + folder.string(), "quendolin: cannot write '" + folder.string() + "': Is a directory", 1},
     };

@@ -245,11 +245,11 @@ void WebHost::textLanguage(Language language) { quendolinTextLanguage(language =
 
 void WebHost::screenShown(ScreenKind screen) {
     // The page's names for the screens, in the order of ScreenKind.
-    static constexpr std::array<const char*, 17> names = {
+    static constexpr std::array<const char*, 20> names = {
         "mainMenu", "clockScreen",  "timeBox",        "clockHelp",      "gameSettings",
         "setTheClockGame", "quizTyping", "quizChoosing", "reportCard", "calendar",
         "dateEntry", "conversionMenu", "conversionTable", "rateDialog", "findTheDaySettings",
-        "findTheDay", "pages"};
+        "findTheDay", "measuresGameSettings", "measuresGame", "measuresGameTyping", "pages"};
     static_assert(names.size() == static_cast<std::size_t>(ScreenKind::pages) + 1);
     if (impl_->screen == screen) return;
     impl_->screen = screen;

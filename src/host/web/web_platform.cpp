@@ -77,7 +77,7 @@ std::vector<PracticeBox> PlatformRecord::practiceBoxes(std::string_view game) {
     std::vector<PracticeBox> boxes;
     const std::string reply = taken(quendolinPlatformBoxes(std::string(game).c_str()));
     for (const auto& row : splitReply(reply, 3).value_or(std::vector<std::vector<std::string>>{})) {
-        boxes.push_back({row[0], static_cast<int>(wholeNumber(row[1])), wholeNumber(row[2])});
+        boxes.push_back({row[0], static_cast<int>(replyWholeNumber(row[1])), replyWholeNumber(row[2])});
     }
     return boxes;
 }

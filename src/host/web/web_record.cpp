@@ -89,7 +89,7 @@ std::optional<std::string> WebRecord::setting(std::string_view key) {
 std::vector<PracticeBox> WebRecord::practiceBoxes(std::string_view game) {
     std::vector<PracticeBox> boxes;
     for (const auto& row : ask("boxes", JsonValues().text(game).array(), 3)) {
-        boxes.push_back({row[0], static_cast<int>(wholeNumber(row[1])), wholeNumber(row[2])});
+        boxes.push_back({row[0], static_cast<int>(replyWholeNumber(row[1])), replyWholeNumber(row[2])});
     }
     return boxes;
 }
@@ -101,7 +101,7 @@ void WebRecord::keepPracticeBox(std::string_view game, const PracticeBox& box) {
 
 long long WebRecord::answerCount(std::string_view game) {
     const auto rows = ask("count", JsonValues().text(game).array(), 1);
-    return rows.empty() ? 0 : wholeNumber(rows.front().front());
+    return rows.empty() ? 0 : replyWholeNumber(rows.front().front());
 }
 
 std::vector<RecordedAnswer> WebRecord::answers() {

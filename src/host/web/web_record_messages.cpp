@@ -9,7 +9,7 @@ namespace quendolin {
 
 // The page builds without the C library's readers of numbers (scanf and
 // strtod bring a large part of it along): the worker's texts are plain.
-long long wholeNumber(std::string_view text) {
+long long replyWholeNumber(std::string_view text) {
     const bool negative = text.starts_with('-');
     if (negative) text.remove_prefix(1);
     long long value = 0;
@@ -34,7 +34,7 @@ double decimalNumber(std::string_view text) {
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::string_view exponent = text.substr(i + 1);
         if (exponent.starts_with('+')) exponent.remove_prefix(1);
-        value *= std::pow(10.0, static_cast<double>(wholeNumber(exponent)));
+        value *= std::pow(10.0, static_cast<double>(replyWholeNumber(exponent)));
     }
     return negative ? -value : value;
 }
@@ -144,12 +144,12 @@ void addValue(JsonValues& values, const std::optional<int>& number, bool) { valu
 
 void readValue(const std::string& text, CivilTime& time) { time = parseRecordTime(text); }
 void readValue(const std::string& text, std::string& value) { value = text; }
-void readValue(const std::string& text, int& number) { number = static_cast<int>(wholeNumber(text)); }
-void readValue(const std::string& text, bool& flag) { flag = wholeNumber(text) != 0; }
+void readValue(const std::string& text, int& number) { number = static_cast<int>(replyWholeNumber(text)); }
+void readValue(const std::string& text, bool& flag) { flag = replyWholeNumber(text) != 0; }
 void readValue(const std::string& text, double& number) { number = decimalNumber(text); }
 // NULL comes as an empty text.
 void readValue(const std::string& text, std::optional<int>& number) {
-    number = text.empty() ? std::nullopt : std::optional<int>(static_cast<int>(wholeNumber(text)));
+    number = text.empty() ? std::nullopt : std::optional<int>(static_cast<int>(replyWholeNumber(text)));
 }
 
 template <class Row, class Columns>

@@ -41,8 +41,10 @@ private:
 // The fields of a reply in rows of `width`; none when the reply is not whole.
 std::optional<std::vector<std::vector<std::string>>> splitReply(std::string_view reply, std::size_t width);
 
-// The worker's texts of numbers: a whole number, and one as JavaScript writes it.
-long long wholeNumber(std::string_view text);
+// The worker's texts of numbers: a whole number (named apart from the command
+// line's wholeNumber, which the test program links beside it), and one as
+// JavaScript writes it.
+long long replyWholeNumber(std::string_view text);
 double decimalNumber(std::string_view text);
 
 // The values of an answer or a game for the record, by its columns' names,
