@@ -109,17 +109,23 @@ mergeInto(LibraryManager.library, {
     window.addEventListener("pointerdown", host.unlockAudio, true);
     // The pointer on the canvas, in the screen's 640x350 wherever the page
     // has put the picture: pressed, moved while pressed, let go. One pointer
-    // at a time; a drag that leaves the canvas goes on at its edge.
+    // at a time; a drag that leaves the canvas goes on at its edge. A mouse
+    // moving with no button held is a move too (off the picture: at -1, -1),
+    // for the suite to show what a click there would reach.
     host.pointers = [];
     host.pointerId = null;
     host.onPointer = function (event) {
       var canvas = Module.canvas;
       var type = event.type;
+      var hover = false;
       if (type === "pointerdown") {
         if (host.pointerId !== null || (event.pointerType === "mouse" && event.button !== 0)) return;
       } else if (event.pointerId !== host.pointerId) {
-        return;
+        if (host.pointerId !== null || event.pointerType !== "mouse") return;
+        if (type !== "pointermove" && type !== "pointerleave") return;
+        hover = true;
       }
+      if (type === "pointerleave" && !hover) return;  // a held pointer goes on at the edge
       event.preventDefault();
       var rect = canvas.getBoundingClientRect();
       var width = Math.min(rect.width, rect.height * 640 / 480);
@@ -128,7 +134,8 @@ mergeInto(LibraryManager.library, {
       var x = Math.floor((event.clientX - left) * 640 / width);
       var y = Math.floor((event.clientY - top) * 350 / height);
       var inside = x >= 0 && x < 640 && y >= 0 && y < 350;
-      var action = type === "pointerdown" ? 0 : type === "pointermove" ? 1 : 2;
+      if (hover && (!inside || type === "pointerleave")) x = y = -1;
+      var action = type === "pointerdown" ? 0 : type === "pointermove" || hover ? 1 : 2;
       if (action === 0) {
         if (!inside) return;
         host.pointerId = event.pointerId;
@@ -136,8 +143,10 @@ mergeInto(LibraryManager.library, {
       }
       if (action === 2) host.pointerId = null;
       var last = host.pointers[host.pointers.length - 1];
-      x = Math.max(0, Math.min(639, x));
-      y = Math.max(0, Math.min(349, y));
+      if (x !== -1 || !hover) {
+        x = Math.max(0, Math.min(639, x));
+        y = Math.max(0, Math.min(349, y));
+      }
       if (action === 1 && last && last[0] === 1) {
         last[1] = x;
         last[2] = y;
@@ -146,7 +155,7 @@ mergeInto(LibraryManager.library, {
       }
       if (host.wake) Promise.resolve().then(host.wake);
     };
-    host.pointerTypes = ["pointerdown", "pointermove", "pointerup", "pointercancel"];
+    host.pointerTypes = ["pointerdown", "pointermove", "pointerup", "pointercancel", "pointerleave"];
     Module.canvas.style.touchAction = "none";
     host.pointerTypes.forEach(function (type) { Module.canvas.addEventListener(type, host.onPointer); });
     Module.quendolinHost = host;
@@ -160,6 +169,11 @@ mergeInto(LibraryManager.library, {
     HEAP32[xy >> 2] = next[1];
     HEAP32[(xy >> 2) + 1] = next[2];
     return next[0];
+  },
+
+  // Over a target of the screen the pointer is a pointing hand.
+  quendolinPointerOverTarget: function (over) {
+    Module.canvas.style.cursor = over ? "pointer" : "";
   },
 
   quendolinPageStop: function () {

@@ -97,7 +97,7 @@ void editField(Device& device, std::array<DateField, 3>& fields, std::size_t edi
 // Only the sign changes until the next step key; the clean copy on page 1
 // takes it too, so an overlay does not bring the old sign back.
 void showDirection(Display& display, StepDirection direction) {
-    display.writeAt(1, 75, std::string(1, directionSign(direction)));
+    display.writeAt(1, directionColumn, std::string(1, directionSign(direction)));
     display.copyPage(0, 1);
 }
 
@@ -171,7 +171,7 @@ void runCalendar(Device& device, const CalendarGames& games) {
         // A screen reader hears the chosen day with its sentence, as f7 says it.
         device.announcer.say(spokenSheetSentences(date));
         const double shownAt = device.clock.secondsSinceMidnight();
-        addSheetHitAreas(device);
+        addSheetHitAreas(device, date, direction);
         TapTracker dayTap;
         // Keys without a meaning here are ignored.
         for (bool redraw = false; !redraw;) {
@@ -196,6 +196,9 @@ void runCalendar(Device& device, const CalendarGames& games) {
             if (key.isCharacter('+') || key.isCharacter('-')) {
                 direction = key.isCharacter('+') ? StepDirection::forward : StepDirection::backward;
                 showDirection(display, direction);
+                // The sign's area now turns it the other way.
+                device.screenShown(ScreenKind::calendar);
+                addSheetHitAreas(device, date, direction);
                 continue;
             }
             if (key.kind != KeyPress::Kind::extended) continue;

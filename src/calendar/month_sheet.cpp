@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "device/cp437.h"
 #include "device/device.h"
 #include "device/legend.h"
 #include "german/date_sentences.h"
@@ -13,10 +15,14 @@ namespace quendolin {
 
 namespace {
 
+// Every key of the sheet but f9, shortened to fit (the help has the long forms).
 constexpr std::string_view calendarLegend =
-    " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr    f7 Vorlesen  ";
+    "f1 Hilfe  f2 Datum  f4 Tag  f5 Monat  f6 Jahr  f7 Hören  f8 Finde den Tag!"_cp;
 static_assert(calendarLegend.size() == 74);
-constexpr int directionColumn = 75;
+// After the direction sign, the way back to the menu.
+constexpr std::string_view escapeEntry = "Esc";
+constexpr int escapeColumn = directionColumn + 2;
+static_assert(escapeColumn + static_cast<int>(escapeEntry.size()) - 1 == graphicsColumns);
 
 // The question in its black band inside the yellow panel.
 constexpr std::string_view questionBand = "               Der Wievielte ist heute?            ";
@@ -157,9 +163,22 @@ int weekdayHeaderAt(int x, int y) {
     return 0;
 }
 
-void addSheetHitAreas(Device& device) {
-    addLegend(device.keyboard, 1, 1, calendarLegend);
-    device.keyboard.addHitArea({0, 79, 639, 349, HitArea::handOnPointer()});
+void addSheetHitAreas(Device& device, std::string_view date, StepDirection direction) {
+    Keyboard& keyboard = device.keyboard;
+    addLegend(keyboard, 1, 1, calendarLegend);
+    // The direction sign turns the direction round; Esc goes back to the menu.
+    const StepDirection other = direction == StepDirection::forward ? StepDirection::backward : StepDirection::forward;
+    keyboard.addHitArea(cellArea(1, directionColumn, 1, KeyPress::character(static_cast<std::uint8_t>(directionSign(other)))));
+    addLegend(keyboard, 1, escapeColumn, escapeEntry);
+    // The month's name in the heading steps the month as f5 does, the year the year as f6.
+    const std::chrono::year_month_day parts = readDate(date);
+    const std::string monthName = monthNameOf(monthOf(parts));
+    const int monthColumn = centredColumn(38, monthName.size());
+    const int yearColumn = monthColumn + static_cast<int>(monthName.size()) + 1;
+    keyboard.addHitArea(cellArea(3, monthColumn, static_cast<int>(monthName.size()), KeyPress::extended(scan::f5)));
+    keyboard.addHitArea(cellArea(3, yearColumn, static_cast<int>(std::to_string(yearOf(parts)).size()),
+                                 KeyPress::extended(scan::f6)));
+    keyboard.addHitArea({0, 79, 639, 349, HitArea::handOnPointer()});
 }
 
 void drawCalendarLegend(Device& device, StepDirection direction) {
@@ -167,6 +186,7 @@ void drawCalendarLegend(Device& device, StepDirection direction) {
     display.setColor(lineColour, 0);
     display.writeAt(1, 1, calendarLegend);
     display.writeAt(1, directionColumn, std::string(1, directionSign(direction)));
+    display.writeAt(1, escapeColumn, escapeEntry);
     display.setColor(dayColour, 0);
 }
 

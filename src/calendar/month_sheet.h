@@ -38,8 +38,9 @@ int dayAt(std::string_view date, FirstWeekday first, int x, int y);
 // The weekday column 1-7 of the header cell that holds a screen point,
 // inside its lines; 0 elsewhere.
 int weekdayHeaderAt(int x, int y);
-// The sheet's legend answers taps; the sheet hands on the pointer for its days.
-void addSheetHitAreas(Device& device);
+// The sheet's legend, its direction sign and the month's name and year in
+// its heading answer taps; the sheet hands on the pointer for its days.
+void addSheetHitAreas(Device& device, std::string_view date, StepDirection direction);
 
 // "Samstag, der 1. Januar 2000"
 std::string answerSentence(std::string_view date);
@@ -58,6 +59,8 @@ void drawMonthSheet(Device& device, std::string_view date, bool firstDraw, StepD
 // The key legend on text row 1 with the direction sign; leaves white on black.
 void drawCalendarLegend(Device& device, StepDirection direction);
 char directionSign(StepDirection direction);
+// Where the legend's row shows the direction sign.
+inline constexpr int directionColumn = 76;
 // The header cell of column 1-7 outlined and filled blue, as over the chosen day.
 void highlightWeekdayHeader(Display& display, int column);
 

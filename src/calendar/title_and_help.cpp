@@ -8,6 +8,7 @@
 
 #include "calendar/dates.h"
 #include "calendar/month_sheet.h"
+#include "device/cp437.h"
 #include "device/device.h"
 #include "german/date_sentences.h"
 
@@ -65,15 +66,15 @@ constexpr std::array<std::string_view, 12> helpPageTwo = {
     "  To use Monavero:",
     "",
     "   f1    = Help Screen",
-    "   f2    = Set to any date (Datum): set the day (TT), the month (MM) and",
-    "           the year (JJJJ) in turn with the arrows, each ending with Enter",
+    "   f2    = Set any date (Datum): day, month, year in turn, arrows and Enter",
     "   f4    = Change day (Tag)",
     "   f5    = Change month (Monat)",
     "   f6    = Change year (Jahr)",
     "   + / - = Set the direction of f4, f5 and f6 (forward or back)",
-    "   f7    = Say the date aloud",
+    "   f7    = Say the date aloud (Hören)"_cp,
     "   f8    = Finde den Tag! (game)",
     "   f9    = First day of the week: Montag (as in Germany) or Sonntag (US)",
+    "   Esc   = Back to the menu",
 };
 
 // The chosen day's forms fill the lines after their labels.
@@ -88,7 +89,7 @@ constexpr std::array<std::string_view, 12> helpPageThree = {
     "                have it; the United States on Sonntag.  f9 turns the",
     "                sheet from one to the other.",
     "",
-    "",
+    "  Tap or click it all: the keys, a day, the month's name (f5), the year (f6)",
     "",
 };
 

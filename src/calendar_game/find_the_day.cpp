@@ -49,7 +49,7 @@ constexpr Colour panelColour = Colour::yellow;
 constexpr Colour dimColour = Colour::darkGrey;
 constexpr int bandColumn = 26;
 constexpr std::size_t bandWidth = 51;
-constexpr int legendWidth = 79;
+constexpr int legendWidth = graphicsColumns;
 
 // The question panel's three bands: the question, the judgement, and after a
 // wrong answer the line that waits for a key. The game's name and the
@@ -307,7 +307,7 @@ bool isRight(const Round& round, const Answer& answer) {
     return answer.day == dayOf(round.question.date) && answer.month == monthOf(round.question.date);
 }
 
-enum class QuestionEnd { answered, quit };
+enum class QuestionEnd { answered, answeredThenLeft, quit };
 
 std::string_view modeName(DateGiven given) { return given == DateGiven::heard ? "heard" : "read"; }
 
@@ -445,12 +445,8 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     drawQuestionScreen(device, round, shown, feedback, true);
     device.announcer.say(feedback);
     writeBand(device.display, pressAKeyRow, pressAKey, textColour);
-    // Any key goes on, and so does a tap anywhere.
-    device.keyboard.clearHitAreas();
-    device.keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
-    device.keyboard.waitForKey(0);
-    device.keyboard.discardPendingKeys();
-    return QuestionEnd::answered;
+    // Any key goes on, and so does a tap anywhere; Esc ends the game.
+    return device.keyboard.waitToGoOn() ? QuestionEnd::answeredThenLeft : QuestionEnd::answered;
 }
 
 }  // namespace
@@ -514,8 +510,14 @@ void runFindTheDay(Device& device, std::chrono::year_month_day date) {
                                                             : drawQuestion(device.random, kind, yearOf(date)),
                           state.questionNumber, monthOf(date)};
         bool right = false;
-        if (askQuestion(device, round, right) == QuestionEnd::quit) break;
+        const QuestionEnd end = askQuestion(device, round, right);
+        if (end == QuestionEnd::quit) break;
         ++(right ? state.rightCount : state.wrongCount);
+        // Left after its answer: the question counts as played (the last makes the game whole).
+        if (end == QuestionEnd::answeredThenLeft) {
+            ++state.questionNumber;
+            break;
+        }
     }
     recordGame(device, state, state.questionNumber > questionsPerGame);
     state.questionNumber = 0;

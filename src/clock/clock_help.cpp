@@ -51,9 +51,9 @@ constexpr std::string_view helpLines[] = {
     "fully working clock. Try out the keys listed",
     "on the left at once, or press f1 at any time",
     "to read these help pages again.",
+    "Everything can be tapped or clicked, too.",
     "Any key marks a panel's next box, closes the",
     "card, or moves to the next word; Enter takes it.",
-    "",
     // Page 3
     "The following keys run the clock:",
     " ",

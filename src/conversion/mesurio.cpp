@@ -40,7 +40,7 @@ std::string padded(std::string text, std::size_t width) {
 
 constexpr KeyLine keyBlockLines[] = {
     {18, 3, "↑   PgUp"_cp}, {19, 3, "↓   PgDn"_cp}, {21, 2, "f1   Help"},
-    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"},
+    {22, 2, "f2   DM rate"}, {23, 2, "f10  base "}, {24, 2, "f7   Say row"}, {25, 2, "Esc  Back"},
 };
 // Handed a game, the key block names it.
 constexpr KeyLine gameLine{20, 2, "f8   Spiel"};
@@ -150,6 +150,8 @@ void writeFormulaLine(Display& display, Category category, ConversionDirection d
 
 void writeColumnHeaders(Display& display, Category category, ConversionDirection direction) {
     const Conversion& table = conversionOf(category, direction);
+    // Blanked first: a longer header of the table before leaves no letters.
+    display.writeAt(1, 16, std::string(textColumns - 16 + 1, ' '), Colour::white, Colour::black);
     display.writeAt(1, 16, "  " + std::string(table.leftHeader), Colour::white, Colour::black);
     display.writeAt(1, 30, table.rightHeader, Colour::white, Colour::black);
 }
@@ -205,10 +207,12 @@ void stepTable(MesurioState& state, std::uint8_t scanCode) {
     }
 }
 
-// The key block's entries answer taps; the categories or the table's rows
-// hand on the pointer.
+constexpr int cellPixels = screenWidth / textColumns;
+constexpr int tableFirstColumn = 17;
+
+// The key block's entries answer taps; the categories, and in a table its
+// rows, hand on the pointer.
 void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category, const MesurioGames& games) {
-    constexpr int cellPixels = screenWidth / textColumns;
     for (const KeyLine& line : keyBlockLines) {
         const KeyLine& shown = &line == &keyBlockLines[3] ? rateKeyLine(category) : line;
         addLegend(keyboard, shown.row, shown.column, shown.text, cellPixels);
@@ -216,21 +220,26 @@ void addMesurioHitAreas(Keyboard& keyboard, bool table, Category category, const
     if (games.measuresGame != nullptr) addLegend(keyboard, gameLine.row, gameLine.column, gameLine.text, cellPixels);
     if (table) {
         // Each cell's column, the line between them left out.
-        for (const auto& [first, last] : {std::pair{17, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
+        for (const auto& [first, last] : {std::pair{tableFirstColumn, leftCellLastColumn}, std::pair{leftCellLastColumn + 2, lastCellColumn}}) {
             keyboard.addHitArea({(first - 1) * cellPixels, (tableFirstScreenRow - 1) * cellHeight, last * cellPixels - 1,
                                  (tableFirstScreenRow - 1 + tableRows) * cellHeight - 1, HitArea::handOnPointer()});
         }
-    } else {
-        const int page = categoryTable(category).menuPage;
-        for (const CategoryTable& entry : categoryTables) {
-            if (entry.menuPage == page) keyboard.addHitArea(textModeCellArea(entry.menuRow, 1, 15, HitArea::handOnPointer()));
-        }
+    }
+    const int page = categoryTable(category).menuPage;
+    for (const CategoryTable& entry : categoryTables) {
+        if (entry.menuPage == page) keyboard.addHitArea(textModeCellArea(entry.menuRow, 1, 15, HitArea::handOnPointer()));
     }
 }
 
 // The category or table row (1-based) whose line a point lies on; nothing or 0 elsewhere.
-const CategoryTable* categoryAt(const KeyPress& key, int page) { return categoryOnMenuRow(page, key.y / cellHeight + 1); }
-int tableRowAt(const KeyPress& key) { return key.y / cellHeight + 1 - (tableFirstScreenRow - 1); }
+const CategoryTable* categoryAt(const KeyPress& key, int page) {
+    if (key.x >= 15 * cellPixels) return nullptr;
+    return categoryOnMenuRow(page, key.y / cellHeight + 1);
+}
+int tableRowAt(const KeyPress& key) {
+    if (key.x < (tableFirstColumn - 1) * cellPixels) return 0;
+    return key.y / cellHeight + 1 - (tableFirstScreenRow - 1);
+}
 
 // The table view until Enter or Esc, or f8 where Mesurio has its game
 // (true); the screen is then cleared.
@@ -238,6 +247,7 @@ bool runTable(Device& device, MesurioState& state, const MesurioGames& games) {
     Display& display = device.display;
     openTable(display, state);
     TapTracker rowTap;
+    TapTracker categoryTap;
     for (;;) {
         writeRateField(display, state.category, state.direction, rateOf(state, state.category));
         writeTableRows(display, state);
@@ -247,9 +257,17 @@ bool runTable(Device& device, MesurioState& state, const MesurioGames& games) {
                                        rateOf(state, state.category)));
         addMesurioHitAreas(device.keyboard, true, state.category, games);
         const KeyPress key = readKey(device.keyboard);
-        // A tapped row is highlighted.
+        // A tapped row is highlighted; a tapped category opens its table.
         if (key.isPointer()) {
             if (const int row = rowTap.tapped(key, tableRowAt(key)); row >= 1 && row <= tableRows) state.tableCursor = row;
+            const int page = categoryTable(state.category).menuPage;
+            const CategoryTable* const onRow = categoryAt(key, page);
+            if (const int row = categoryTap.tapped(key, onRow != nullptr ? onRow->menuRow : 0); row != 0) {
+                state.menuChoice = categoryOnMenuRow(page, row)->category;
+                writeCategoryNames(display, page, &state.menuChoice);
+                writeRateKeyLine(display, state.menuChoice);
+                openTable(display, state);
+            }
             continue;
         }
         const bool game = key.isExtended(scan::f8) && games.measuresGame != nullptr;

@@ -74,6 +74,7 @@ constexpr HelpSegment usagePage[] = {
     {16, Colour::white, Colour::black, "again to"},
     {17, Colour::white, Colour::black, "exit to the main menu.  Pressing PgUp"},
     {18, Colour::white, Colour::black, "and PgDn speeds things up. Try it!   "},
+    {21, Colour::white, Colour::black, "Everything can be tapped or clicked."},
 };
 
 // After the two pages, where the visitor's tables are in use.

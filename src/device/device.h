@@ -25,9 +25,10 @@ struct Device {
     Device& operator=(const Device&) = delete;
 
     // Tells the host which screen's keys now count; the pointer reaches
-    // nothing until the screen adds its areas.
+    // nothing until the screen adds its areas (a press on the same screen
+    // drawn again is kept).
     void screenShown(ScreenKind screen) {
-        keyboard.clearHitAreas();
+        keyboard.screenShown(screen);
         // Another screen hears its first message even when it repeats the last.
         if (screen != shownKind) announcer.forget();
         shownKind = screen;

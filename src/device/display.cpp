@@ -255,7 +255,47 @@ std::span<const std::uint8_t> Display::pagePixels(int page) const {
 std::span<const TextCell> Display::pageCells(int page) const { return cells_[page]; }
 
 FrameStamp Display::frameStamp() const {
-    return {mode_, shownPage_, contentIds_[shownPage_], paletteVersion_};
+    return {mode_, shownPage_, contentIds_[shownPage_], paletteVersion_, highlightVersion_};
+}
+
+void Display::setHighlight(std::optional<PixelRect> area) {
+    if (area == highlight_) return;
+    if (highlight_) frameChange_.add(*highlight_);
+    if (area) frameChange_.add(*area);
+    highlight_ = area;
+    ++highlightVersion_;
+}
+
+std::optional<Highlight> Display::highlight() const {
+    if (!highlight_ || mode_ == ScreenMode::startup) return std::nullopt;
+    const PixelRect area = *highlight_;
+    std::array<int, 16> paperCount{};
+    std::array<int, 16> inkCount{};
+    if (mode_ == ScreenMode::graphics) {
+        for (int y = area.top; y <= area.bottom; ++y) {
+            for (int x = area.left; x <= area.right; ++x) ++paperCount[static_cast<std::size_t>(pixel(shownPage_, x, y) & 15)];
+        }
+    } else {
+        const int cellPixels = screenWidth / textColumns;
+        for (int row = area.top / cellHeight; row <= area.bottom / cellHeight && row < textRows; ++row) {
+            for (int column = area.left / cellPixels; column <= area.right / cellPixels && column < textColumns; ++column) {
+                const TextCell c = cell(shownPage_, row + 1, column + 1);
+                ++paperCount[static_cast<std::size_t>(c.background & 7)];
+                ++inkCount[static_cast<std::size_t>(c.foreground & 15)];
+            }
+        }
+    }
+    const auto most = [](const std::array<int, 16>& counts) {
+        return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    };
+    const int paper = most(paperCount);
+    if (mode_ == ScreenMode::graphics) {
+        paperCount[static_cast<std::size_t>(paper)] = 0;
+        inkCount = paperCount;
+    }
+    const int yellow = static_cast<int>(Colour::yellow);
+    const bool yellowTaken = paper == yellow || most(inkCount) == yellow;
+    return Highlight{area, paper, yellowTaken ? static_cast<int>(Colour::lightRed) : yellow};
 }
 
 bool Display::takeFrameChange() {

@@ -99,7 +99,17 @@ struct FrameStamp {
     int shownPage = 0;
     std::uint64_t content = 0;
     std::uint64_t palette = 0;
+    std::uint64_t highlight = 0;
     bool operator==(const FrameStamp&) const = default;
+};
+
+// The target under the pointer as the picture shows it: within `area`
+// every pixel (or, in the text mode, every cell's ink) that is not the
+// area's paper takes the colour `ink`.
+struct Highlight {
+    PixelRect area;
+    int paper = 0;
+    int ink = 0;
 };
 
 // Everything besides the pixels that decides what a drawing call puts
@@ -218,6 +228,15 @@ public:
     // the one taken before it.
     const ChangedArea& lastFrameChange() const { return lastFrameChange_; }
 
+    // The target under the pointer, drawn highlighted over the shown picture
+    // wherever it is rendered (none: nothing highlighted); the pages keep
+    // their pixels.
+    void setHighlight(std::optional<PixelRect> area);
+    // The highlight as it falls on the shown picture now: its paper is the
+    // colour most of the area has, its ink yellow (light red where the
+    // paper or the ink is yellow already).
+    std::optional<Highlight> highlight() const;
+
 private:
     struct Cursor {
         int row = 1;
@@ -304,6 +323,8 @@ private:
     ChangedArea frameChange_;
     ChangedArea lastFrameChange_;
     std::uint64_t paletteVersion_ = 0;
+    std::optional<PixelRect> highlight_;
+    std::uint64_t highlightVersion_ = 0;
     FrameStamp lastTakenFrame_{};
     bool everTaken_ = false;
 

@@ -129,6 +129,10 @@ public:
     virtual void screenShown(ScreenKind) {}
     // Where the messages for a screen reader go; none by default.
     virtual ScreenReaderChannel* screenReader() { return nullptr; }
+    // The pointer has come over something that answers a tap (a legend's
+    // entry, a day, a picture), or left it: a host with a pointer's cursor
+    // shows a pointing hand over it.
+    virtual void pointerOverTarget(bool over) { (void)over; }
     // Where the learner's record is kept; none by default.
     virtual RecordStore* recordStore() { return nullptr; }
 };

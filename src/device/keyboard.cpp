@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 
 #include "display.h"
 #include "idle_watch.h"
@@ -18,16 +19,37 @@ void Keyboard::keyDown(HostKey key) {
     push(key.kind == HostKey::Kind::character ? KeyPress::character(key.code) : KeyPress::extended(key.code));
 }
 
-void Keyboard::push(KeyPress press) {
+void Keyboard::push(KeyPress press, bool byPointer) {
     // A full buffer drops the key, as a keyboard buffer does.
     if (count_ == capacity) return;
     buffer_[(head_ + count_) % capacity] = press;
+    byPointer_[(head_ + count_) % capacity] = byPointer;
     ++count_;
 }
 
 void Keyboard::clearHitAreas() {
     hitAreas_.clear();
     pressedArea_.reset();
+    areasReplacedSinceRelease_ = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::size_t from = (head_ + i) % capacity;
+        if (byPointer_[from]) continue;
+        const std::size_t to = (head_ + kept) % capacity;
+        buffer_[to] = buffer_[from];
+        byPointer_[to] = false;
+        ++kept;
+    }
+    count_ = kept;
+}
+
+void Keyboard::screenShown(ScreenKind screen) {
+    if (screen_ == screen) {
+        hitAreas_.clear();
+        return;
+    }
+    screen_ = screen;
+    clearHitAreas();
 }
 
 std::optional<HitArea> Keyboard::hitAreaAt(int x, int y) const {
@@ -39,7 +61,24 @@ std::optional<HitArea> Keyboard::hitAreaAt(int x, int y) const {
 
 void Keyboard::pointer(PointerEvent event) {
     using Action = PointerEvent::Action;
-    if (event.action == Action::press) pressedArea_ = hitAreaAt(event.x, event.y);
+    pointerSeen_ = true;
+    pointerX_ = event.x;
+    pointerY_ = event.y;
+    if (event.action == Action::press) {
+        const double now = host_.monotonicSeconds();
+        // The second click of a double click that ended the screen before
+        // this one, with its moves and its release, reaches nothing here.
+        const bool secondClick = areasReplacedSinceRelease_ && now - releaseSeconds_ <= doubleClickSeconds &&
+                                 std::abs(event.x - releaseX_) <= doubleClickPixels &&
+                                 std::abs(event.y - releaseY_) <= doubleClickPixels;
+        pressedArea_ = secondClick ? std::nullopt : hitAreaAt(event.x, event.y);
+    }
+    if (event.action == Action::release) {
+        releaseSeconds_ = host_.monotonicSeconds();
+        releaseX_ = event.x;
+        releaseY_ = event.y;
+        areasReplacedSinceRelease_ = false;
+    }
     if (!pressedArea_) return;
     const HitArea area = *pressedArea_;
     if (event.action == Action::release) pressedArea_.reset();
@@ -53,14 +92,29 @@ void Keyboard::pointer(PointerEvent event) {
             buffer_[last] = press;
             return;
         }
-        push(press);
-    } else if (event.action == Action::release && area.contains(event.x, event.y)) {
+        push(press, true);
+    } else if (event.action == Action::release && hitAreaAt(event.x, event.y) == area) {
+        // Let go on the area it went down on, as the screen shows it now.
         ++keyDowns_;
-        push(area.key);
+        push(area.key, true);
     }
 }
 
+void Keyboard::showTargetUnderPointer() {
+    std::optional<HitArea> target = pointerSeen_ ? hitAreaAt(pointerX_, pointerY_) : std::nullopt;
+    if (target && target->coversScreen()) target.reset();
+    if (target.has_value() != overTarget_) {
+        overTarget_ = target.has_value();
+        host_.pointerOverTarget(overTarget_);
+    }
+    // A key's entry is highlighted; a screen's own places (days, pictures, the dial) are not.
+    std::optional<PixelRect> entry;
+    if (target && !target->key.isPointer()) entry = PixelRect{target->left, target->top, target->right, target->bottom};
+    display_.setHighlight(entry);
+}
+
 void Keyboard::presentIfChanged() {
+    showTargetUnderPointer();
     if (display_.takeFrameChange()) host_.frameChanged(display_);
 }
 
@@ -147,6 +201,17 @@ KeyPress Keyboard::nextKey() {
 void Keyboard::discardPendingKeys() {
     while (!pollKey().isNone()) {
     }
+}
+
+bool Keyboard::waitToGoOn() {
+    hitAreas_.push_back({0, 0, screenWidth - 1, screenHeight - 1, KeyPress::character(chars::space)});
+    const std::size_t withBlank = hitAreas_.size();
+    waitForKey(0);
+    bool escaped = false;
+    for (KeyPress key = pollKey(); !key.isNone(); key = pollKey()) escaped = escaped || key.isCharacter(chars::escape);
+    // The screen's areas as they were, unless it has shown others meanwhile.
+    if (hitAreas_.size() == withBlank) hitAreas_.pop_back();
+    return escaped;
 }
 
 void Keyboard::waitForKey(int seconds) {

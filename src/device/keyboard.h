@@ -50,6 +50,9 @@ struct HitArea {
     KeyPress key{};
 
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    // A tap anywhere (a page that any key moves on) is no target of its own.
+    bool coversScreen() const { return left <= 0 && top <= 0 && right >= screenWidth - 1 && bottom >= screenHeight - 1; }
+    bool operator==(const HitArea&) const = default;
     static constexpr KeyPress handOnPointer() { return {KeyPress::Kind::pointer, 0}; }
 };
 
@@ -118,6 +121,11 @@ public:
     KeyPress nextKey();
     // Polls until no key is left unread, forgetting them.
     void discardPendingKeys();
+    // Going on after a wrong answer, the one rule of every game: waits until
+    // a key goes down or the pointer taps anywhere (the screen's own areas
+    // keep their keys, a tap elsewhere is a blank), then forgets what came.
+    // True when Esc was among it: the game ends.
+    bool waitToGoOn();
     // Waits `seconds` whole seconds (0: no limit) or until a key goes down;
     // that key stays unread.
     void waitForKey(int seconds);
@@ -138,8 +146,16 @@ public:
     void keyDown(HostKey key) override;
     void pointer(PointerEvent event) override;
 
+    // The screen in view is `screen`, about to add its areas. Drawn again
+    // (the same screen as before), it keeps the press that went down on it,
+    // so that a tap let go after the redraw still counts. Another screen
+    // starts afresh (clearHitAreas).
+    void screenShown(ScreenKind screen);
     // The areas the pointer reaches on the screen in view; the first that
-    // holds a point takes it. A screen shown anew starts with none.
+    // holds a point takes it. Cleared, the screen's areas go with the press
+    // and the unread keys the pointer pressed there (they were aimed at what
+    // it showed), and the second click of a double click that ended the
+    // screen reaches nothing on the next.
     void clearHitAreas();
     void addHitArea(const HitArea& area) { hitAreas_.push_back(area); }
     void addHitAreas(std::span<const HitArea> areas) { hitAreas_.insert(hitAreas_.end(), areas.begin(), areas.end()); }
@@ -157,15 +173,23 @@ public:
     static constexpr double pollStepSeconds = 0.01;
     // The longest sleep of one empty poll (a key ends it at once).
     static constexpr double longestQuietSeconds = 3600.0;
+    // A press this soon after a release, this near it (pixels each way), is
+    // the second click of a double click (a phone's double tap).
+    static constexpr double doubleClickSeconds = 0.5;
+    static constexpr int doubleClickPixels = 8;
 
 private:
     void presentIfChanged();
-    void push(KeyPress press);
+    // What lies under the pointer: the host's cursor, and the entry of a key
+    // drawn highlighted.
+    void showTargetUnderPointer();
+    void push(KeyPress press, bool byPointer = false);
     void sleepUntil(double deadlineSeconds, bool endOnKeyDown);
 
     Host& host_;
     Display& display_;
     std::array<KeyPress, capacity> buffer_{};
+    std::array<bool, capacity> byPointer_{};  // pressed by a tap or handed on by a drag area
     std::size_t head_ = 0;
     std::size_t count_ = 0;
     std::uint64_t keyDowns_ = 0;
@@ -180,6 +204,18 @@ private:
     std::vector<HitArea> hitAreas_;
     // The area the pointer went down in, until it is let go.
     std::optional<HitArea> pressedArea_;
+    std::optional<ScreenKind> screen_;
+    // Where the pointer was last seen, pressed or not, and whether a target was there.
+    bool pointerSeen_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    bool overTarget_ = false;
+    // The last release, when and where, and whether the areas it reached
+    // have given way since (a second click near it soon after is then no one's).
+    double releaseSeconds_ = -1.0e9;
+    int releaseX_ = 0;
+    int releaseY_ = 0;
+    bool areasReplacedSinceRelease_ = false;
 };
 
 }  // namespace quendolin

@@ -38,9 +38,10 @@ inline constexpr int levelCount = 5;  // 1 whole hours ... 5 every minute
 
 // "Stell die Uhr!" and the other games answered with the hands: level, clock
 // type, Lesen/Hören and practice into the clock state under the game's
-// title, 0 and none for a question left unanswered.
+// title, 0 and none for a question left unanswered; the panel comes with the
+// last choices the record keeps for `game` marked.
 inline constexpr std::string_view setTheClockTitle = "Stell die Uhr! ";
-void chooseSetClockSettings(Device& device, ClockState& clock, std::string_view title = setTheClockTitle);
+void chooseSetClockSettings(Device& device, ClockState& clock, std::string_view title, std::string_view game);
 // The quiz: level, clock type and answer mode; ESC leaves 0, none, none.
 void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMode);
 // A question's minute for the level, one draw at most; level 0 keeps the

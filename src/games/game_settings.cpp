@@ -4,6 +4,7 @@
 // minutes asked.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,19 +113,13 @@ void drawBoxes(Display& display, PanelQuestion question) {
 std::string_view optionLabel(std::span<const PanelText> texts, PanelQuestion question, int option) {
     const int row = boxTop(question, option) / cellHeight + 1;
     for (const PanelText& text : texts) {
-        if (text.row != row) continue;
-        std::string_view label = text.text;
-        while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
-        return label;
+        if (text.row == row) return text.text;
     }
     return {};
 }
 
-// Empties every box of the question, then fills the one of `option` (none
-// for 0), which a screen reader hears.
-void markOption(Device& device, std::span<const PanelText> texts, PanelQuestion question, int option) {
-    Display& display = device.display;
-    if (option >= 1) device.announcer.say(optionLabel(texts, question, option));
+// Empties every box of the question, then fills the one of `option` (none for 0).
+void markOption(Display& display, PanelQuestion question, int option) {
     for (int other = 1; other <= question.options; ++other) {
         const int top = boxTop(question, other);
         display.fillBox(boxLeft, top, boxRight, top + boxHeight, 0);
@@ -147,26 +142,9 @@ void blankLegendRows(Display& display) {
     for (int row = legendFirstRow; row <= legendLastRow; ++row) display.writeAt(row, 2, blanks);
 }
 
-// A tap on an option's row chooses that option; 0 for any other pointer event.
-struct OptionTap {
-    TapTracker rows;
-    int option(KeyPress key, PanelQuestion question) {
-        const int row = rows.tapped(key, key.y / cellHeight + 1);
-        for (int option = 1; option <= question.options && row != 0; ++option) {
-            if (boxTop(question, option) / cellHeight + 1 == row) return option;
-        }
-        return 0;
-    }
-};
-
 bool isEnter(KeyPress key) { return key.isCharacter(chars::enter); }
 bool isEscape(KeyPress key) { return key.isCharacter(chars::escape); }
 
-int nextLevel(int level) { return level % levelCount + 1; }
-
-ClockType nextClockType(ClockType type) {
-    return type == ClockType::twelveHour ? ClockType::twentyFourHour : ClockType::twelveHour;
-}
 
 // A red shadow, a dark face and a light red frame, over the key legend's place.
 void drawPanelFrame(Display& display, int bottom) {
@@ -225,9 +203,20 @@ void erasePractice(Display& display) {
     display.writeAt(progressRow, practiceColumn, std::string(progressKey.size(), ' '));
 }
 
-// The legend's entries answer taps; the panel hands on the pointer for its options.
+// The Enter line, whose tap starts the game with what is marked, and the way
+// back to the clock in the lower band's left box.
+constexpr int enterRow = 21;
+constexpr int enterColumn = 52;
+constexpr int enterColumns = 21;  // the sign, a blank and " Enter = Deine Wahl"
+constexpr int escapeRow = 21;
+constexpr int escapeColumn = 7;
+constexpr std::string_view escapeLine = "ESC = zurück"_cp;
+
+// The legend's entries answer taps; the panel hands on the pointer for its
+// options and its Enter line.
 void addPanelHitAreas(Keyboard& keyboard, bool timeGivenKey) {
-    addLegend(keyboard, 21, 52, std::string(enterSign) + " Enter = Deine Wahl");
+    keyboard.addHitArea(cellArea(enterRow, enterColumn, enterColumns, HitArea::handOnPointer()));
+    addLegend(keyboard, escapeRow, escapeColumn, escapeLine);
     // The whole line of the two boxes, "f7" to "Hören", is f7's entry.
     if (timeGivenKey) addLegend(keyboard, timeGivenRow, 2, "f7 = Lesen Hören"_cp);
     addLegend(keyboard, practiceRow, practiceColumn, practiceWeak);
@@ -319,135 +308,197 @@ bool minuteAskedAtLevel(int level, int minute) {
 
 namespace {
 
-void chooseSetClockOptions(Device& device, ClockState& clock, std::string_view title) {
+// One group of a panel's options: its title, its boxes, the option marked
+// (0 for none), and whether Enter with none marked marks the first (the
+// level) or waits for a mark.
+struct OptionGroup {
+    PanelText title;
+    PanelQuestion question;
+    int marked = 0;
+    bool enterMarksFirst = false;
+};
+
+// The group that keys answer has its title in another colour.
+constexpr Colour activeTitleColour = Colour::yellow;
+
+void writeGroupTitles(Display& display, std::span<const OptionGroup> groups, std::size_t active) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        display.setColor(g == active ? activeTitleColour : textColour);
+        display.writeAt(groups[g].title.row, groups[g].title.column, groups[g].title.text);
+    }
+    display.setColor(textColour);
+}
+
+// Where a tap on the panel lands: a text row of the options, the Enter line, or nothing.
+constexpr int enterPlace = 100;
+int panelPlaceAt(KeyPress key) {
+    const int row = key.y / cellHeight + 1;
+    const int column = key.x / cellWidth + 1;
+    if (row == enterRow && column >= enterColumn && column < enterColumn + enterColumns) return enterPlace;
+    return key.x <= 164 ? row : 0;
+}
+
+enum class PanelEnd { start, leave };
+
+// The panel's groups until the game starts or ESC leaves the panel. Keys
+// take the groups in turn: any key but Enter and ESC marks the active
+// group's next option; Enter goes on to the next group once one is marked
+// (in the level's group it marks the first), and on the last starts the game. A tap marks any
+// option of any group, which becomes the active one; a tap on the Enter line
+// starts the game with what is marked, or makes the first group with nothing
+// marked the active one. `otherKey` takes the panel's other keys first (f7,
+// f8, f9), answering whether it did.
+template <typename OtherKey>
+PanelEnd chooseOptions(Device& device, std::span<const PanelText> texts, std::span<OptionGroup> groups,
+                       OtherKey otherKey) {
     Display& display = device.display;
+    std::size_t active = 0;
+    for (const OptionGroup& group : groups) markOption(display, group.question, group.marked);
+    writeGroupTitles(display, groups, active);
+    TapTracker tap;
+    const auto firstUnmarked = [&] {
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].marked == 0) return g;
+        }
+        return groups.size();
+    };
+    // The option marked is what a screen reader hears.
+    const auto mark = [&](std::size_t g, int option) {
+        groups[g].marked = option;
+        markOption(display, groups[g].question, option);
+        if (option >= 1) device.announcer.say(optionLabel(texts, groups[g].question, option));
+    };
+    for (;;) {
+        const KeyPress key = device.keyboard.nextKey();
+        if (isEscape(key)) return PanelEnd::leave;
+        if (otherKey(key)) continue;
+        if (key.isPointer()) {
+            const int place = tap.tapped(key, panelPlaceAt(key));
+            if (place == enterPlace) {
+                const std::size_t missing = firstUnmarked();
+                if (missing == groups.size()) return PanelEnd::start;
+                active = missing;
+            }
+            for (std::size_t g = 0; g < groups.size() && place != 0 && place != enterPlace; ++g) {
+                for (int option = 1; option <= groups[g].question.options; ++option) {
+                    if (boxTop(groups[g].question, option) / cellHeight + 1 != place) continue;
+                    mark(g, option);
+                    active = g;
+                }
+            }
+            writeGroupTitles(display, groups, active);
+            continue;
+        }
+        OptionGroup& group = groups[active];
+        if (isEnter(key) && group.marked != 0) {
+            if (active + 1 == groups.size()) return PanelEnd::start;
+            ++active;
+            writeGroupTitles(display, groups, active);
+            continue;
+        }
+        if (isEnter(key) && !group.enterMarksFirst) continue;
+        mark(active, group.marked % group.question.options + 1);
+    }
+}
+
+// The learner's last choices for a game, as the record keeps them.
+struct LastChoices {
+    int level = 0;
+    ClockType clockType = ClockType::none;
+    std::string mode;
+    bool practiseWeaknesses = false;
+};
+
+LastChoices lastChoices(Device& device, std::string_view game) {
+    const std::string prefix(game);
+    LastChoices choices;
+    if (const auto level = device.record.setting(prefix + ".level")) {
+        if (level->size() == 1 && (*level)[0] >= '1' && (*level)[0] <= '0' + levelCount) choices.level = (*level)[0] - '0';
+    }
+    if (const auto hours = device.record.setting(prefix + ".clock-hours")) {
+        if (*hours == "12") choices.clockType = ClockType::twelveHour;
+        if (*hours == "24") choices.clockType = ClockType::twentyFourHour;
+    }
+    choices.mode = device.record.setting(prefix + ".mode").value_or("");
+    choices.practiseWeaknesses = device.record.setting(prefix + ".practice") == std::optional<std::string>("weak");
+    return choices;
+}
+
+void writeEscapeLine(Display& display) {
+    display.setColor(textColour);
+    display.writeAt(escapeRow, escapeColumn, escapeLine);
+}
+
+void chooseSetClockOptions(Device& device, ClockState& clock, std::string_view title, std::string_view game) {
+    Display& display = device.display;
+    // Read first: the page may wait for its record, and the panel then comes with its marks.
+    const LastChoices last = lastChoices(device, game);
     drawSetClockPanel(display, title);
+    writeEscapeLine(display);
     device.screenShown(ScreenKind::gameSettings);
     addPanelHitAreas(device.keyboard, true);
-    OptionTap tap;
-    clock.level = 0;
-    clock.clockType = ClockType::none;
-    clock.timeGiven = TimeGiven::read;
-    clock.practiseWeaknesses = false;
+    clock.timeGiven = last.mode == "heard" ? TimeGiven::heard : TimeGiven::read;
+    clock.practiseWeaknesses = last.practiseWeaknesses;
     writeTimeGiven(display, clock.timeGiven);
     writePractice(display, clock.practiseWeaknesses);
 
     // f7 switches between reading and hearing the time in both questions.
-    const auto switchedTimeGiven = [&](KeyPress key) {
-        if (!key.isExtended(scan::f7)) return false;
-        clock.timeGiven = clock.timeGiven == TimeGiven::read ? TimeGiven::heard : TimeGiven::read;
-        writeTimeGiven(display, clock.timeGiven);
-        device.announcer.say(clock.timeGiven == TimeGiven::read ? std::string_view("Lesen")
-                                                                : std::string_view("Hören"_cp));
-        return true;
+    const auto otherKey = [&](KeyPress key) {
+        if (key.isExtended(scan::f7)) {
+            clock.timeGiven = clock.timeGiven == TimeGiven::read ? TimeGiven::heard : TimeGiven::read;
+            writeTimeGiven(display, clock.timeGiven);
+            device.announcer.say(clock.timeGiven == TimeGiven::read ? std::string_view("Lesen")
+                                                                    : std::string_view("Hören"_cp));
+            return true;
+        }
+        return switchedPractice(device, clock, key) || showedProgress(device, key, true);
     };
-    // The level: Enter goes on, ESC leaves at once, any other key marks the next.
-    for (;;) {
-        const KeyPress key = device.keyboard.nextKey();
-        if (isEnter(key)) break;
-        if (isEscape(key)) return;
-        if (switchedTimeGiven(key) || switchedPractice(device, clock, key) || showedProgress(device, key, true)) continue;
-        if (key.isPointer()) {
-            if (const int option = tap.option(key, setClockLevels))
-                markOption(device, setClockTexts, setClockLevels, clock.level = option);
-            continue;
-        }
-        clock.level = nextLevel(clock.level);
-        markOption(device, setClockTexts, setClockLevels, clock.level);
-    }
-    // The clock type: Enter or ESC leaves.
-    for (;;) {
-        const KeyPress key = device.keyboard.nextKey();
-        if (isEnter(key) || isEscape(key)) return;
-        if (switchedTimeGiven(key) || switchedPractice(device, clock, key) || showedProgress(device, key, true)) continue;
-        if (key.isPointer()) {
-            if (const int option = tap.option(key, setClockTypes)) {
-                clock.clockType = static_cast<ClockType>(option);
-                markOption(device, setClockTexts, setClockTypes, option);
-            }
-            continue;
-        }
-        clock.clockType = nextClockType(clock.clockType);
-        markOption(device, setClockTexts, setClockTypes, static_cast<int>(clock.clockType));
-    }
+    std::array<OptionGroup, 2> groups = {{
+        {setClockTexts[0], setClockLevels, last.level, true},
+        {setClockTexts[6], setClockTypes, static_cast<int>(last.clockType), false},
+    }};
+    const bool started = chooseOptions(device, setClockTexts, groups, otherKey) == PanelEnd::start;
+    // Left with ESC: no questions, and the card shows nothing.
+    clock.level = started ? groups[0].marked : 0;
+    clock.clockType = started ? static_cast<ClockType>(groups[1].marked) : ClockType::none;
+    display.writeAt(escapeRow, escapeColumn, std::string(escapeLine.size(), ' '));
 }
 
 }  // namespace
 
-void chooseSetClockSettings(Device& device, ClockState& clock, std::string_view title) {
-    chooseSetClockOptions(device, clock, title);
+void chooseSetClockSettings(Device& device, ClockState& clock, std::string_view title, std::string_view game) {
+    chooseSetClockOptions(device, clock, title, game);
     erasePractice(device.display);
 }
 
 void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMode) {
     Display& display = device.display;
+    const LastChoices last = lastChoices(device, quizName);
     drawQuizPanel(display);
+    writeEscapeLine(display);
     device.screenShown(ScreenKind::gameSettings);
     addPanelHitAreas(device.keyboard, false);
-    OptionTap tap;
-    clock.level = 0;
-    clock.clockType = ClockType::none;
-    answerMode = AnswerMode::none;
-    clock.practiseWeaknesses = false;
+    clock.practiseWeaknesses = last.practiseWeaknesses;
     writePractice(display, clock.practiseWeaknesses);
-
-    const auto cancel = [&] {
+    const int lastMode = last.mode == "typing" ? answerOption(AnswerMode::typing)
+                         : last.mode == "choosing" ? answerOption(AnswerMode::choosing)
+                                                   : 0;
+    std::array<OptionGroup, 3> groups = {{
+        {quizTexts[1], quizLevels, last.level, true},
+        {quizTexts[7], quizTypes, static_cast<int>(last.clockType), false},
+        {quizTexts[10], quizAnswers, lastMode, false},
+    }};
+    const auto otherKey = [&](KeyPress key) {
+        return switchedPractice(device, clock, key) || showedProgress(device, key, false);
+    };
+    if (chooseOptions(device, quizTexts, groups, otherKey) == PanelEnd::start) {
+        clock.level = groups[0].marked;
+        clock.clockType = static_cast<ClockType>(groups[1].marked);
+        answerMode = static_cast<AnswerMode>(groups[2].marked - 1);
+    } else {
         clock.level = 0;
         clock.clockType = ClockType::none;
         answerMode = AnswerMode::none;
-        leaveQuizPanel(display, clock);
-    };
-
-    // The level: Enter with nothing marked marks the first.
-    for (;;) {
-        const KeyPress key = device.keyboard.nextKey();
-        if (isEscape(key)) return cancel();
-        if (switchedPractice(device, clock, key) || showedProgress(device, key, false)) continue;
-        if (isEnter(key) && clock.level != 0) break;
-        if (key.isPointer()) {
-            if (const int option = tap.option(key, quizLevels))
-                markOption(device, quizTexts, quizLevels, clock.level = option);
-            continue;
-        }
-        clock.level = nextLevel(clock.level);
-        markOption(device, quizTexts, quizLevels, clock.level);
-    }
-    // The clock type, then the answer mode: Enter counts only once one is marked.
-    for (;;) {
-        const KeyPress key = device.keyboard.nextKey();
-        if (isEscape(key)) return cancel();
-        if (switchedPractice(device, clock, key) || showedProgress(device, key, false)) continue;
-        if (isEnter(key)) {
-            if (clock.clockType != ClockType::none) break;
-            continue;
-        }
-        if (key.isPointer()) {
-            if (const int option = tap.option(key, quizTypes)) {
-                clock.clockType = static_cast<ClockType>(option);
-                markOption(device, quizTexts, quizTypes, option);
-            }
-            continue;
-        }
-        clock.clockType = nextClockType(clock.clockType);
-        markOption(device, quizTexts, quizTypes, static_cast<int>(clock.clockType));
-    }
-    for (;;) {
-        const KeyPress key = device.keyboard.nextKey();
-        if (isEscape(key)) return cancel();
-        if (switchedPractice(device, clock, key) || showedProgress(device, key, false)) continue;
-        if (isEnter(key)) {
-            if (answerMode != AnswerMode::none) break;
-            continue;
-        }
-        if (key.isPointer()) {
-            if (const int option = tap.option(key, quizAnswers)) {
-                answerMode = static_cast<AnswerMode>(option - 1);
-                markOption(device, quizTexts, quizAnswers, option);
-            }
-            continue;
-        }
-        answerMode = answerMode == AnswerMode::typing ? AnswerMode::choosing : AnswerMode::typing;
-        markOption(device, quizTexts, quizAnswers, answerOption(answerMode));
     }
     leaveQuizPanel(display, clock);
 }

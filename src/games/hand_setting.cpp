@@ -139,11 +139,8 @@ bool waitAfterVerdict(Device& device) {
     Display& display = device.display;
     display.setColor(textColour);
     display.writeAt(25, 2, pressAKey);
-    device.keyboard.waitForKey(0);
-    bool quit = false;
-    for (KeyPress key = device.keyboard.pollKey(); !key.isNone(); key = device.keyboard.pollKey()) {
-        if (key.isCharacter(chars::escape)) quit = true;
-    }
+    // Any key or a tap anywhere goes on; Esc ends the game.
+    const bool quit = device.keyboard.waitToGoOn();
     display.writeAt(25, 2, std::string(pressAKey.size(), ' '));
     return quit;
 }

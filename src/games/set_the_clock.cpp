@@ -180,7 +180,7 @@ void runSetTheClockGame(Device& device, ClockState& clock) {
     publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.askedHour,
                        &game.askedMinute,    &game.hands.setHour,    &game.hands.setMinute,  nullptr};
     // Nothing chosen at all: no questions, and the card shows nothing.
-    chooseSetClockSettings(device, clock, setTheClockTitle);
+    chooseSetClockSettings(device, clock, setTheClockTitle, setTheClockName);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         device.screenShown(ScreenKind::setTheClockGame);

@@ -168,7 +168,7 @@ void runTimeInUseGame(Device& device, ClockState& clock) {
     } published;
     publishedGame() = {&game.questionNumber, &game.rightCount, &game.wrongCount, &game.question.hour,
                        &game.question.minute, &game.hands.setHour, &game.hands.setMinute, nullptr};
-    chooseSetClockSettings(device, clock, gameTitle);
+    chooseSetClockSettings(device, clock, gameTitle, timeInUseName);
     if (clock.level != 0 || clock.clockType != ClockType::none) {
         // The clock screen's part of the day would tell the answer's.
         device.display.writeAt(2, 5, std::string(dayPartName(0, 0).size(), ' '));

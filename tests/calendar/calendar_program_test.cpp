@@ -47,7 +47,7 @@ TEST_F(CalendarFixture, StepKeysFollowTheChosenDirection) {
     press(afterTitle, {ext(scan::f4), ext(scan::f5), chr('-'), ext(scan::f6), ext(scan::f6), chr(chars::escape)});
     runCalendar(device);
     EXPECT_EQ(text(24, 39, 29), " Montag, der 2. Februar 1998 ");
-    EXPECT_EQ(text(1, 75, 1), "-");
+    EXPECT_EQ(text(1, 76, 1), "-");
     EXPECT_EQ(calendarState().stepDirection, StepDirection::backward);
 }
 
@@ -55,11 +55,11 @@ TEST_F(CalendarFixture, PlusChangesOnlyTheSignUntilTheNextStep) {
     press(afterTitle, {chr('-'), chr('+'), chr(chars::escape)});
     runCalendar(device);
     EXPECT_EQ(text(24, 39, 29), " Samstag, der 1. Januar 2000 ");
-    EXPECT_EQ(text(1, 75, 1), "+");
+    EXPECT_EQ(text(1, 76, 1), "+");
     // Written in the colour after a sheet, white, over the cyan legend.
     std::set<int> ink;
     for (int y = 0; y < 14; ++y)
-        for (int x = 74 * 8; x < 75 * 8; ++x) ink.insert(device.display.pixel(0, x, y));
+        for (int x = 75 * 8; x < 76 * 8; ++x) ink.insert(device.display.pixel(0, x, y));
     EXPECT_EQ(ink, (std::set<int>{0, 15}));
     std::set<int> legendInk;
     for (int y = 0; y < 14; ++y)
@@ -73,7 +73,7 @@ TEST_F(CalendarFixture, DirectionOutlivesTheVisit) {
     press(20.0 + afterTitle, {chr(chars::escape)});
     host.setNow(20.0);
     runCalendar(device);
-    EXPECT_EQ(text(1, 75, 1), "-");
+    EXPECT_EQ(text(1, 76, 1), "-");
 }
 
 TEST_F(CalendarFixture, EscDuringTheTitleLetsTheTitleFinishThenLeaves) {

@@ -73,15 +73,15 @@ TEST(HeadlessCalendar, TitleSheetDateEntryHelpAndBack) {
     const Shot help2 = loadShot(run.directory / "help2.png");
     EXPECT_EQ(shotText(help2, 10, 3, 75), "  To use Monavero:" + std::string(57, ' '));
     EXPECT_EQ(shotText(help2, 11, 3, 75), std::string(75, ' '));
-    const char* const keys[] = {"f1", "f2", "", "f4", "f5", "f6", "+ / -", "f7", "f8", "f9"};
+    const char* const keys[] = {"f1", "f2", "f4", "f5", "f6", "+ / -", "f7", "f8", "f9", "Esc"};
     for (int row = 12; row <= 21; ++row) {
         std::string key = keys[row - 12];
         key.resize(6, ' ');
         EXPECT_EQ(shotText(help2, row, 3, 11), "   " + key + (key[0] == ' ' ? "  " : "= ")) << "row " << row;
     }
-    EXPECT_EQ(shotText(help2, 13, 14, 61), "Set to any date (Datum): set the day (TT), the month (MM) and");
-    EXPECT_EQ(shotText(help2, 14, 14, 63), "the year (JJJJ) in turn with the arrows, each ending with Enter");
-    EXPECT_EQ(shotText(help2, 21, 14, 61), "First day of the week: Montag (as in Germany) or Sonntag (US)");
+    EXPECT_EQ(shotText(help2, 13, 14, 64), "Set any date (Datum): day, month, year in turn, arrows and Enter");
+    EXPECT_EQ(shotText(help2, 20, 14, 61), "First day of the week: Montag (as in Germany) or Sonntag (US)");
+    EXPECT_EQ(shotText(help2, 21, 14, 16), "Back to the menu");
     EXPECT_EQ(help2.at(9, 200), 0xFFFF55u) << "the yellow outline";
 
     // The third page: the chosen day (30 November 2016, a Wednesday) in its

@@ -62,8 +62,8 @@ TEST_F(SheetFixture, January2000StartsSaturdayAndNeedsSixRows) {
     EXPECT_EQ(text(3, 35, 12), "Januar 2000 ");
     EXPECT_EQ(text(23, 41, 24), "Der Wievielte ist heute?");
     EXPECT_EQ(text(24, 39, 29), " Samstag, der 1. Januar 2000 ");
-    EXPECT_EQ(text(1, 1, 16), " f1 Hilfe    f2 ");
-    EXPECT_EQ(text(1, 75, 1), "+");
+    EXPECT_EQ(text(1, 1, 16), "f1 Hilfe  f2 Dat");
+    EXPECT_EQ(text(1, 76, 5), "+ Esc");
     // The chosen day's cell and its weekday's header cell are blue; the
     // digits stay light cyan, the other header cells black.
     EXPECT_EQ(display.pixel(0, 543, 88), blue);
@@ -165,7 +165,7 @@ TEST_F(SheetFixture, SentenceDropsTheDaysLeadingZeroAndTheDirectionSignShows) {
     EXPECT_EQ(answerSentence("08-05-2027"), "Donnerstag, der 5. August 2027");
     EXPECT_EQ(answerSentence("08-10-2027"), "Dienstag, der 10. August 2027");
     EXPECT_EQ(text(24, 37, 32), " Donnerstag, der 5. August 2027 ");
-    EXPECT_EQ(text(1, 75, 1), "-");
+    EXPECT_EQ(text(1, 76, 1), "-");
 }
 
 TEST_F(SheetFixture, AYearBefore1583EndsTheSuiteWithItsMessage) {

@@ -108,6 +108,120 @@ TEST_F(PointerFixture, AScreenShownAnewReachesNothingUntilItAddsItsAreas) {
     EXPECT_EQ(read(), std::vector<KeyPress>{KeyPress::character(chars::space)});
 }
 
+// A screen that draws itself again between a press and its release (a loop
+// that shows its screen on every pass) keeps the tap; another screen takes
+// neither the press nor what the pointer pressed on the screen before it.
+TEST_F(PointerFixture, ARedrawKeepsThePressAndAnotherScreenDropsThePointersUnreadKeys) {
+    const HitArea enter{10, 10, 20, 20, KeyPress::character(chars::enter)};
+    const HitArea places{100, 100, 200, 200, HitArea::handOnPointer()};
+    device.screenShown(ScreenKind::conversionMenu);
+    keyboard.addHitArea(enter);
+    keyboard.addHitArea(places);
+    keyboard.pointer({Action::press, 15, 15});
+    device.screenShown(ScreenKind::conversionMenu);
+    keyboard.addHitArea(enter);
+    keyboard.addHitArea(places);
+    keyboard.pointer({Action::release, 15, 15});
+    EXPECT_EQ(read(), std::vector<KeyPress>{KeyPress::character(chars::enter)});
+
+    keyboard.pointer({Action::press, 150, 150});
+    device.screenShown(ScreenKind::conversionMenu);
+    keyboard.addHitArea(places);
+    keyboard.pointer({Action::release, 150, 150});
+    EXPECT_EQ(read(), (std::vector<KeyPress>{KeyPress::pointer(Action::press, 150, 150),
+                                             KeyPress::pointer(Action::release, 150, 150)}));
+
+    // Unread: a typed key, a tap's key and a drag's points; the next screen
+    // keeps the typed key alone.
+    keyboard.addHitArea(enter);
+    keyboard.keyDown({HostKey::Kind::character, 'a'});
+    host.setNow(10.0);
+    tap(15, 15);
+    tap(150, 150);
+    device.screenShown(ScreenKind::conversionTable);
+    EXPECT_EQ(read(), std::vector<KeyPress>{KeyPress::character('a')});
+}
+
+// The second click of a double click that ended a screen, near the first and
+// within the double-click time, reaches nothing on the next screen; later,
+// farther, or on the same screen, a click is a click.
+TEST_F(PointerFixture, TheSecondClickOfADoubleClickStaysOffTheNextScreen) {
+    struct Case {
+        const char* what;
+        double secondsBetween;
+        int dx;
+        bool screenChanged;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the second click on the next screen", 0.2, 0, true, false},
+        {"a few pixels off", 0.4, Keyboard::doubleClickPixels, true, false},
+        {"after the double-click time", 0.6, 0, true, true},
+        {"farther off", 0.2, Keyboard::doubleClickPixels + 1, true, true},
+        {"the same screen", 0.2, 0, false, true},
+    };
+    double now = 100.0;
+    for (const Case& c : cases) {
+        device.screenShown(ScreenKind::calendar);
+        keyboard.addHitArea({0, 0, 100, 100, KeyPress::extended(scan::f5)});
+        host.setNow(now);
+        tap(50, 50);
+        EXPECT_EQ(read(), std::vector<KeyPress>{KeyPress::extended(scan::f5)}) << c.what;
+        if (c.screenChanged) {
+            device.screenShown(ScreenKind::pages);
+            keyboard.clearHitAreas();
+            keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
+        }
+        host.setNow(now + c.secondsBetween);
+        tap(50 + c.dx, 50);
+        const auto keys = read();
+        EXPECT_EQ(keys.size(), c.taken ? 1u : 0u) << c.what;
+        now += 10.0;
+        device.screenShown(ScreenKind::mainMenu);
+    }
+}
+
+// The pointer moving over the screen, nothing pressed: over a key's entry
+// the entry is highlighted and the host shows its pointing hand; over a
+// screen's own places only the hand; a tap anywhere is no target.
+TEST_F(PointerFixture, TheTargetUnderThePointerIsHighlightedAndPointedAt) {
+    device.display.setGraphicsMode();
+    keyboard.addHitArea({10, 10, 20, 20, KeyPress::character(chars::enter)});
+    keyboard.addHitArea({100, 100, 200, 200, HitArea::handOnPointer()});
+    keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
+    struct Case {
+        int x;
+        int y;
+        bool pointed;
+        std::optional<PixelRect> highlighted;
+    };
+    const Case cases[] = {
+        {15, 15, true, PixelRect{10, 10, 20, 20}},
+        {150, 150, true, std::nullopt},
+        {300, 300, false, std::nullopt},
+        {20, 20, true, PixelRect{10, 10, 20, 20}},
+        {-1, -1, false, std::nullopt},  // off the picture
+    };
+    for (const Case& c : cases) {
+        keyboard.pointer({Action::move, c.x, c.y});
+        keyboard.pause(0.01);
+        EXPECT_EQ(host.overTarget(), c.pointed) << c.x << "," << c.y;
+        const auto highlight = device.display.highlight();
+        EXPECT_EQ(highlight.has_value(), c.highlighted.has_value()) << c.x << "," << c.y;
+        if (highlight && c.highlighted) {
+            EXPECT_EQ(highlight->area, *c.highlighted);
+        }
+    }
+    EXPECT_TRUE(read().empty()) << "moves with nothing pressed press nothing";
+    // A new screen with nothing under the pointer takes the highlight away.
+    keyboard.pointer({Action::move, 15, 15});
+    keyboard.pause(0.01);
+    device.screenShown(ScreenKind::calendar);
+    keyboard.pause(0.01);
+    EXPECT_FALSE(device.display.highlight().has_value());
+    EXPECT_FALSE(host.overTarget());
+}
+
 // Each legend entry runs from its key's name to its last letter, in cells.
 // A screen's own places in an area that hands on the pointer: only a
 // release on the place that was pressed is a tap, whatever the moves between.

@@ -176,9 +176,8 @@ TEST(ScreenTexts, MendedTextsStandWhereTheOldOnesStood) {
         {"help1", 19, 3, "  The suite also prints worksheets of dates (quendolin --worksheet dates):"},
         {"help1", 20, 3, "  dates in digits for students to write out in German as Monavero says    "},
         {"help1", 21, 3, "  them, with the answer key on the last page.                             "},
-        {"help2", 18, 3, "   + / - = Set the direction of f4, f5 and f6 (forward or back)"},
-        {"help2", 14, 3, "           the year (JJJJ) in turn with the arrows, each ending with Enter"},
-        {"help2", 19, 3, "   f7    = Say the date aloud"},
+        {"help2", 17, 3, "   + / - = Set the direction of f4, f5 and f6 (forward or back)"},
+        {"help2", 18, 3, "   f7    = Say the date aloud"},
     });
 
     // Money with two decimals; one of a unit in the singular.
@@ -212,15 +211,17 @@ TEST(ScreenTexts, CalendarSheetLegendAndHelp) {
         "key Space\nwait 0.3\nshot help3\n",
         "2027-08-05 10:15:00.00");
     expectTexts(run, {
-        // The legend keeps its columns: f4 still starts in column 30.
-        {"sheet", 1, 1, " f1 Hilfe    f2 Datum       f4 Tag    f5 Monat    f6 Jahr"},
+        // Every key of the sheet, the game's name whole, Esc after the direction sign.
+        {"sheet", 1, 1, "f1 Hilfe  f2 Datum  f4 Tag  f5 Monat  f6 Jahr  f7 H\x94ren  f8 Finde den Tag! + Esc"},
         {"sheet", 23, 26, "               Der Wievielte ist heute?            "},
         // Thirty letters centred on column 53 start in column 38.
         {"sheet", 24, 26, std::string(12, ' ') + "Donnerstag, der 5. August 2027" + std::string(9, ' ')},
         // The keys in one list; the date forms and the week on the page after.
         {"help2", 10, 3, "  To use Monavero:"},
-        {"help2", 13, 3, "   f2    = Set to any date (Datum): set the day (TT), the month (MM) and"},
-        {"help2", 21, 3, "   f9    = First day of the week: Montag (as in Germany) or Sonntag (US)"},
+        {"help2", 13, 3, "   f2    = Set any date (Datum): day, month, year in turn, arrows and Enter"},
+        {"help2", 20, 3, "   f9    = First day of the week: Montag (as in Germany) or Sonntag (US)"},
+        {"help2", 21, 3, "   Esc   = Back to the menu"},
+        {"help3", 20, 3, "  Tap or click it all: the keys, a day, the month's name (f5), the year (f6)"},
         {"help3", 10, 3, "  The chosen day in German:"},
         {"help3", 12, 3, "  In use:       am Donnerstag, dem 5. August 2027"},
         {"help3", 13, 3, "  In a letter:  den 5. August 2027"},

@@ -6,6 +6,7 @@
 
 #include "games/game_parts.h"
 #include "games/games_fixture.h"
+#include "scoring/progress_screen.h"
 
 namespace quendolin::testing {
 namespace {
@@ -23,20 +24,22 @@ TEST(SetClockSettings, LevelThenClockTypeWithEnterAndEscape) {
         int level;
         ClockType type;
     };
+    // Enter goes on only once the group has a mark (the level's first it
+    // marks itself); ESC starts no game, whatever was marked.
     const std::array<Case, 7> cases = {{
         {{escapeKey}, 0, ClockType::none},
-        {{enterKey, enterKey}, 0, ClockType::none},
-        {{enterKey, x, enterKey}, 0, ClockType::twelveHour},
-        {{x, x, x, escapeKey}, 3, ClockType::none},
+        {{enterKey, enterKey, enterKey, x, enterKey}, 1, ClockType::twelveHour},
+        {{enterKey, x, enterKey, x, escapeKey}, 0, ClockType::none},
+        {{x, x, x, escapeKey}, 0, ClockType::none},
         {{x, x, x, enterKey, x, x, enterKey}, 3, ClockType::twentyFourHour},
-        {{x, x, x, x, x, x, enterKey, x, x, x, escapeKey}, 1, ClockType::twelveHour},
+        {{x, x, x, x, x, x, enterKey, x, x, x, escapeKey}, 0, ClockType::none},
         {{ext(scan::f1), enterKey, ext(scan::up), enterKey}, 1, ClockType::twelveHour},
     }};
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         GameBench bench(60);
         bench.pressAll(cases[i].keys);
-        chooseSetClockSettings(bench.device, bench.clock);
+        chooseSetClockSettings(bench.device, bench.clock, setTheClockTitle, setTheClockName);
         EXPECT_EQ(bench.clock.level, cases[i].level);
         EXPECT_EQ(bench.clock.clockType, cases[i].type);
     }
@@ -45,7 +48,7 @@ TEST(SetClockSettings, LevelThenClockTypeWithEnterAndEscape) {
 TEST(SetClockSettings, PanelIsDrawnInViewWithOneMarkPerQuestion) {
     GameBench bench(60);
     bench.press({x, x, x, enterKey, x, x, enterKey});
-    chooseSetClockSettings(bench.device, bench.clock);
+    chooseSetClockSettings(bench.device, bench.clock, setTheClockTitle, setTheClockName);
     EXPECT_EQ(bench.device.display.shownPage(), 0);
     EXPECT_EQ(bench.text(5, 2, 19), "Stell die Uhr!");
     EXPECT_EQ(bench.text(9, 5, 16), "Volle Stunden");
@@ -69,7 +72,7 @@ TEST(SetClockSettings, PanelIsDrawnInViewWithOneMarkPerQuestion) {
 
     GameBench heard(60);
     heard.press({ext(scan::f7), x, enterKey, ext(scan::f7), ext(scan::f7), x, enterKey});
-    chooseSetClockSettings(heard.device, heard.clock);
+    chooseSetClockSettings(heard.device, heard.clock, setTheClockTitle, setTheClockName);
     EXPECT_EQ(heard.clock.timeGiven, TimeGiven::heard);
     EXPECT_EQ(heard.device.display.pixel(0, 89, 188), 10) << "f7 marks H\x94ren";
     EXPECT_EQ(heard.device.display.pixel(0, 33, 188), 0);

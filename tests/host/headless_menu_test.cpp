@@ -61,7 +61,7 @@ TEST(HeadlessMenu, ClicksAndTapsMarkStartSilenceAndEnd) {
         EXPECT_EQ(marked.at(45, 190), 0u) << name;
         EXPECT_EQ(marked.at(535, 90), yellow) << name << ": the calendar is marked";
     }
-    EXPECT_EQ(shotText(loadShot(start.directory / "started.png"), 1, 2, 8), "f1 Hilfe")
+    EXPECT_EQ(shotText(loadShot(start.directory / "started.png"), 1, 1, 8), "f1 Hilfe")
         << "a second tap on the marked picture starts the calendar";
 
     // The doors silence the cuckoo and "s = Ton" lets it call again; the

@@ -78,7 +78,7 @@ TEST(HeadlessSpeech, F7OnTheCalendarSaysTheQuestionTheDateAndTheDateInUse) {
               "Der Wievielte ist heute? Heute ist Samstag, der erste Januar zweitausend. "
               "Am Samstag, dem ersten Januar zweitausend.");
     const Shot sheet = loadShot(run.directory / "sheet.png");
-    EXPECT_EQ(textAt(sheet, 1, 62, 11), "f7 Vorlesen");
+    EXPECT_EQ(textAt(sheet, 1, 48, 8), "f7 H\x94ren");
     EXPECT_EQ(textAt(sheet, 25, 38, 30), "am Samstag, dem 1. Januar 2000");
 }
 

@@ -77,6 +77,14 @@ TEST(Script, PointerLinesPressMoveAndRelease) {
     EXPECT_EQ(release.pointer.action, Action::release);
     EXPECT_NEAR(release.atSeconds, 1.6, 1e-9);
     EXPECT_EQ(script.commands.size(), 9u + 1 + 10 + 1 + 1);
+
+    // A move alone: the pointer over a point with nothing pressed, at that instant.
+    const Script moved = parsed("wait 2\nmove 7 8\nkey x\n");
+    ASSERT_EQ(moved.commands[0].kind, ScriptCommand::Kind::pointer);
+    EXPECT_EQ(moved.commands[0].pointer.action, Action::move);
+    EXPECT_EQ(moved.commands[0].pointer.x, 7);
+    EXPECT_EQ(moved.commands[0].pointer.y, 8);
+    EXPECT_NEAR(moved.commands[1].atSeconds, 2, 1e-9) << "the next line at the same instant";
 }
 
 TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
@@ -115,6 +123,8 @@ TEST(Script, FaultsNameTheirLine) {
         {"click 1.5 10\n", 1, "point"},
         {"click 10\n", 1, "click needs X Y"},
         {"tap 1 2 3\n", 1, "tap needs X Y"},
+        {"move 1\n", 1, "move needs X Y"},
+        {"move 1 350\n", 1, "Y from 0 to 349"},
         {"drag 1 2 3\n", 1, "drag needs"},
         {"drag 1 2 3 4 5 6\n", 1, "drag needs"},
         {"drag 1 2 3 400\n", 1, "Y from 0 to 349"},

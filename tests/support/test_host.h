@@ -30,6 +30,8 @@ public:
     void speak(std::string_view text) override { utterances_.push_back({now_, std::string(text)}); }
     void stopSpeech() override { ++speechStops_; }
     void screenShown(ScreenKind screen) override { screens_.push_back(screen); }
+    void pointerOverTarget(bool over) override { overTarget_ = over; }
+    bool overTarget() const { return overTarget_; }
 
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
     int frames() const { return frames_; }
@@ -59,6 +61,7 @@ private:
     std::vector<Utterance> utterances_;
     int speechStops_ = 0;
     std::vector<ScreenKind> screens_;
+    bool overTarget_ = false;
 };
 
 }  // namespace quendolin::testing

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mesurio by a real finger in the page: each touch is pressed, held for
 // 0.1 s and let go, as a finger does (and not pressed and let go at once, as
-// a script would). A category tapped is marked, tapped again its table opens,
-// and a row tapped is highlighted.
+// a script would), across the redraws Mesurio makes meanwhile. A category
+// tapped is marked, tapped again its table opens, and a row tapped is
+// highlighted.
 import { after, before, test } from "node:test";
 import { framesShown, launchBrowser, servePage, until, withinTime } from "./support.mjs";
 
@@ -19,14 +20,7 @@ after(async () => {
   await server?.close();
 });
 
-// Mesurio redraws its screen on every pass of its loops, and a redraw still
-// forgets the press a finger began: until the hit areas survive a redraw of
-// the same screen this test is left out of the run (QUENDOLIN_MESURIO_TOUCH=1
-// runs it).
-const skip = process.env.QUENDOLIN_MESURIO_TOUCH === "1" ? false
-  : "left out until a press survives a redraw of the same screen (QUENDOLIN_MESURIO_TOUCH=1 runs it)";
-
-test("Mesurio answers a finger held on its categories and rows", { ...withinTime, skip }, async (t) => {
+test("Mesurio answers a finger held on its categories and rows", withinTime, async (t) => {
   const context = await browser.newContext({ viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2,
                                              hasTouch: true, isMobile: true });
   t.after(() => context.close());

@@ -351,10 +351,7 @@ test("in a platform every program opened without a finished game leaves the less
   assert.equal(reported.result, day.right === "1" ? "correct" : "wrong");
   // No clock's level or asked hour (NULL comes as ""), the day round.
   assert.deepEqual([day.level, day.asked_hour, day.round], ["", "", "day"]);
-  if (day.right === "0") {
-    await suite.press("Escape");
-    await until(async () => (await suite.lines()).some((line) => line.includes("Frage 2 von 20")), "the next question");
-  }
+  // Esc ends the game, on "Falsch!" as in a question.
   await suite.press("Escape");
   await suite.shown("reportCard");
   await suite.press("Escape");

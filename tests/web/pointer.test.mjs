@@ -65,3 +65,31 @@ test("on a phone a finger taps the menu and drags the clock's hands", withinTime
   await touch("touchEnd", ...dial(15));
   await until(async () => (await textAt(page, 2, 62, 6)) === " 12.15", "the hands set to 12.15 by a drag");
 });
+
+test("with a mouse the entry under the pointer is highlighted and the cursor is a hand", withinTime, async (t) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  const box = await page.locator("#screen").boundingBox();
+  const onPage = (x, y) => [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 350];
+  const cursor = () => page.locator("#screen").evaluate((canvas) => getComputedStyle(canvas).cursor);
+  await page.keyboard.press("Enter");
+  await until(async () => (await textAt(page, 5, 58, 9)) === "Tickolino", "the clock");
+  // Over "f1 = Hilfe" (row 5 of the legend), then over the clock's dial
+  // (a place of its own: a hand, no highlight), then over nothing.
+  const yellowIn = async (row, column, length) => {
+    const shot = await readScreen(page);
+    for (let y = (row - 1) * 14; y < row * 14; ++y) {
+      for (let x = (column - 1) * 8; x < (column - 1 + length) * 8; ++x) if (shot.at(x, y) === 0xffff55) return true;
+    }
+    return false;
+  };
+  await page.mouse.move(...onPage(40, 63));
+  await until(async () => (await cursor()) === "pointer" && (await yellowIn(5, 2, 10)), "a hand over f1 = Hilfe, drawn in yellow");
+  await page.mouse.move(...onPage(300, 146));
+  await until(async () => (await cursor()) === "pointer" && !(await yellowIn(5, 2, 10)), "a hand over the dial, f1 = Hilfe as it was");
+  await page.mouse.move(...onPage(620, 330));
+  await until(async () => (await cursor()) === "auto", "the plain cursor over nothing");
+});

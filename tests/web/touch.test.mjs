@@ -180,9 +180,11 @@ for (const device of Object.keys(devices)) {
     assert.equal(await page.evaluate(() => document.activeElement === document.body), true, "the field gave up the focus");
 
     // The quiz with the word list offers its keys; ESC at once shows no card.
+    // The panel comes with the last quiz's choices marked (whole hours, the
+    // 12-hour clock, typing): Enter keeps the first two, ↓ turns typing to choosing.
     await tap(page, "f10");
     await offered(page, quizPanelKeys);
-    for (const label of ["↓", "Enter", "↓", "Enter", "↓", "↓", "Enter"]) await tap(page, label);
+    for (const label of ["Enter", "Enter", "↓", "Enter"]) await tap(page, label);
     await until(async () => (await page.evaluate(() => document.activeElement === document.body)), "no text field");
     await tap(page, "Esc");
     await offered(page, clockKeys);
@@ -194,7 +196,7 @@ for (const device of Object.keys(devices)) {
     await tap(page, "Enter");
     await offered(page, calendarKeys);
     await stays("the calendar");
-    await until(async () => (await textAt(page, 1, 1, 9)) === " f1 Hilfe", "the calendar's legend");
+    await until(async () => (await textAt(page, 1, 1, 8)) === "f1 Hilfe", "the calendar's legend");
     await legendOnStrip(page, ["f1", "f2", "f4", "f5", "f6", "f7"]);
     await tap(page, "f2");
     await offered(page, ["↑", "↓", "PgUp", "PgDn", "Enter", "Esc"]);

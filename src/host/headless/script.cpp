@@ -203,6 +203,13 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             for (auto action : {PointerEvent::Action::press, PointerEvent::Action::release}) {
                 if (!add({ScriptCommand::Kind::pointer, at, {}, {}, {action, x, y}})) return fail(tooMany);
             }
+        } else if (command == "move") {
+            // The pointer over a point, nothing pressed (a mouse moving).
+            const auto args = words(rest);
+            if (args.size() != 2) return fail("move needs X Y");
+            int x = 0, y = 0;
+            if (auto message = parsePoint(args[0], args[1], x, y)) return fail(std::move(*message));
+            if (!add({ScriptCommand::Kind::pointer, at, {}, {}, {PointerEvent::Action::move, x, y}})) return fail(tooMany);
         } else if (command == "drag") {
             const auto args = words(rest);
             if (args.size() != 4 && args.size() != 5) return fail("drag needs X1 Y1 X2 Y2 and may have SECONDS");

@@ -25,6 +25,7 @@ extern "C" {
 void quendolinPageStart();
 int quendolinTakePointer(int* xy);
 void quendolinPageStop();
+void quendolinPointerOverTarget(int over);
 void quendolinSleep(double milliseconds);
 void quendolinWakeSoon();
 double quendolinNowMilliseconds();
@@ -242,6 +243,7 @@ void WebHost::announce(std::string_view text, Language language) {
 }
 
 void WebHost::textLanguage(Language language) { quendolinTextLanguage(language == Language::german ? "de" : "en"); }
+void WebHost::pointerOverTarget(bool over) { quendolinPointerOverTarget(over ? 1 : 0); }
 
 void WebHost::screenShown(ScreenKind screen) {
     // The page's names for the screens, in the order of ScreenKind.

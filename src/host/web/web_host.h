@@ -37,6 +37,7 @@ public:
     void textLanguage(Language language) override;
     // Tells the page, which offers the screen's keys on a touch screen.
     void screenShown(ScreenKind screen) override;
+    void pointerOverTarget(bool over) override;
     // The learner's record in the browser's storage, looked for on first use
     // (the page loads SQLite once there is one to read or write); none where
     // the browser keeps none.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,8 +69,19 @@ struct SdlHost::Impl {
     double lastPresent = -1.0;
     std::optional<SDL_FingerID> pointingFinger;
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+    // The pointing hand over a target, made when first needed (freed before the window goes).
+    struct FreeCursor {
+        void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
+    };
+    std::unique_ptr<SDL_Cursor, FreeCursor> hand;
 
     explicit Impl(const SdlHostOptions& options) : sound(options.mute) { SDL_StartTextInput(); }
+
+    void showHand(bool over) {
+        if (over && !hand) hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+        SDL_Cursor* cursor = over && hand ? hand.get() : SDL_GetDefaultCursor();
+        if (cursor != nullptr) SDL_SetCursor(cursor);
+    }
 
     double now() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch).count();
@@ -203,5 +215,7 @@ void SdlHost::stopSound() { impl_->sound.stop(); }
 void SdlHost::speak(std::string_view text) { impl_->sound.speak(text, impl_->now()); }
 
 void SdlHost::stopSpeech() { impl_->sound.stopSpeech(); }
+
+void SdlHost::pointerOverTarget(bool over) { impl_->showHand(over); }
 
 }  // namespace quendolin

@@ -33,6 +33,7 @@ public:
     void stopSound() override;
     void speak(std::string_view text) override;
     void stopSpeech() override;
+    void pointerOverTarget(bool over) override;
 
     // The learner's record, opened by `open` when the suite first needs it,
     // so that the window's first picture never waits for it; none unless given.
