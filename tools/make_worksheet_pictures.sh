@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 binary=${1:-build-test/quendolin}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for kind in read-clock draw-hands dates write-time mixed measures dates-in-use; do
+for kind in read-clock draw-hands dates write-time mixed measures dates-in-use match choose calendar time-in-use; do
     "$binary" --worksheet "$kind" --seed 1583 --out "$work/$kind.pdf" > /dev/null
     pdftoppm -png -r 60 -singlefile -f 1 -l 1 "$work/$kind.pdf" "docs/worksheet-$kind"
     echo "Made docs/worksheet-$kind.png"

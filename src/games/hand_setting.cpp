@@ -110,6 +110,16 @@ HandsEnd setHandsUntilEnter(Device& device, ClockState& clock, HandSetting& hand
                             const std::function<void()>& sayQuestion) {
     hands.lastSwing = device.clock.secondsSinceMidnight();
     for (;;) {
+        // The swing's comparison comes first in each pass: after a swing only
+        // it can change anything (the set time drawn again is the same), and
+        // the poll sleeps to the next swing.
+        const double now = device.clock.secondsSinceMidnight();
+        if (secondsBetween(hands.lastSwing, now) > swingSeconds) {
+            swingPendulum(device, clock);
+            hands.lastSwing = now;
+            device.keyboard.drawnOnSchedule();
+            continue;
+        }
         hands.setHour = setHourInRange(clock.clockType, hands.setHour);
         showSetTime(device, clock, hands);
         const KeyPress key = device.keyboard.pollKey();
@@ -117,11 +127,6 @@ HandsEnd setHandsUntilEnter(Device& device, ClockState& clock, HandSetting& hand
         if (key.isCharacter(chars::enter)) return HandsEnd::answered;
         if (key.isExtended(scan::f7)) sayQuestion();
         actOnKey(device, clock, hands, key);
-        const double now = device.clock.secondsSinceMidnight();
-        if (secondsBetween(hands.lastSwing, now) > swingSeconds) {
-            swingPendulum(device, clock);
-            hands.lastSwing = now;
-        }
     }
 }
 

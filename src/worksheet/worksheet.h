@@ -16,17 +16,35 @@
 #include <variant>
 #include <vector>
 
+#include "calendar/month_sheet.h"
 #include "clock/clock.h"
 #include "conversion/conversion_tables.h"
 #include "worksheet/time_in_use_sheet.h"
 
 namespace quendolin {
 
-enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, timeInUse };
+enum class WorksheetKind { readClock, drawHands, dates, writeTime, mixed, measures, datesInUse, timeInUse, match, choose, calendar };
 enum class Paper { a4, letter };
+// How a face to read shows its time: a dial with both hands, a dial with the
+// hour hand alone (whole and half hours, for beginners), or digits on a
+// seven-segment display.
+enum class FaceStyle { dial, hourHand, digital };
 
 // `--out -`: the PDF goes to standard output.
 inline constexpr std::string_view standardOutputName = "-";
+
+// A time of day as a teacher gives it: 0:00 ... 23:59.
+struct TimeOfDay {
+    int hour;
+    int minute;
+    bool operator==(const TimeOfDay&) const = default;
+};
+
+inline constexpr int firstDateYear = 1583;  // the calendar's first and last
+inline constexpr int lastDateYear = 9999;
+// The years a dates sheet asks unless told: the years a pupil meets.
+inline constexpr int defaultFirstYear = 1900;
+inline constexpr int defaultLastYear = 2100;
 
 struct WorksheetRequest {
     WorksheetKind kind = WorksheetKind::readClock;
@@ -39,6 +57,11 @@ struct WorksheetRequest {
     std::optional<std::uint32_t> seed;  // none: one is picked and printed on the key
     Paper paper = Paper::a4;
     std::optional<int> classSize;  // a class set of this many different sheets
+    int firstYear = defaultFirstYear;  // of the dates kinds
+    int lastYear = defaultLastYear;
+    // A teacher's own times, asked in this order; none: the level chooses.
+    std::vector<TimeOfDay> times;
+    FaceStyle face = FaceStyle::dial;
 };
 
 // One line for the learner's teacher, without the program's name.
@@ -49,9 +72,8 @@ struct ArgumentError {
 // The arguments of `quendolin --worksheet ...`, program name left off.
 std::variant<WorksheetRequest, ArgumentError> parseWorksheetArguments(std::span<const std::string> arguments);
 
-inline constexpr int firstDateYear = 1583;
-inline constexpr int lastDateYear = 2100;
 inline constexpr int largestClassSize = 40;
+inline constexpr int largestCalendarCount = 12;  // the questions under one month
 
 // The most exercises a sheet takes.
 int largestCount(WorksheetKind kind);
@@ -66,20 +88,27 @@ enum class ExerciseKind {
     date,         // a weekday and a date in digits: write the calendar's sentence
     measure,      // one side of a conversion table's row: write the other
     dateInUse,    // a date in digits and how it is used: write it in words after am, vom ... bis zum or den
+    matchTime,    // a face, and its digits and its sentence among others: join them with lines
+    chooseSentence,  // a face and three sentences: tick the one it shows
+    calendarQuestion,  // a question to answer from the month printed on the sheet
     measureSentence,  // a German sentence with a measure: write it in American units
     timeInUse,    // a time in use: its digits, its words, or a duration in words
 };
 
 struct ClockTime {
     int askedHour;  // as drawn: 1-24 on the 12-hour clock, 0-23 on the 24-hour one
-    int hour;       // on the game's clock, as the hands show it
+    int hour;       // on the game's clock, as the hands show it and its digits write it
     int minute;
     std::string dayPart;  // code page 437, no padding
-    // The official sentence is the 24-hour one of the time of day, on either
-    // clock; the colloquial one is the game's clock's.
+    // Both sentences as the game's clock says them: on the 12-hour clock
+    // "neun Uhr fünfzig" in the evening too.
     TimeSentences sentences;
     bool givesColloquial = false;  // wordsToTime: the sentence given
+    ClockType clockType = ClockType::twentyFourHour;
     int hourOfDay() const { return askedHour % 24; }
+    // The 24-hour clock's answers tell the morning from the evening, which the
+    // hands and the everyday sentence do not; the 12-hour clock's do not.
+    bool needsDayPart() const { return clockType != ClockType::twelveHour; }
     bool operator==(const ClockTime& other) const { return askedHour == other.askedHour && minute == other.minute; }
 };
 
@@ -125,6 +154,41 @@ struct MeasureTask {
     }
 };
 
+// One face of a group to join: its digits stand in row digitsRow of the
+// group's middle column, its sentence in row sentenceRow of the last.
+struct MatchTask {
+    ClockTime time;
+    int digitsRow;
+    int sentenceRow;
+    bool operator==(const MatchTask& other) const { return time == other.time; }
+};
+inline constexpr int matchGroupSize = 4;
+
+// A face and three everyday sentences, one of them the face's.
+struct ChoiceTask {
+    ClockTime time;
+    std::array<std::string, 3> sentences;  // code page 437
+    int right;                             // 0-2
+    bool operator==(const ChoiceTask& other) const { return time == other.time; }
+};
+
+// The month as the calendar lays it out, Montag first, for the sheet to print.
+struct MonthLayout {
+    std::string heading;                    // "Mai 2027", code page 437
+    std::array<std::string, 7> weekdays;    // over the columns, "Montag" first
+    std::vector<SheetCell> days;            // day 1 ... the last
+};
+
+// A question about the printed month, as German asks it, with its short answer.
+struct CalendarTask {
+    int year;
+    int month;
+    std::string question;  // "Welcher Wochentag ist der 14.?", code page 437
+    std::string answer;    // "Dienstag"
+    MonthLayout layout;
+    bool operator==(const CalendarTask& other) const { return question == other.question; }
+};
+
 // An everyday German sentence with a measure, as Germans write it: the
 // pupil writes the measure in American units.
 struct MeasureSentenceTask {
@@ -137,7 +201,7 @@ struct MeasureSentenceTask {
 
 struct Exercise {
     ExerciseKind kind;
-    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MeasureSentenceTask, TimeInUseTask> task;
+    std::variant<ClockTime, DateTask, MeasureTask, DateInUseTask, MeasureSentenceTask, TimeInUseTask, MatchTask, ChoiceTask, CalendarTask> task;
     bool operator==(const Exercise&) const = default;
 };
 
@@ -156,6 +220,12 @@ struct Worksheet {
     std::uint32_t seed;  // this sheet's own
     int number;          // "Blatt 1" ... in a class set; 0 for a single sheet
     std::vector<Exercise> exercises;
+    bool ownTimes;  // a teacher's times, not the level's
+    FaceStyle face;  // of the faces to read
+    // The first of the exercises asked for, worked on the sheet before the
+    // others, its answer in grey; not counted, not in the key. The measures'
+    // tables and a sheet of one exercise have none.
+    std::optional<Exercise> example;
 };
 
 // A single sheet or a class set, with one answer key for all.
@@ -182,9 +252,11 @@ ClockTime clockTimeOf(ClockType clockType, int askedHour, int minute,
 // How many different times the level and the clock can ask.
 int distinctTimes(int level, ClockType clockType);
 SentenceLengths longestSentences(int level, ClockType clockType, Sprechweise sprechweise);
+SentenceLengths longestSentences(std::span<const TimeOfDay> times, ClockType clockType, Sprechweise sprechweise);
 
-// The title line of a level on the sheet, German with its English.
-std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise);
+// The title line of a level on the sheet, German with its English; a
+// teacher's own times name no level.
+std::string levelLine(int level, ClockType clockType, Sprechweise sprechweise, bool ownTimes = false);
 // "Saturday" for the calendar's weekday 0.
 std::string_view englishWeekday(int weekday);
 // The measures' headers and rounding, for the sheet and its key.

@@ -126,14 +126,21 @@ void strokeBox(cairo_t* cr, double x, double y, double width, double height, dou
 
 std::string numberLabel(std::size_t index) { return std::to_string(index + 1) + "."; }
 
-std::string digitsOf(const ClockTime& time) { return twoDigits(time.hourOfDay()) + ":" + twoDigits(time.minute); }
+std::string digitsOf(const ClockTime& time) {
+    if (time.clockType == ClockType::twelveHour) return std::to_string(time.hour) + ":" + twoDigits(time.minute);
+    return twoDigits(time.hourOfDay()) + ":" + twoDigits(time.minute);
+}
 
 std::vector<std::string> sentenceLines(const TimeSentences& sentences) {
     if (sentences.official == sentences.colloquial) return {sentences.official};
     return {sentences.official, sentences.colloquial};
 }
 
-const ClockTime& clockOf(const Exercise& exercise) { return std::get<ClockTime>(exercise.task); }
+const ClockTime& clockOf(const Exercise& exercise) {
+    if (const auto* match = std::get_if<MatchTask>(&exercise.task)) return match->time;
+    if (const auto* choice = std::get_if<ChoiceTask>(&exercise.task)) return choice->time;
+    return std::get<ClockTime>(exercise.task);
+}
 
 void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands) {
     const DialGeometry dial = dialGeometry();
@@ -150,14 +157,107 @@ void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands) 
                    face.centreY + d.y * outer, (hour ? rimWidth : rimWidth / 3) * s);
     }
     drawNumerals(cr, face, dial);
-    if (hands) {
-        drawHand(cr, face, paperMinuteHandDegrees(hands->minute), paperMinuteHandLength, minuteHandWidth);
-        drawHand(cr, face, paperHourHandDegrees(hands->hour, hands->minute), paperHourHandLength, hourHandWidth);
-    }
+    if (hands) drawHands(cr, face, *hands);
     cairo_new_sub_path(cr);
     cairo_arc(cr, face.centreX, face.centreY, dial.hubRadius * s, 0, 2 * M_PI);
     cairo_fill(cr);
 }
+
+void drawHands(cairo_t* cr, const FacePlace& face, HandsAt hands) {
+    drawHand(cr, face, paperMinuteHandDegrees(hands.minute), paperMinuteHandLength, minuteHandWidth);
+    drawHand(cr, face, paperHourHandDegrees(hands.hour, hands.minute), paperHourHandLength, hourHandWidth);
+}
+
+namespace {
+
+// The display's measures, as parts of the face's diameter.
+constexpr double segmentDigitWidth = 0.16;
+constexpr double segmentDigitHeight = 0.32;
+constexpr double segmentDigitGap = 0.04;
+constexpr double segmentColonWidth = 0.08;
+constexpr double segmentThickness = 0.032;
+constexpr double displayHeight = 0.54;
+
+// Which segments each digit lights, top, top right, bottom right, bottom,
+// bottom left, top left, middle.
+constexpr std::array<std::array<bool, 7>, 10> digitSegments = {{
+    {true, true, true, true, true, true, false},
+    {false, true, true, false, false, false, false},
+    {true, true, false, true, true, false, true},
+    {true, true, true, true, false, false, true},
+    {false, true, true, false, false, true, true},
+    {true, false, true, true, false, true, true},
+    {true, false, true, true, true, true, true},
+    {true, true, true, false, false, false, false},
+    {true, true, true, true, true, true, true},
+    {true, true, true, true, false, true, true},
+}};
+
+double diameterOf(const FacePlace& face) { return 2.0 * dialGeometry().caseRadius * face.scale; }
+
+double digitLeft(const FacePlace& face, int digit) {
+    const double d = diameterOf(face);
+    const double total = 4 * segmentDigitWidth + 3 * segmentDigitGap + segmentColonWidth;
+    return face.centreX - total * d / 2 + digit * (segmentDigitWidth + segmentDigitGap) * d +
+           (digit >= 2 ? segmentColonWidth * d : 0.0);
+}
+
+void drawDigitalClock(cairo_t* cr, const FacePlace& face, const ClockTime& time) {
+    const double d = diameterOf(face);
+    strokeBox(cr, face.centreX - d / 2, face.centreY - displayHeight * d / 2, d, displayHeight * d, 1.2);
+    const int hour = time.clockType == ClockType::twelveHour ? time.hour : time.hourOfDay();
+    const std::array<int, 4> digits = {hour / 10, hour % 10, time.minute / 10, time.minute % 10};
+    const bool blankFirst = time.clockType == ClockType::twelveHour && hour < 10;
+    const std::array<DigitSegments, 4> middles = digitalSegmentMiddles(face);
+    const double w = segmentDigitWidth * d;
+    const double h = segmentDigitHeight * d;
+    const double t = segmentThickness * d;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (std::size_t digit = 0; digit < 4; ++digit) {
+        if (digit == 0 && blankFirst) continue;
+        const auto& lit = digitSegments[static_cast<std::size_t>(digits[digit])];
+        for (std::size_t segment = 0; segment < 7; ++segment) {
+            if (!lit[segment]) continue;
+            const SegmentPoint m = middles[digit][segment];
+            const bool across = segment == 0 || segment == 3 || segment == 6;
+            const double half = (across ? w : h / 2) / 2 - t;
+            if (across) {
+                strokeLine(cr, m.x - half, m.y, m.x + half, m.y, t);
+            } else {
+                strokeLine(cr, m.x, m.y - half, m.x, m.y + half, t);
+            }
+        }
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    const double colonX = digitLeft(face, 1) + w + (segmentDigitGap + segmentColonWidth) * d / 2;
+    for (const double y : {face.centreY - h / 5, face.centreY + h / 5}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, colonX, y, t * 0.8, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+}  // namespace
+
+void drawFaceToRead(cairo_t* cr, const FacePlace& face, const ClockTime& time, FaceStyle style) {
+    switch (style) {
+    case FaceStyle::dial: drawFace(cr, face, HandsAt{time.hour, time.minute}); return;
+    case FaceStyle::hourHand:
+        drawFace(cr, face, std::nullopt);
+        drawHand(cr, face, paperHourHandDegrees(time.hour, time.minute), paperHourHandLength, hourHandWidth);
+        return;
+    case FaceStyle::digital: drawDigitalClock(cr, face, time); return;
+    }
+}
+
+// A mid grey that prints as grey and is read back as neither white nor black.
+constexpr double greyLevel = 0.55;
+
+Grey::Grey(cairo_t* cr) : cr_(cr) {
+    cairo_save(cr_);
+    cairo_set_source_rgb(cr_, greyLevel, greyLevel, greyLevel);
+}
+Grey::~Grey() { cairo_restore(cr_); }
 
 FacePlace faceAt(double left, double top, double diameter) {
     return {left + diameter / 2, top + diameter / 2, diameter / (2 * dialGeometry().caseRadius)};
@@ -180,3 +280,27 @@ void drawFooter(cairo_t* cr, Paper paper, const std::string& text) {
 std::string pageOf(int page, int pages) { return "Seite " + std::to_string(page) + " von " + std::to_string(pages); }
 
 }  // namespace quendolin::pdf
+
+namespace quendolin {
+
+std::array<DigitSegments, 4> digitalSegmentMiddles(const FacePlace& face) {
+    using namespace pdf;
+    const double d = diameterOf(face);
+    const double w = segmentDigitWidth * d;
+    const double h = segmentDigitHeight * d;
+    const double top = face.centreY - h / 2;
+    std::array<DigitSegments, 4> middles{};
+    for (int digit = 0; digit < 4; ++digit) {
+        const double left = digitLeft(face, digit);
+        middles[static_cast<std::size_t>(digit)] = {{{left + w / 2, top},
+                                                     {left + w, top + h / 4},
+                                                     {left + w, top + 3 * h / 4},
+                                                     {left + w / 2, top + h},
+                                                     {left, top + 3 * h / 4},
+                                                     {left, top + h / 4},
+                                                     {left + w / 2, top + h / 2}}};
+    }
+    return middles;
+}
+
+}  // namespace quendolin

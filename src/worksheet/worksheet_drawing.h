@@ -56,7 +56,7 @@ void strokeBox(cairo_t* cr, double x, double y, double width, double height, dou
 
 // "12." before the exercise at `index`.
 std::string numberLabel(std::size_t index);
-// "14:35", the time of day as the quiz writes its digits.
+// "14:35" on the 24-hour clock, "2:35" on the 12-hour one.
 std::string digitsOf(const ClockTime& time);
 // Sentences as given: one line when both are the same.
 std::vector<std::string> sentenceLines(const TimeSentences& sentences);
@@ -71,6 +71,23 @@ struct HandsAt {
 
 // The face of `face`, with the hands at a time or without any.
 void drawFace(cairo_t* cr, const FacePlace& face, std::optional<HandsAt> hands);
+// The hands alone, over a face drawn without them.
+void drawHands(cairo_t* cr, const FacePlace& face, HandsAt hands);
+// A face to read in its style: a dial with both hands or the hour hand
+// alone, or the time's digits on a seven-segment display.
+void drawFaceToRead(cairo_t* cr, const FacePlace& face, const ClockTime& time, FaceStyle style);
+
+// Ink in grey while it lives, as the worked example's answers are written.
+class Grey {
+public:
+    explicit Grey(cairo_t* cr);
+    ~Grey();
+    Grey(const Grey&) = delete;
+    Grey& operator=(const Grey&) = delete;
+
+private:
+    cairo_t* cr_;
+};
 // A face `diameter` wide whose top left is at left, top.
 FacePlace faceAt(double left, double top, double diameter);
 

@@ -22,6 +22,8 @@ struct KeyEntry {
     std::vector<std::string> lines;
     std::optional<HandsAt> face;
     bool heading = false;
+    // "Blatt k" of the sheet the entry answers, in a class set; empty otherwise.
+    std::string sheetHeading;
     double height() const {
         const double text = keyLinePitch * static_cast<double>(lines.size());
         return (face ? std::max(text, keyFaceDiameter) : text) + keyEntryGap;
@@ -36,11 +38,26 @@ std::string measureAnswerLine(const MeasureTask& task) {
 }
 
 KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
-    KeyEntry entry{numberLabel(index), {}, std::nullopt};
+    KeyEntry entry{numberLabel(index), {}, std::nullopt, false, ""};
     switch (exercise.kind) {
     case ExerciseKind::date: entry.lines = {std::get<DateTask>(exercise.task).sentence}; break;
     case ExerciseKind::measure: entry.lines = {measureAnswerLine(std::get<MeasureTask>(exercise.task))}; break;
     case ExerciseKind::dateInUse: entry.lines = {std::get<DateInUseTask>(exercise.task).answer}; break;
+    case ExerciseKind::calendarQuestion: entry.lines = {std::get<CalendarTask>(exercise.task).answer}; break;
+    case ExerciseKind::matchTime: {
+        // The letters to join the face to, then what they stand for.
+        const MatchTask& task = std::get<MatchTask>(exercise.task);
+        entry.lines = {std::string(1, static_cast<char>('A' + task.digitsRow)) + " " +
+                       std::string(1, static_cast<char>('a' + task.sentenceRow)) + "   " + digitsOf(task.time) + "   " +
+                       task.time.sentences.colloquial};
+        break;
+    }
+    case ExerciseKind::chooseSentence: {
+        const ChoiceTask& task = std::get<ChoiceTask>(exercise.task);
+        entry.lines = {std::string(1, static_cast<char>('a' + task.right)) + ")  " +
+                       task.sentences[static_cast<std::size_t>(task.right)]};
+        break;
+    }
     case ExerciseKind::measureSentence: {
         const MeasureSentenceTask& task = std::get<MeasureSentenceTask>(exercise.task);
         entry.lines = {task.answer + "   (" + task.given + ")"};
@@ -58,12 +75,16 @@ KeyEntry keyEntry(const Exercise& exercise, std::size_t index) {
     return entry;
 }
 
+KeyEntry headingEntry(const std::string& heading) { return {heading, {""}, std::nullopt, true, heading}; }
+
 std::vector<KeyEntry> keyEntries(const WorksheetSet& set) {
     std::vector<KeyEntry> entries;
     for (const Worksheet& sheet : set.sheets) {
-        if (sheet.number > 0) entries.push_back({"Blatt " + std::to_string(sheet.number), {""}, std::nullopt, true});
+        const std::string heading = sheet.number > 0 ? "Blatt " + std::to_string(sheet.number) : "";
+        if (!heading.empty()) entries.push_back(headingEntry(heading));
         for (std::size_t index = 0; index < sheet.exercises.size(); ++index) {
             entries.push_back(keyEntry(sheet.exercises[index], index));
+            entries.back().sheetHeading = heading;
         }
     }
     return entries;
@@ -92,31 +113,42 @@ void drawKeyEntry(cairo_t* cr, const KeyEntry& entry, double x, double y, double
     }
 }
 
-struct KeyPlace {
+struct PlacedKeyEntry {
+    KeyEntry entry;
     int page;  // from the key's first page
     double x;
     double y;
 };
 
-std::vector<KeyPlace> keyPlaces(cairo_t* cr, const std::vector<KeyEntry>& entries, Paper paper, double& columnWidth) {
+// The entries down the columns and pages. A column that goes on with a
+// sheet of a class set starts with that sheet's heading again, and a
+// heading stays with the entry under it.
+std::vector<PlacedKeyEntry> keyPlaces(cairo_t* cr, const std::vector<KeyEntry>& entries, Paper paper,
+                                      double& columnWidth) {
     double widest = 0;
     for (const KeyEntry& entry : entries) widest = std::max(widest, entryWidth(cr, entry));
     const int columns = widest <= (bodyWidth(paper) - columnGap) / 2 ? 2 : 1;
     columnWidth = columns == 2 ? (bodyWidth(paper) - columnGap) / 2 : bodyWidth(paper);
-    std::vector<KeyPlace> places;
+    std::vector<PlacedKeyEntry> places;
     int page = 0;
     int column = 0;
     double y = keyBodyTop;
-    for (const KeyEntry& entry : entries) {
-        if (y + entry.height() > bodyBottom(paper) && y > keyBodyTop) {
+    const auto place = [&](const KeyEntry& entry) {
+        places.push_back({entry, page, margin + column * (columnWidth + columnGap), y});
+        y += entry.height();
+    };
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const KeyEntry& entry = entries[at];
+        const double kept = entry.heading && at + 1 < entries.size() ? entries[at + 1].height() : 0.0;
+        if (y + entry.height() + kept > bodyBottom(paper) && y > keyBodyTop) {
             if (++column == columns) {
                 column = 0;
                 ++page;
             }
             y = keyBodyTop;
+            if (!entry.heading && !entry.sheetHeading.empty()) place(headingEntry(entry.sheetHeading));
         }
-        places.push_back({page, margin + column * (columnWidth + columnGap), y});
-        y += entry.height();
+        place(entry);
     }
     return places;
 }
@@ -127,15 +159,15 @@ void drawKey(cairo_t* cr, const WorksheetSet& set) {
     const Paper paper = set.sheets.front().paper;
     const std::vector<KeyEntry> entries = keyEntries(set);
     double columnWidth = 0;
-    const std::vector<KeyPlace> places = keyPlaces(cr, entries, paper, columnWidth);
+    const std::vector<PlacedKeyEntry> places = keyPlaces(cr, entries, paper, columnWidth);
     const int pages = places.empty() ? 1 : places.back().page + 1;
     const std::string seedText = "--seed " + std::to_string(set.seed) +
                                  (set.sheets.front().number > 0 ? " --class " + std::to_string(set.sheets.size()) : "");
     std::size_t at = 0;
     for (int page = 0; page < pages; ++page) {
         drawTitle(cr, keyTitles, paper, 0);
-        for (; at < entries.size() && places[at].page == page; ++at) {
-            drawKeyEntry(cr, entries[at], places[at].x, places[at].y, columnWidth);
+        for (; at < places.size() && places[at].page == page; ++at) {
+            drawKeyEntry(cr, places[at].entry, places[at].x, places[at].y, columnWidth);
         }
         drawFooter(cr, paper,
                    "Quendolin" + std::string(separator) + seedText + std::string(separator) + "Lösungen, "_cp +

@@ -44,21 +44,27 @@ std::string dateInDigits(const std::string& date) {
 Titles titlesOf(WorksheetKind kind) {
     switch (kind) {
     case WorksheetKind::readClock:
-        return {"Wie spät ist es?"_cp, "What time is it? Write each time in words, the official way and then the everyday way."};
+        return {"Wie spät ist es?"_cp, "Look at each clock. Write the time in words two ways: the official way, then the everyday way."};
     case WorksheetKind::drawHands:
-        return {"Zeichne die Zeiger!", "Draw the hands: a short hour hand and a long minute hand reaching the minute marks."};
+        return {"Zeichne die Zeiger!", "Read each time. Draw a short hand for the hour and a long hand for the minutes."};
     case WorksheetKind::writeTime:
-        return {"Uhrzeiten", "Write each time in digits in words, the official way and the everyday way; write each sentence in digits."};
+        return {"Uhrzeiten", "Write each time in words, the official way and the everyday way. Write each sentence as a time."};
     case WorksheetKind::mixed:
-        return {"Uhrzeiten", "Write the times in words or in digits, and draw the hands, as each exercise asks."};
+        return {"Uhrzeiten", "Read the clocks and draw the hands. Write the times in words, and the sentences as times."};
     case WorksheetKind::dates:
-        return {"Der Wievielte ist heute?", "What is the date? Write each date (day.month.year) as a German sentence, weekday first."};
+        return {"Der Wievielte ist heute?", "Write each date as a German sentence. Start with the day of the week."};
+    case WorksheetKind::match:
+        return {"Was passt zusammen?", "Join each clock to its time in digits, then the time to its sentence, with lines."};
+    case WorksheetKind::choose:
+        return {"Welcher Satz stimmt?", "Look at each clock. Tick the sentence that tells its time."};
+    case WorksheetKind::calendar:
+        return {"Der Kalender", "Look at the calendar. Answer each question in German."};
     case WorksheetKind::measures:
         return {"Maße und Gewichte"_cp, "Fill in the tables with the formulas under them, rounded as they say."};
     case WorksheetKind::datesInUse:
-        return {"Am Wievielten?", "Write each date in words, the ordinal with its ending: am (on), vom ... bis zum (from ... to), den (a letter)."};
+        return {"Am Wievielten?", "Write each date in words, the way you say it: am ..., vom ... bis zum ..., or den ... on a letter."};
     case WorksheetKind::timeInUse:
-        return {"Um wie viel Uhr?", "Write the time of each sentence in digits, each time in digits in words after its um (at), ab (from) or bis (until), and how long it is from one time to the other in words."};
+        return {"Um wie viel Uhr?", "Write the time in each sentence in digits. Write each time in digits in words. Write how long it is in words."};
     }
     return {};
 }
@@ -95,6 +101,8 @@ struct Block {
     double x;
     double y;
     double width;
+    std::string label;  // "12.", or none for the worked example
+    FaceStyle face;     // of a face to read
 };
 
 struct BlockShape {
@@ -124,6 +132,14 @@ std::size_t sentenceRows(const Worksheet& sheet, std::size_t first) {
     while (last < sheet.exercises.size() && sheet.exercises[last].kind == ExerciseKind::measureSentence) ++last;
     return last - first;
 }
+// The exercises a block holds: a table's rows, the sentences together, else one.
+std::size_t rowsOfBlock(const Worksheet& sheet, std::size_t first) {
+    switch (sheet.exercises[first].kind) {
+    case ExerciseKind::measure: return tableRows(sheet, first);
+    case ExerciseKind::measureSentence: return sentenceRows(sheet, first);
+    default: return 1;
+    }
+}
 constexpr double sentenceNoteHeight = 30.0;
 // The rule over them, in UTF-8 for its ÷; the body heights' key follows it exactly.
 constexpr std::array<std::string_view, 2> sentencesNote = {
@@ -140,9 +156,37 @@ int longestInUse(const WorksheetSet& set, const Exercise& exercise) {
     return set.longestInUse[static_cast<std::size_t>(std::get<DateInUseTask>(exercise.task).use)];
 }
 
-BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size_t index, Paper paper) {
+// Faces to join: a row each, the face with its time of day under it; the
+// group's digits and sentences in the middle and last columns, a dot beside
+// each to join from and to.
+constexpr double matchFaceDiameter = 22.0 * mm;
+constexpr double matchRowHeight = matchFaceDiameter + 20.0;
+constexpr double matchDigitsColumn = 0.40;  // of the width
+constexpr double matchSentenceColumn = 0.64;
+constexpr double matchDigitsWidth = 70.0;
+constexpr double dotRadius = 2.2;
+constexpr double dotGap = 9.0;
+// A face and three sentences to tick.
+constexpr double chooseFaceDiameter = 36.0 * mm;
+constexpr double tickBoxSize = 4.0 * mm;
+
+// A month sheet over its questions, on every page of its sheet, and a
+// question a row with the line for its answer.
+constexpr double monthHeadingHeight = 24.0;
+constexpr double weekdayRowHeight = 18.0;
+constexpr double dayCellHeight = 24.0;
+constexpr int weekRows = 6;
+constexpr double monthSheetHeight = monthHeadingHeight + weekdayRowHeight + weekRows * dayCellHeight + 12.0;
+constexpr double calendarQuestionHeight = 26.0;
+constexpr double answerLineWidth = 130.0;
+
+// The worked example's heading above it.
+constexpr double exampleHeadingHeight = 14.0;
+
+BlockShape exerciseShape(const WorksheetSet& set, const Worksheet& sheet, const Exercise& exercise, std::size_t index,
+                         Paper paper) {
     const double width = bodyWidth(paper);
-    switch (sheet.exercises[index].kind) {
+    switch (exercise.kind) {
     case ExerciseKind::readClock: {
         const WritingRoom room = sentencesRoom(set, margin + labelWidth + readFaceDiameter + columnGap, margin + width);
         return {false, std::max(readFaceDiameter + 20.0, room.height()) + blockGap};
@@ -158,17 +202,24 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
     case ExerciseKind::dateInUse: {
-        const int lines = linesFor(longestInUse(set, sheet.exercises[index]), width - labelWidth);
+        const int lines = linesFor(longestInUse(set, exercise), width - labelWidth);
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
     case ExerciseKind::timeInUse: {
-        const int lines = linesFor(longestTimeInUse(set, sheet.exercises[index]), width - labelWidth);
+        const int lines = linesFor(longestTimeInUse(set, exercise), width - labelWidth);
         return {false, dateGivenHeight + lines * linePitch + roomBelowLastLine + blockGap};
     }
     case ExerciseKind::measure: {
         const auto rows = static_cast<double>(tableRows(sheet, index));
         return {false, tableHeaderHeight + rows * tableRowHeight + tableNotesHeight + blockGap};
     }
+    case ExerciseKind::matchTime: {
+        // A group's last row leaves the gap to the next group.
+        const bool lastOfGroup = (index + 1) % matchGroupSize == 0 || index + 1 == sheet.exercises.size();
+        return {false, matchRowHeight + (lastOfGroup ? blockGap : 0.0)};
+    }
+    case ExerciseKind::chooseSentence: return {false, chooseFaceDiameter + blockGap};
+    case ExerciseKind::calendarQuestion: return {false, calendarQuestionHeight};
     case ExerciseKind::measureSentence: {
         const auto rows = static_cast<double>(sentenceRows(sheet, index));
         return {false, sentenceNoteHeight + rows * sentenceRowHeight + blockGap};
@@ -177,30 +228,39 @@ BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, std::size
     return {false, 0};
 }
 
-void drawLabel(cairo_t* cr, std::size_t index, const Block& block) {
-    showText(cr, numberLabel(index), block.x, block.y + 14, 11, true);
+BlockShape blockShape(const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed, Paper paper) {
+    if (!placed.example) return exerciseShape(set, sheet, sheet.exercises[placed.exercise], placed.exercise, paper);
+    BlockShape shape = exerciseShape(set, sheet, *sheet.example, 0, paper);
+    shape.height += exampleHeadingHeight;
+    return shape;
 }
 
-void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+// A face's time of day where the answers need it and the face does not give
+// it: a seven-segment display shows the hour of the day.
+bool dayPartShown(const ClockTime& time, FaceStyle face) { return time.needsDayPart() && face != FaceStyle::digital; }
+
+void drawLabel(cairo_t* cr, const Block& block) { showText(cr, block.label, block.x, block.y + 14, 11, true); }
+
+void drawReadClock(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const ClockTime& time = clockOf(exercise);
     const FacePlace face = faceAt(block.x + labelWidth, block.y, readFaceDiameter);
-    drawFace(cr, face, HandsAt{time.hour, time.minute});
-    showText(cr, time.dayPart, face.centreX, block.y + readFaceDiameter + 13, 9.5, false, Align::centre);
+    drawFaceToRead(cr, face, time, block.face);
+    if (dayPartShown(time, block.face)) showText(cr, time.dayPart, face.centreX, block.y + readFaceDiameter + 13, 9.5, false, Align::centre);
     const double linesX = block.x + labelWidth + readFaceDiameter + columnGap;
     drawWritingLines(cr, sentencesRoom(set, linesX, block.x + block.width), block.y);
 }
 
-void drawTimeToWords(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index,
+void drawTimeToWords(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise,
                      const Block& block) {
-    drawLabel(cr, index, block);
+    drawLabel(cr, block);
     showText(cr, digitsOf(clockOf(exercise)), block.x + labelWidth, block.y + roomAboveFirstLine, 18, true);
     const double linesX = block.x + labelWidth + digitsColumnWidth + columnGap;
     drawWritingLines(cr, sentencesRoom(set, linesX, block.x + block.width), block.y);
 }
 
-void drawDrawHands(cairo_t* cr, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawDrawHands(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const std::vector<std::string> lines = sentenceLines(clockOf(exercise).sentences);
     for (std::size_t line = 0; line < lines.size(); ++line) {
         showText(cr, lines[line], block.x + labelWidth, block.y + 14 + 14 * static_cast<double>(line), 10.5, false,
@@ -212,12 +272,13 @@ void drawDrawHands(cairo_t* cr, const Exercise& exercise, std::size_t index, con
 constexpr double digitBoxWidth = 15.0 * mm;
 constexpr double digitBoxHeight = 11.0 * mm;
 
-void drawWordsToTime(cairo_t* cr, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawWordsToTime(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const ClockTime& time = clockOf(exercise);
-    // Without its time of day the colloquial sentence names two times of the day.
-    const std::string given =
-        time.givesColloquial ? time.sentences.colloquial + "  (" + time.dayPart + ")" : time.sentences.official;
+    // Without its time of day the colloquial sentence names two times of the
+    // 24-hour clock's day; the 12-hour clock's digits are the same for both.
+    std::string given = time.givesColloquial ? time.sentences.colloquial : time.sentences.official;
+    if (time.givesColloquial && time.needsDayPart()) given += "  (" + time.dayPart + ")";
     const double boxesWidth = 2 * digitBoxWidth + 14;
     const double right = block.x + block.width;
     showText(cr, given, block.x + labelWidth, block.y + 14, 11.5, false, Align::left,
@@ -228,8 +289,8 @@ void drawWordsToTime(cairo_t* cr, const Exercise& exercise, std::size_t index, c
     strokeBox(cr, right - digitBoxWidth, boxTop, digitBoxWidth, digitBoxHeight, 0.8);
 }
 
-void drawDate(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawDate(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     const DateTask& date = std::get<DateTask>(exercise.task);
     showText(cr, std::string(englishWeekday(date.weekday)) + ", " + dateInDigits(date.date), block.x + labelWidth,
              block.y + 14, 12, true);
@@ -240,8 +301,8 @@ void drawDate(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, st
     }
 }
 
-void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     showText(cr, std::get<DateInUseTask>(exercise.task).given, block.x + labelWidth, block.y + 14, 12, true);
     const WritingRoom room{block.x + labelWidth, block.width - labelWidth,
                            linesFor(longestInUse(set, exercise), block.width - labelWidth)};
@@ -252,8 +313,8 @@ void drawDateInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercis
 }
 
 // The given text, and lines under it for the longest answer of its exercise.
-void drawTimeInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, std::size_t index, const Block& block) {
-    drawLabel(cr, index, block);
+void drawTimeInUse(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
     showText(cr, std::get<TimeInUseTask>(exercise.task).given, block.x + labelWidth, block.y + 14, 12, true);
     const int lines = linesFor(longestTimeInUse(set, exercise), block.width - labelWidth);
     for (int line = 0; line < lines; ++line) {
@@ -325,15 +386,239 @@ void drawMeasureSentences(cairo_t* cr, const Worksheet& sheet, std::size_t first
     }
 }
 
-void drawNameLine(cairo_t* cr, Paper paper) {
+void drawDot(cairo_t* cr, double x, double y) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, dotRadius, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// "halb zehn" of "Es ist halb zehn.": the column's head says "Es ist ...".
+std::string sentenceToJoin(const std::string& sentence) {
+    std::string_view text = sentence;
+    if (text.starts_with("Es ist ")) text.remove_prefix(7);
+    if (text.ends_with('.')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string digitsLetter(int row) { return std::string(1, static_cast<char>('A' + row)); }
+std::string sentenceLetter(int row) { return std::string(1, static_cast<char>('a' + row)); }
+
+// The points that lines join: right of the face, either side of the digits, left of the sentence.
+struct MatchDots {
+    double faceX, digitsLeftX, digitsRightX, sentenceX, y;
+};
+MatchDots matchDots(const Block& block) {
+    const double digitsX = block.x + block.width * matchDigitsColumn;
+    const double sentenceX = block.x + block.width * matchSentenceColumn;
+    return {block.x + labelWidth + matchFaceDiameter + dotGap, digitsX - dotGap, digitsX + matchDigitsWidth + dotGap,
+            sentenceX - dotGap, block.y + matchFaceDiameter / 2};
+}
+
+// A row of a group: this exercise's face, and the digits and the sentence
+// whose rows are this one (the worked example's own, in its row of one).
+void drawMatchRow(cairo_t* cr, const Worksheet& sheet, const Exercise& exercise, std::size_t index, bool example,
+                  const Block& block) {
+    drawLabel(cr, block);
+    const ClockTime& time = clockOf(exercise);
+    const FacePlace face = faceAt(block.x + labelWidth, block.y, matchFaceDiameter);
+    drawFaceToRead(cr, face, time, block.face);
+    if (dayPartShown(time, block.face)) showText(cr, time.dayPart, face.centreX, block.y + matchFaceDiameter + 10, 8.5, false, Align::centre);
+    const int row = example ? 0 : static_cast<int>(index % matchGroupSize);
+    const ClockTime* digits = example ? &time : nullptr;
+    const ClockTime* sentence = example ? &time : nullptr;
+    if (!example) {
+        const std::size_t first = index - index % matchGroupSize;
+        for (std::size_t other = first; other < std::min(sheet.exercises.size(), first + matchGroupSize); ++other) {
+            const MatchTask& task = std::get<MatchTask>(sheet.exercises[other].task);
+            if (task.digitsRow == row) digits = &task.time;
+            if (task.sentenceRow == row) sentence = &task.time;
+        }
+    }
+    const MatchDots dots = matchDots(block);
+    const double digitsX = block.x + block.width * matchDigitsColumn;
+    const double sentenceX = block.x + block.width * matchSentenceColumn;
+    drawDot(cr, dots.faceX, dots.y);
+    drawDot(cr, dots.digitsLeftX, dots.y);
+    drawDot(cr, dots.digitsRightX, dots.y);
+    drawDot(cr, dots.sentenceX, dots.y);
+    const std::string letter = example ? "" : digitsLetter(row) + "  ";
+    if (digits != nullptr) showText(cr, letter + digitsOf(*digits), digitsX, dots.y + 5, 13, true);
+    if (sentence != nullptr) {
+        const std::string sentenceLabel = example ? "" : sentenceLetter(row) + "  ";
+        showText(cr, sentenceLabel + sentenceToJoin(sentence->sentences.colloquial), sentenceX, dots.y + 4, 10.5, false,
+                 Align::left, block.x + block.width - sentenceX);
+    }
+    // Over the group's first row, the last column's head.
+    if (example || row == 0) showText(cr, "Es ist ...", sentenceX, block.y - 2, 9, true);
+}
+
+void drawChoose(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
+    const ChoiceTask& task = std::get<ChoiceTask>(exercise.task);
+    drawFaceToRead(cr, faceAt(block.x + labelWidth, block.y, chooseFaceDiameter), task.time, block.face);
+    const double x = block.x + labelWidth + chooseFaceDiameter + columnGap;
+    for (int option = 0; option < 3; ++option) {
+        const double top = block.y + 14 + option * 28.0;
+        strokeBox(cr, x, top, tickBoxSize, tickBoxSize, 0.8);
+        showText(cr, sentenceLetter(option) + ")  " + task.sentences[static_cast<std::size_t>(option)],
+                 x + tickBoxSize + 8, top + tickBoxSize - 1, 11.5, false, Align::left,
+                 block.x + block.width - x - tickBoxSize - 8);
+    }
+}
+
+// The worked example's answer, in grey where the pupil writes it.
+void drawWorkedAnswer(cairo_t* cr, const WorksheetSet& set, const Exercise& exercise, const Block& block) {
+    const Grey grey(cr);
+    constexpr double answerSize = 12.0;
+    // Text on a writing line of a room whose first line is at top + roomAboveFirstLine.
+    const auto onLine = [&](const std::string& text, double x, double width, double lineY) {
+        showText(cr, text, x + 4, lineY - 3, answerSize, false, Align::left, width - 8);
+    };
+    switch (exercise.kind) {
+    case ExerciseKind::readClock:
+    case ExerciseKind::timeToWords: {
+        const double linesX =
+            block.x + labelWidth + (exercise.kind == ExerciseKind::readClock ? readFaceDiameter : digitsColumnWidth) + columnGap;
+        const WritingRoom room = sentencesRoom(set, linesX, block.x + block.width);
+        const TimeSentences& sentences = clockOf(exercise).sentences;
+        const double first = block.y + roomAboveFirstLine;
+        onLine(sentences.official, room.x, room.width, first);
+        const int colloquialLine = linesFor(set.longest.official, room.width);
+        onLine(sentences.colloquial, room.x, room.width, first + colloquialLine * linePitch);
+        break;
+    }
+    case ExerciseKind::drawHands: {
+        const ClockTime& time = clockOf(exercise);
+        drawHands(cr, faceAt(block.x + (block.width - drawFaceDiameter) / 2, block.y + 34, drawFaceDiameter),
+                  HandsAt{time.hour, time.minute});
+        break;
+    }
+    case ExerciseKind::wordsToTime: {
+        const ClockTime& time = clockOf(exercise);
+        const double right = block.x + block.width;
+        const double baseline = block.y + 2 + digitBoxHeight * 0.72;
+        const std::string digits = digitsOf(time);
+        const std::size_t colon = digits.find(':');
+        showText(cr, digits.substr(0, colon), right - digitBoxWidth - 14 - digitBoxWidth / 2, baseline, 18, false,
+                 Align::centre);
+        showText(cr, digits.substr(colon + 1), right - digitBoxWidth / 2, baseline, 18, false, Align::centre);
+        break;
+    }
+    case ExerciseKind::date:
+        onLine(std::get<DateTask>(exercise.task).sentence, block.x + labelWidth, block.width - labelWidth,
+               block.y + dateGivenHeight + linePitch);
+        break;
+    case ExerciseKind::dateInUse:
+        onLine(std::get<DateInUseTask>(exercise.task).answer, block.x + labelWidth, block.width - labelWidth,
+               block.y + dateGivenHeight + linePitch);
+        break;
+    case ExerciseKind::timeInUse:
+        onLine(std::get<TimeInUseTask>(exercise.task).answer, block.x + labelWidth, block.width - labelWidth,
+               block.y + dateGivenHeight + linePitch);
+        break;
+    case ExerciseKind::matchTime: {
+        const MatchDots dots = matchDots(block);
+        strokeLine(cr, dots.faceX, dots.y, dots.digitsLeftX, dots.y, 1.2);
+        strokeLine(cr, dots.digitsRightX, dots.y, dots.sentenceX, dots.y, 1.2);
+        break;
+    }
+    case ExerciseKind::chooseSentence: {
+        // A tick in the right box.
+        const double x = block.x + labelWidth + chooseFaceDiameter + columnGap;
+        const double top = block.y + 14 + std::get<ChoiceTask>(exercise.task).right * 28.0;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, x + 0.15 * tickBoxSize, top + 0.5 * tickBoxSize);
+        cairo_line_to(cr, x + 0.4 * tickBoxSize, top + 0.85 * tickBoxSize);
+        cairo_line_to(cr, x + 0.95 * tickBoxSize, top - 0.1 * tickBoxSize);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+    }
+    case ExerciseKind::calendarQuestion:
+        showText(cr, std::get<CalendarTask>(exercise.task).answer, block.x + block.width - answerLineWidth + 6,
+                 block.y + 13, 12);
+        break;
+    case ExerciseKind::measure:
+    case ExerciseKind::measureSentence: break;
+    }
+}
+
+constexpr double scoreBoxWidth = 62.0;
+constexpr double scoreBoxHeight = 20.0;
+
+// Name and date to fill in, and the box for the page's score: "___ / 4".
+void drawNameLine(cairo_t* cr, Paper paper, int exercises) {
     const double y = margin + 72;
     const double right = margin + bodyWidth(paper);
-    const double middle = margin + bodyWidth(paper) * 0.58;
+    const double middle = margin + bodyWidth(paper) * 0.45;
+    const double scoreLeft = right - scoreBoxWidth;
     const double gap = 8.0;
     showText(cr, "Name:", margin, y, 11);
     strokeLine(cr, margin + textWidth(cr, "Name:", 11) + gap, y + 2, middle - 18, y + 2, 0.6);
     showText(cr, "Datum (date):", middle, y, 11);
-    strokeLine(cr, middle + textWidth(cr, "Datum (date):", 11) + gap, y + 2, right, y + 2, 0.6);
+    const double scoreLabel = scoreLeft - gap - textWidth(cr, "Punkte:", 11);
+    strokeLine(cr, middle + textWidth(cr, "Datum (date):", 11) + gap, y + 2, scoreLabel - 18, y + 2, 0.6);
+    showText(cr, "Punkte:", scoreLabel, y, 11);
+    strokeBox(cr, scoreLeft, y - scoreBoxHeight + 6, scoreBoxWidth, scoreBoxHeight, 0.8);
+    showText(cr, "___ / " + std::to_string(exercises), scoreLeft + scoreBoxWidth / 2, y, 11, false, Align::centre);
+}
+
+const CalendarTask* calendarTaskOf(const Worksheet& sheet) {
+    const Exercise& first = sheet.example ? *sheet.example : sheet.exercises.front();
+    return std::get_if<CalendarTask>(&first.task);
+}
+
+// Where a sheet's exercises start on each of its pages: under the month sheet
+// on a calendar's.
+double bodyTopOf(const Worksheet& sheet) { return bodyTop + (calendarTaskOf(sheet) ? monthSheetHeight : 0.0); }
+
+// The month as the calendar lays it out: Montag first, each day in its
+// weekday's column and its week's row.
+void drawMonthSheet(cairo_t* cr, const CalendarTask& task, Paper paper) {
+    const double width = bodyWidth(paper);
+    const double cellWidth = width / 7;
+    double y = bodyTop;
+    showText(cr, task.layout.heading, margin + width / 2, y + 16, 15, true, Align::centre);
+    y += monthHeadingHeight;
+    for (std::size_t column = 0; column < task.layout.weekdays.size(); ++column) {
+        showText(cr, task.layout.weekdays[column], margin + cellWidth * (static_cast<double>(column) + 0.5), y + 12, 10,
+                 true, Align::centre, cellWidth - 4);
+    }
+    y += weekdayRowHeight;
+    for (std::size_t day = 0; day < task.layout.days.size(); ++day) {
+        const SheetCell cell = task.layout.days[day];
+        const double x = margin + cellWidth * (cell.column - 1);
+        const double top = y + dayCellHeight * (cell.week - 1);
+        strokeBox(cr, x, top, cellWidth, dayCellHeight, 0.6);
+        showText(cr, std::to_string(day + 1), x + cellWidth / 2, top + dayCellHeight * 0.68, 12, false, Align::centre);
+    }
+}
+
+void drawCalendarQuestion(cairo_t* cr, const Exercise& exercise, const Block& block) {
+    drawLabel(cr, block);
+    const CalendarTask& task = std::get<CalendarTask>(exercise.task);
+    const double right = block.x + block.width;
+    showText(cr, task.question, block.x + labelWidth, block.y + 14, 12, false, Align::left,
+             block.width - labelWidth - answerLineWidth - columnGap);
+    strokeLine(cr, right - answerLineWidth, block.y + 16, right, block.y + 16, 0.6);
+}
+
+// Below the first row of a group of faces to join, the height of the others,
+// which go on the same page.
+double restOfGroup(const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed, Paper paper) {
+    if (placed.example || sheet.exercises[placed.exercise].kind != ExerciseKind::matchTime ||
+        placed.exercise % matchGroupSize != 0) {
+        return 0.0;
+    }
+    double height = 0.0;
+    for (std::size_t other = placed.exercise + 1;
+         other < std::min(sheet.exercises.size(), placed.exercise + matchGroupSize); ++other) {
+        PlacedExercise next = placed;
+        next.exercise = other;
+        height += blockShape(set, sheet, next, paper).height;
+    }
+    return height;
 }
 
 // Blocks flow down the page; a half-width block shares its row with the next.
@@ -341,42 +626,60 @@ template <typename Place>
 void flowBlocks(const WorksheetSet& set, std::size_t sheetIndex, Paper paper, int firstPage, Place&& place) {
     const Worksheet& sheet = set.sheets[sheetIndex];
     int page = firstPage;
-    double y = bodyTop;
+    const double top = bodyTopOf(sheet);
+    double y = top;
     double rowHeight = 0;
     bool rightHalfFree = false;
-    for (std::size_t index = 0; index < sheet.exercises.size();) {
-        const BlockShape shape = blockShape(set, sheet, index, paper);
-        const ExerciseKind kind = sheet.exercises[index].kind;
-        const std::size_t taken = kind == ExerciseKind::measure           ? tableRows(sheet, index)
-                                  : kind == ExerciseKind::measureSentence ? sentenceRows(sheet, index)
-                                                                          : 1;
-        const double halfWidth = (bodyWidth(paper) - columnGap) / 2;
+    const double halfWidth = (bodyWidth(paper) - columnGap) / 2;
+    // The worked example first, then the exercises.
+    const bool hasExample = sheet.example.has_value();
+    for (std::size_t item = 0; item < sheet.exercises.size() + (hasExample ? 1 : 0);) {
+        const bool example = hasExample && item == 0;
+        const std::size_t index = example ? 0 : item - (hasExample ? 1 : 0);
+        PlacedExercise placed{page, sheetIndex, index, margin, y, 0, 0, std::nullopt, example};
+        const BlockShape shape = blockShape(set, sheet, placed, paper);
+        const std::size_t taken = example ? 1 : rowsOfBlock(sheet, index);
+        placed.height = shape.height;
         if (shape.halfWidth && rightHalfFree) {
-            place(PlacedExercise{page, sheetIndex, index, margin + halfWidth + columnGap, y - rowHeight, halfWidth,
-                                 shape.height, std::nullopt});
+            placed.x = margin + halfWidth + columnGap;
+            placed.y = y - rowHeight;
+            placed.width = halfWidth;
+            place(placed);
             y += std::max(0.0, shape.height - rowHeight);
             rightHalfFree = false;
-            index += taken;
+            item += taken;
             continue;
         }
-        if (y + shape.height > bodyBottom(paper) && y > bodyTop) {
+        if (y + shape.height + restOfGroup(set, sheet, placed, paper) > bodyBottom(paper) && y > top) {
             ++page;
-            y = bodyTop;
+            y = top;
         }
-        place(PlacedExercise{page, sheetIndex, index, margin, y, shape.halfWidth ? halfWidth : bodyWidth(paper),
-                             shape.height, std::nullopt});
+        placed.page = page;
+        placed.y = y;
+        placed.width = shape.halfWidth ? halfWidth : bodyWidth(paper);
+        place(placed);
         rowHeight = shape.height;
         rightHalfFree = shape.halfWidth;
         y += shape.height;
-        index += taken;
+        item += taken;
     }
 }
 
+const Exercise& exerciseOf(const Worksheet& sheet, const PlacedExercise& placed) {
+    return placed.example ? *sheet.example : sheet.exercises[placed.exercise];
+}
+
+// Where an exercise's own drawing starts: under the worked example's heading.
+double exerciseTop(const PlacedExercise& placed) { return placed.y + (placed.example ? exampleHeadingHeight : 0.0); }
+
 std::optional<FacePlace> facePlaceOf(const Exercise& exercise, const PlacedExercise& placed) {
+    const double top = exerciseTop(placed);
     switch (exercise.kind) {
-    case ExerciseKind::readClock: return faceAt(placed.x + labelWidth, placed.y, readFaceDiameter);
+    case ExerciseKind::readClock: return faceAt(placed.x + labelWidth, top, readFaceDiameter);
     case ExerciseKind::drawHands:
-        return faceAt(placed.x + (placed.width - drawFaceDiameter) / 2, placed.y + 34, drawFaceDiameter);
+        return faceAt(placed.x + (placed.width - drawFaceDiameter) / 2, top + 34, drawFaceDiameter);
+    case ExerciseKind::matchTime: return faceAt(placed.x + labelWidth, top, matchFaceDiameter);
+    case ExerciseKind::chooseSentence: return faceAt(placed.x + labelWidth, top, chooseFaceDiameter);
     default: return std::nullopt;
     }
 }
@@ -393,19 +696,39 @@ int sheetPages(const std::vector<PlacedExercise>& layout, std::size_t sheet) {
 }
 
 void drawExercise(cairo_t* cr, const WorksheetSet& set, const Worksheet& sheet, const PlacedExercise& placed) {
-    const Exercise& exercise = sheet.exercises[placed.exercise];
-    const Block block{placed.x, placed.y, placed.width};
+    const Exercise& exercise = exerciseOf(sheet, placed);
+    const Block block{placed.x, exerciseTop(placed), placed.width, placed.example ? "" : numberLabel(placed.exercise),
+                      sheet.face};
+    if (placed.example) {
+        const Grey grey(cr);
+        showText(cr, "Beispiel (example)", placed.x, placed.y + 9, 9.5, true);
+    }
     switch (exercise.kind) {
-    case ExerciseKind::readClock: drawReadClock(cr, set, exercise, placed.exercise, block); break;
-    case ExerciseKind::drawHands: drawDrawHands(cr, exercise, placed.exercise, block); break;
-    case ExerciseKind::timeToWords: drawTimeToWords(cr, set, exercise, placed.exercise, block); break;
-    case ExerciseKind::wordsToTime: drawWordsToTime(cr, exercise, placed.exercise, block); break;
-    case ExerciseKind::date: drawDate(cr, set, exercise, placed.exercise, block); break;
+    case ExerciseKind::readClock: drawReadClock(cr, set, exercise, block); break;
+    case ExerciseKind::drawHands: drawDrawHands(cr, exercise, block); break;
+    case ExerciseKind::timeToWords: drawTimeToWords(cr, set, exercise, block); break;
+    case ExerciseKind::wordsToTime: drawWordsToTime(cr, exercise, block); break;
+    case ExerciseKind::date: drawDate(cr, set, exercise, block); break;
     case ExerciseKind::measure: drawMeasureTable(cr, sheet, placed.exercise, block); break;
     case ExerciseKind::measureSentence: drawMeasureSentences(cr, sheet, placed.exercise, block); break;
-    case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, placed.exercise, block); break;
-    case ExerciseKind::timeInUse: drawTimeInUse(cr, set, exercise, placed.exercise, block); break;
+    case ExerciseKind::dateInUse: drawDateInUse(cr, set, exercise, block); break;
+    case ExerciseKind::timeInUse: drawTimeInUse(cr, set, exercise, block); break;
+    case ExerciseKind::matchTime: drawMatchRow(cr, sheet, exercise, placed.exercise, placed.example, block); break;
+    case ExerciseKind::chooseSentence: drawChoose(cr, exercise, block); break;
+    case ExerciseKind::calendarQuestion: drawCalendarQuestion(cr, exercise, block); break;
     }
+    if (placed.example) drawWorkedAnswer(cr, set, exercise, block);
+}
+
+// The exercises a page asks: a table's rows and the sentences each, the worked example none.
+int exercisesOnPage(const WorksheetSet& set, const std::vector<PlacedExercise>& layout, int page) {
+    int count = 0;
+    for (const PlacedExercise& placed : layout) {
+        if (placed.page != page || placed.example) continue;
+        const Worksheet& sheet = set.sheets[placed.sheet];
+        count += static_cast<int>(rowsOfBlock(sheet, placed.exercise));
+    }
+    return count;
 }
 
 void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
@@ -421,10 +744,11 @@ void drawPupilPages(cairo_t* cr, const WorksheetSet& set) {
             shownPage = placed.page;
             drawTitle(cr, titlesOf(sheet.kind), sheet.paper, sheet.number);
             if (usesClock(sheet.kind)) {
-                showText(cr, levelLine(sheet.level, sheet.clockType, sheet.sprechweise), margin, margin + 50, 9.5, false, Align::left,
+                showText(cr, levelLine(sheet.level, sheet.clockType, sheet.sprechweise, sheet.ownTimes), margin, margin + 50, 9.5, false, Align::left,
                          bodyWidth(sheet.paper));
             }
-            drawNameLine(cr, sheet.paper);
+            drawNameLine(cr, sheet.paper, exercisesOnPage(set, layout, placed.page));
+            if (const CalendarTask* month = calendarTaskOf(sheet)) drawMonthSheet(cr, *month, sheet.paper);
             // The pupils' pages count themselves alone and give no seed, which would make the key.
             const std::string page = pageOf(pageInSheet, sheetPages(layout, placed.sheet));
             drawFooter(cr, sheet.paper,
@@ -448,7 +772,7 @@ std::vector<PlacedExercise> exerciseLayout(const WorksheetSet& set) {
     int nextPage = 0;
     for (std::size_t sheet = 0; sheet < set.sheets.size(); ++sheet) {
         flowBlocks(set, sheet, set.sheets[sheet].paper, nextPage, [&](PlacedExercise placed) {
-            placed.face = facePlaceOf(set.sheets[sheet].exercises[placed.exercise], placed);
+            placed.face = facePlaceOf(exerciseOf(set.sheets[sheet], placed), placed);
             layout.push_back(placed);
         });
         nextPage = layout.back().page + 1;

@@ -3,6 +3,7 @@
 // DejaVu Sans, the faces drawn from the screen clock's own dial.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -44,6 +45,17 @@ struct FacePlace {
     double scale;
 };
 
+// The seven-segment display drawn in place of a face: four digits (the
+// first blank for hours 1-9 of the 12-hour clock), a colon between the
+// second and the third. Each digit's segments by their middles, in the order
+// top, top right, bottom right, bottom, bottom left, top left, middle.
+struct SegmentPoint {
+    double x;
+    double y;
+};
+using DigitSegments = std::array<SegmentPoint, 7>;
+std::array<DigitSegments, 4> digitalSegmentMiddles(const FacePlace& face);
+
 // Where an exercise stands on the pupils' pages.
 struct PlacedExercise {
     int page;  // in the whole file, from 0
@@ -54,8 +66,10 @@ struct PlacedExercise {
     double width;
     double height;
     std::optional<FacePlace> face;
+    bool example;  // the sheet's worked example, which `exercise` does not count
 };
-// Every exercise of every sheet, sheet by sheet; each sheet starts a page.
+// Every exercise of every sheet, sheet by sheet, each sheet's worked example
+// first; each sheet starts a page.
 std::vector<PlacedExercise> exerciseLayout(const WorksheetSet& set);
 
 // The whole set: each sheet's pages, then the answer key for all. The same

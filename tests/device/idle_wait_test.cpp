@@ -8,6 +8,7 @@
 
 #include "clock/clock_program.h"
 #include "device/device.h"
+#include "games/games.h"
 #include "menu/main_menu.h"
 #include "support/test_host.h"
 
@@ -151,25 +152,41 @@ TEST(IdleWait, ALoopThatDrawsOrUsesTheTimeOtherwiseKeepsTheShortPause) {
     }
 }
 
-// Both screens with a pendulum: its steps keep their quarter seconds, and
+// The screens with a pendulum: its steps keep their quarter seconds, and
 // once the cuckoo has gone in each step costs the host one wait, the sleep
 // to the next step, with no poll after the drawing.
-TEST(IdleWait, EachPendulumStepIsOneWakeupOnTheMenuAndTheClock) {
+TEST(IdleWait, EachPendulumStepIsOneWakeupOnTheMenuTheClockAndStellDieUhr) {
     struct Screen {
         const char* name;
         void (*run)(Device&);
+        void (*keys)(FrameTimes&);
     };
     const Screen screens[] = {
-        {"menu", [](Device& d) { runMainMenu(d); }},
+        {"menu", [](Device& d) { runMainMenu(d); }, [](FrameTimes&) {}},
         {"clock",
          [](Device& d) {
              d.display.setGraphicsMode();
              runClock(d, ClockGames{});
+         },
+         [](FrameTimes&) {}},
+        // The game's panel: the first level, the 12-hour clock; then its first question.
+        {"Stell die Uhr!",
+         [](Device& d) {
+             d.display.setGraphicsMode();
+             runClock(d, clockGames);
+         },
+         [](FrameTimes& host) {
+             host.pressExtendedAt(1.0, scan::f8);
+             host.pressCharAt(1.5, chars::space);
+             host.pressCharAt(2.0, chars::enter);
+             host.pressCharAt(2.5, chars::space);
+             host.pressCharAt(3.0, chars::enter);
          }},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
         FrameTimes host({2000, 1, 1, 10, 15, 30, 0}, 30.0);
+        screen.keys(host);
         Device device(host);
         try {
             screen.run(device);

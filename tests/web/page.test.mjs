@@ -64,6 +64,46 @@ test("the page states its content security policy", withinTime, async () => {
                "connect-src 'self'; style-src 'self'; manifest-src 'self'; img-src 'self' data:");
 });
 
+// What the first frame needs comes at once, each file once (the wasm
+// compiled as it streams in), and nothing else before it; a server that
+// sends the wasm as application/octet-stream still gets the suite started.
+test("the first frame waits only for the page's own files, each asked for once", withinTime, async (t) => {
+  const firstFiles = ["/", "/page.css", "/platform.js", "/page.js", "/keys-strip.js", "/quendolin.js", "/quendolin.wasm"];
+  const compiles = () => {
+    window.compiledBy = [];
+    for (const name of ["instantiateStreaming", "instantiate"]) {
+      const original = WebAssembly[name];
+      WebAssembly[name] = function (...args) {
+        window.compiledBy.push(name);
+        return original.apply(this, args);
+      };
+    }
+  };
+  const servedBefore = server.served.length;
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  t.after(() => context.close());
+  await context.addInitScript(compiles);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await until(async () => (await framesShown(page)) >= 1, "the first frame");
+  const beforeFrame = await page.evaluate(() => performance.getEntriesByType("resource")
+    .filter((entry) => entry.startTime < window.quendolinFirstFrameMs).map((entry) => new URL(entry.name).pathname));
+  assert.deepEqual(["/", ...beforeFrame].sort(), [...firstFiles].sort());
+  const asked = server.served.slice(servedBefore).map((answer) => answer.path);
+  for (const path of firstFiles) assert.equal(asked.filter((p) => p === path).length, 1, `${path} asked for once`);
+  assert.deepEqual(await page.evaluate(() => window.compiledBy), ["instantiateStreaming"]);
+
+  const plain = await browser.newContext({ serviceWorkers: "block" });
+  t.after(() => plain.close());
+  await plain.addInitScript(compiles);
+  const wasm = await readFile(join(pageDir, "quendolin.wasm"));
+  await plain.route("**/quendolin.wasm", (route) => route.fulfill({ body: wasm, contentType: "application/octet-stream" }));
+  const plainPage = await plain.newPage();
+  await plainPage.goto(server.url);
+  await until(async () => (await framesShown(plainPage)) >= 1, "the first frame from an octet-stream wasm");
+  assert.deepEqual(await plainPage.evaluate(() => window.compiledBy), ["instantiateStreaming", "instantiate"]);
+});
+
 // Playwright types letters beyond US English as text without a key event,
 // so those come as the key events a German keyboard sends.
 async function pressKey(page, cdp, key) {

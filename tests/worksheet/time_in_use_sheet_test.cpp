@@ -73,7 +73,11 @@ TEST(TimeInUseWorksheet, TheKeyFollowsFromThePromptsOnEitherClockAndInEachForm) 
             const WorksheetSet set = timeInUseSet(options, seed);
             const bool twelve = options[1] == "12";
             for (const Worksheet& sheet : set.sheets) {
-                for (const Exercise& exercise : sheet.exercises) {
+                // The worked example's answer follows from its prompt as the others' do.
+                ASSERT_TRUE(sheet.example.has_value());
+                std::vector<Exercise> exercises = sheet.exercises;
+                exercises.insert(exercises.begin(), *sheet.example);
+                for (const Exercise& exercise : exercises) {
                     const TimeInUseTask& task = std::get<TimeInUseTask>(exercise.task);
                     met.insert(task.exercise);
                     const std::string given = cp437ToUtf8(task.given);
@@ -128,8 +132,10 @@ TEST(TimeInUseWorksheet, WrittenWithItsKeyLikeTheOtherKinds) {
     EXPECT_NE(text.find("Um wie viel Uhr?"), std::string::npos);
     EXPECT_NE(text.find("Alltag"), std::string::npos) << "the form named on the sheet";
     EXPECT_NE(text.find("Lösungen"), std::string::npos);
-    EXPECT_NE(text.find("6. "), std::string::npos);
-    EXPECT_EQ(text.find("7. "), std::string::npos) << "--count 6";
+    EXPECT_NE(text.find("Beispiel (example)"), std::string::npos);
+    EXPECT_NE(text.find("___ / 5"), std::string::npos) << "six asked for, the first of them worked";
+    EXPECT_NE(text.find("5. "), std::string::npos);
+    EXPECT_EQ(text.find("6. "), std::string::npos) << "--count 6, the first worked";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "device/display.h"
 #include "device/font.h"
@@ -84,6 +86,51 @@ void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect
             rgb[i] = colours[pixels[i] & 15];
     }
     renderHighlight(display, rgb, area);
+}
+
+PixelRect renderChanges(const Display& display, std::span<std::uint32_t> shown,
+                        std::span<std::uint8_t> shownNumbers, PixelRect area) {
+    assert(shown.size() == static_cast<std::size_t>(frameWidth * frameHeight));
+    assert(shownNumbers.size() == shown.size());
+    assert(display.mode() == ScreenMode::graphics);
+    const auto colours = paletteColours(display);
+    const auto pixels = display.pagePixels(display.shownPage());
+    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
+    // The target under the pointer is shown in its ink: those pixels are
+    // kept as the ink's number with highlightMark set, so that they differ
+    // from the page's own numbers and come back once the highlight goes.
+    const std::optional<Highlight> highlight = display.highlight();
+    std::vector<std::uint8_t> wanted;
+    PixelRect changed{frameWidth, frameHeight, -1, -1};
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const auto row = static_cast<std::size_t>(y * frameWidth + area.left);
+        const std::uint8_t* now = pixels.data() + row;
+        if (highlight && y >= highlight->area.top && y <= highlight->area.bottom) {
+            wanted.assign(now, now + width);
+            const int from = std::max(highlight->area.left, area.left);
+            const int to = std::min(highlight->area.right, area.right);
+            for (int x = from; x <= to; ++x) {
+                std::uint8_t& number = wanted[static_cast<std::size_t>(x - area.left)];
+                if ((number & 15) != highlight->paper)
+                    number = static_cast<std::uint8_t>(highlightMark | (highlight->ink & 15));
+            }
+            now = wanted.data();
+        }
+        std::uint8_t* before = shownNumbers.data() + row;
+        if (std::memcmp(now, before, width) == 0) continue;
+        std::size_t first = 0, last = width - 1;
+        while (now[first] == before[first]) ++first;
+        while (now[last] == before[last]) --last;
+        for (std::size_t x = first; x <= last; ++x) {
+            before[x] = now[x];
+            shown[row + x] = colours[now[x] & 15];
+        }
+        changed.left = std::min(changed.left, area.left + static_cast<int>(first));
+        changed.right = std::max(changed.right, area.left + static_cast<int>(last));
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y;
+    }
+    return changed;
 }
 
 void renderFrame(const Display& display, std::span<std::uint32_t> rgb) {

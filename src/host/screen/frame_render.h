@@ -22,5 +22,15 @@ void renderFrame(const Display& display, std::span<std::uint32_t> rgb);
 // The same within one rectangle of the graphics picture; other modes are
 // rendered whole.
 void renderFrame(const Display& display, std::span<std::uint32_t> rgb, PixelRect area);
+// Brings `shown` (the pixels last shown, 0xRRGGBB) up to the graphics
+// picture within one rectangle, looking only at the page's colour numbers:
+// `shownNumbers` holds those of the picture last shown, which had the same
+// palette. Both are updated; returns the rectangle of pixels that changed
+// (empty when none did). Only for graphics mode. The target under the
+// pointer counts as changed pixels where it is drawn in its ink; its pixels
+// stand in `shownNumbers` as the ink's number with highlightMark set.
+inline constexpr std::uint8_t highlightMark = 0x80;
+PixelRect renderChanges(const Display& display, std::span<std::uint32_t> shown,
+                        std::span<std::uint8_t> shownNumbers, PixelRect area);
 
 }  // namespace quendolin

@@ -24,6 +24,8 @@ namespace quendolin {
 namespace {
 
 constexpr double refreshSeconds = 1.0 / 60.0;
+// Events read this recently are not read again before the next wait.
+constexpr double eventReadSeconds = 0.001;
 
 // SDL's video from SDL_Init to SDL_Quit, which comes after everything else
 // of the window has been let go. Throws HostFailure when there is no
@@ -66,7 +68,10 @@ struct SdlHost::Impl {
     WindowSound sound;
     const Display* display = nullptr;
     bool frameDirty = true;
+    // Where the picture may have changed since the last present.
+    ChangedArea changed;
     double lastPresent = -1.0;
+    double eventsRead = -1.0;
     std::optional<SDL_FingerID> pointingFinger;
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
     // The pointing hand over a target, made when first needed (freed before the window goes).
@@ -88,10 +93,21 @@ struct SdlHost::Impl {
     }
 
     void present() {
-        picture.present(display);
+        picture.present(display, changed);
+        changed.clear();
         frameDirty = false;
         lastPresent = now();
         sound.openAfterFirstPicture();
+    }
+
+    // Reading the window's events costs several calls to the display
+    // server; right after a wait that found none (the program's pass in
+    // between takes microseconds) there is nothing new to read.
+    void readEventsWhenDue() {
+        const double time = now();
+        if (time - eventsRead < eventReadSeconds) return;
+        SDL_PumpEvents();
+        eventsRead = time;
     }
 
     void presentWhenDue() {
@@ -183,9 +199,11 @@ void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         // What the suite drew goes up before the events are read: the first
         // picture does not wait for SDL's first look at the event queue.
         s.presentWhenDue();
+        s.readEventsWhenDue();
         SDL_Event event;
         bool keyDown = false;
-        while (SDL_PollEvent(&event)) keyDown = s.handle(event, sink) || keyDown;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            keyDown = s.handle(event, sink) || keyDown;
         const double now = s.now();
         if (s.frameDirty && now - s.lastPresent >= refreshSeconds) s.present();
         s.sound.restWhenDry(now);
@@ -193,7 +211,10 @@ void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
         double timeout = s.sound.deadline(deadlineSeconds) - now;
         if (s.frameDirty) timeout = std::min(timeout, s.lastPresent + refreshSeconds - now);
         const int milliseconds = std::max(1, static_cast<int>(std::ceil(timeout * 1000.0)));
-        if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+        const bool woken = SDL_WaitEventTimeout(&event, milliseconds) == 1;
+        // The wait read the events before it slept, and any that came would have ended it.
+        s.eventsRead = s.now();
+        if (woken) {
             if (s.handle(event, sink)) {
                 while (SDL_PollEvent(&event)) s.handle(event, sink);
                 s.presentWhenDue();
@@ -206,6 +227,7 @@ void SdlHost::waitForEvents(double deadlineSeconds, KeySink& sink) {
 void SdlHost::frameChanged(const Display& display) {
     impl_->display = &display;
     impl_->frameDirty = true;
+    impl_->changed.add(display.lastFrameChange());
 }
 
 void SdlHost::queueSound(const SoundEntry& entry) { impl_->sound.queue(entry); }

@@ -47,10 +47,11 @@ WindowPicture::WindowPicture() {
     window_ = SDL_CreateWindow("Quendolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) throw HostFailure(std::string("cannot open a window: ") + SDL_GetError());
-    frame_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
     shown_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    frame_ = std::make_unique_for_overwrite<std::uint32_t[]>(frameWidth * frameHeight);
+    shownNumbers_ = std::make_unique_for_overwrite<std::uint8_t[]>(frameWidth * frameHeight);
     // The window surface needs no GPU: a scaled blit of the 640x350 frame.
-    frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(frame_.get(), frameWidth, frameHeight, 32, frameWidth * 4,
+    frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.get(), frameWidth, frameHeight, 32, frameWidth * 4,
                                                        SDL_PIXELFORMAT_RGB888);
     if (frameSurface_ == nullptr) {
         const std::string error = SDL_GetError();
@@ -74,15 +75,62 @@ void WindowPicture::toggleFullScreen() {
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void WindowPicture::present(const Display* display) {
-    const std::span<std::uint32_t> pixels(frame_.get(), frameWidth * frameHeight);
-    if (display != nullptr) {
-        renderFrame(*display, pixels);
-    } else {
-        std::fill(pixels.begin(), pixels.end(), 0u);
-    }
+void WindowPicture::present(const Display* display, const ChangedArea& changed) {
+    takeChanges(display, changed);
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target != nullptr) presentOn(target);
+}
+
+void WindowPicture::takeChanges(const Display* display, const ChangedArea& changed) {
+    blocks_.clear();
+    const std::span<std::uint32_t> shown(shown_.get(), frameWidth * frameHeight);
+    const std::span<std::uint8_t> numbers(shownNumbers_.get(), frameWidth * frameHeight);
+    const bool graphics = display != nullptr && display->mode() == ScreenMode::graphics;
+    std::array<std::uint32_t, 16> colours{};
+    if (graphics) {
+        for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = egaRgb(display->paletteEntry(i));
+    }
+    if (graphics && shownCurrent_ && numbersCurrent_ && colours == shownColours_) {
+        for (const PixelRect& area : changed.rects()) {
+            const PixelRect block = renderChanges(*display, shown, numbers, area);
+            if (!block.empty()) blocks_.push_back(block);
+        }
+        return;
+    }
+    numbersCurrent_ = graphics;
+    if (graphics) {
+        const auto pixels = display->pagePixels(display->shownPage());
+        std::copy(pixels.begin(), pixels.end(), numbers.begin());
+        shownColours_ = colours;
+    }
+    if (display == nullptr || !shownCurrent_) {
+        if (display != nullptr) {
+            renderFrame(*display, shown);
+        } else {
+            std::fill(shown.begin(), shown.end(), 0u);
+        }
+        shownCurrent_ = display != nullptr;
+        blocks_.push_back(wholeScreen);
+        return;
+    }
+    // Text pages and new colours: the picture rendered whole, then compared
+    // with what was shown.
+    renderFrame(*display, std::span<std::uint32_t>(frame_.get(), frameWidth * frameHeight));
+    PixelRect block{frameWidth, frameHeight, -1, -1};
+    for (int y = 0; y < frameHeight; ++y) {
+        std::uint32_t* now = frame_.get() + y * frameWidth;
+        std::uint32_t* before = shown_.get() + y * frameWidth;
+        if (std::equal(now, now + frameWidth, before)) continue;
+        int x1 = 0, x2 = frameWidth - 1;
+        while (now[x1] == before[x1]) ++x1;
+        while (now[x2] == before[x2]) --x2;
+        std::copy(now + x1, now + x2 + 1, before + x1);
+        block.left = std::min(block.left, x1);
+        block.right = std::max(block.right, x2);
+        block.top = std::min(block.top, y);
+        block.bottom = y;
+    }
+    if (!block.empty()) blocks_.push_back(block);
 }
 
 void WindowPicture::layOut(SDL_Surface* target) {
@@ -101,6 +149,30 @@ void WindowPicture::layOut(SDL_Surface* target) {
     laidOutHeight_ = target->h;
 }
 
+SDL_Rect WindowPicture::drawBlock(SDL_Surface* target, PixelRect block) const {
+    const auto at = [](const std::vector<int>& first, int p) { return first[static_cast<std::size_t>(p)]; };
+    const SDL_Rect drawn{place_.x + at(columns_.first, block.left), place_.y + at(rows_.first, block.top),
+                         at(columns_.first, block.right + 1) - at(columns_.first, block.left),
+                         at(rows_.first, block.bottom + 1) - at(rows_.first, block.top)};
+    const int firstRow = drawn.y - place_.y, firstColumn = drawn.x - place_.x;
+    auto windowRow = [&](int wy) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                (place_.y + wy) * target->pitch) + place_.x;
+    };
+    for (int wy = firstRow; wy < firstRow + drawn.h; ++wy) {
+        std::uint32_t* to = windowRow(wy);
+        const int source = rows_.source[static_cast<std::size_t>(wy)];
+        // A picture row shown on several window rows is scaled once.
+        if (wy > firstRow && rows_.source[static_cast<std::size_t>(wy) - 1] == source) {
+            std::memcpy(to + firstColumn, windowRow(wy - 1) + firstColumn,
+                        static_cast<std::size_t>(drawn.w) * sizeof(std::uint32_t));
+            continue;
+        }
+        columns_.scaleRow(shown_.get() + source * frameWidth, to, block.left, block.right);
+    }
+    return drawn;
+}
+
 void WindowPicture::presentOn(SDL_Surface* target) {
     const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
                         target->format->Gmask == 0x00FF00 && target->format->Bmask == 0x0000FF;
@@ -111,61 +183,26 @@ void WindowPicture::presentOn(SDL_Surface* target) {
         clearBorders(target);
     }
     if (!direct) {
-        frameSurface_->pixels = frame_.get();
         SDL_BlitScaled(frameSurface_, nullptr, target, &place_);
         SDL_UpdateWindowSurface(window_);
         wholeWindowStale_ = true;
         return;
     }
-    // The rectangle of picture pixels that changed.
-    int left = frameWidth, top = frameHeight, right = -1, bottom = -1;
-    if (whole) {
-        left = top = 0, right = frameWidth - 1, bottom = frameHeight - 1;
-    } else {
-        for (int y = 0; y < frameHeight; ++y) {
-            const std::uint32_t* now = frame_.get() + y * frameWidth;
-            const std::uint32_t* before = shown_.get() + y * frameWidth;
-            if (std::equal(now, now + frameWidth, before)) continue;
-            int x1 = 0, x2 = frameWidth - 1;
-            while (now[x1] == before[x1]) ++x1;
-            while (now[x2] == before[x2]) --x2;
-            left = std::min(left, x1);
-            right = std::max(right, x2);
-            top = std::min(top, y);
-            bottom = y;
-        }
-    }
-    if (right < 0) return;
-    const SDL_Rect changed{place_.x + columns_.first[static_cast<std::size_t>(left)],
-                           place_.y + rows_.first[static_cast<std::size_t>(top)],
-                           columns_.first[static_cast<std::size_t>(right) + 1] -
-                               columns_.first[static_cast<std::size_t>(left)],
-                           rows_.first[static_cast<std::size_t>(bottom) + 1] -
-                               rows_.first[static_cast<std::size_t>(top)]};
+    if (!whole && blocks_.empty()) return;
+    // Only the blocks of picture pixels that changed go to the window.
+    std::vector<SDL_Rect> drawn;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    const int firstRow = changed.y - place_.y, firstColumn = changed.x - place_.x;
-    auto windowRow = [&](int wy) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                                (place_.y + wy) * target->pitch) + place_.x;
-    };
-    for (int wy = firstRow; wy < firstRow + changed.h; ++wy) {
-        std::uint32_t* to = windowRow(wy);
-        const int source = rows_.source[static_cast<std::size_t>(wy)];
-        // A picture row shown on several window rows is scaled once.
-        if (wy > firstRow && rows_.source[static_cast<std::size_t>(wy) - 1] == source) {
-            std::memcpy(to + firstColumn, windowRow(wy - 1) + firstColumn,
-                        static_cast<std::size_t>(changed.w) * sizeof(std::uint32_t));
-            continue;
-        }
-        columns_.scaleRow(frame_.get() + source * frameWidth, to, left, right);
+    if (whole) {
+        drawBlock(target, wholeScreen);
+    } else {
+        for (const PixelRect& block : blocks_) drawn.push_back(drawBlock(target, block));
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (whole) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        SDL_UpdateWindowSurfaceRects(window_, drawn.data(), static_cast<int>(drawn.size()));
     }
-    std::swap(frame_, shown_);
     wholeWindowStale_ = false;
 }
 

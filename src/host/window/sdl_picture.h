@@ -6,8 +6,10 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "device/display.h"
@@ -36,8 +38,9 @@ public:
     WindowPicture(const WindowPicture&) = delete;
     WindowPicture& operator=(const WindowPicture&) = delete;
 
-    // Shows the display's shown page (black before anything was drawn).
-    void present(const Display* display);
+    // Shows the display's shown page (black before anything was drawn);
+    // `changed` is where it may differ from the picture last presented.
+    void present(const Display* display, const ChangedArea& changed);
     // The window was uncovered or resized: the next present draws it all.
     void invalidate() { wholeWindowStale_ = true; }
     void toggleFullScreen();
@@ -47,16 +50,33 @@ public:
 
 private:
     void layOut(SDL_Surface* target);
+    // Brings shown_ up to the display's picture, noting in blocks_ the
+    // rectangles of picture pixels that changed.
+    void takeChanges(const Display* display, const ChangedArea& changed);
     void presentOn(SDL_Surface* target);
+    // Scales the picture's pixels within `block` onto the window; returns
+    // the window's rectangle they cover.
+    SDL_Rect drawBlock(SDL_Surface* target, PixelRect block) const;
     void clearBorders(SDL_Surface* target) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* frameSurface_ = nullptr;
-    // The picture being made and the one on the window, swapped at each
-    // present (renderFrame writes every pixel). Made once the window is open
-    // and not cleared: SDL's start-up forks a helper, after which every page
-    // the process had written is copied again at its next write.
-    std::unique_ptr<std::uint32_t[]> frame_, shown_;
+    // The picture on the window, and the whole picture rendered afresh
+    // where a change of mode or colours calls for it (a graphics picture
+    // is brought up to date within its changed area alone, in shown_
+    // itself). Made once the window is open and not cleared: SDL's start-up
+    // forks a helper, after which every page the process had written is
+    // copied again at its next write.
+    std::unique_ptr<std::uint32_t[]> shown_, frame_;
+    // Whether shown_ holds the display's picture as last presented.
+    bool shownCurrent_ = false;
+    // The graphics page's colour numbers as last presented, and the palette
+    // then: while it stays, a change shows in the numbers alone, a quarter
+    // of the memory to look through.
+    std::unique_ptr<std::uint8_t[]> shownNumbers_;
+    std::array<std::uint32_t, 16> shownColours_{};
+    bool numbersCurrent_ = false;
+    std::vector<PixelRect> blocks_;
     bool fullScreen_ = false;
     // The window surface and the place of the picture on it as last laid out.
     SDL_Surface* laidOut_ = nullptr;
