@@ -45,7 +45,7 @@ quendolin_build() {
 
 # The web page: Debian's emscripten, whose tools run on the machine's node
 # and find their modules in /usr/share/nodejs.
-quendolin_web_packages=(cmake make emscripten)
+quendolin_web_packages=(cmake make emscripten gzip brotli)
 
 # The page's voice comes from the npm registry (web/package-lock.json), so
 # the web build needs node with npm too (the machine's own when it has them).

@@ -35,9 +35,9 @@
     clockHelp: ["PgUp", "PgDn", "Esc"],
     gameSettings: ["\u2193", "f7", "f8", "f9", "Enter", "Esc"],
     setTheClockGame: ["f4", "f5", "f6", "f7", "+", "\u2212", "Enter", "Esc"],
-    quizTyping: [typing, "\u00e4", "\u00f6", "\u00fc", "\u00df", "f10", "Esc"],
-    quizChoosing: ["\u2193", "Enter", "Esc"],
-    reportCard: ["f1", "Enter"],
+    quizTyping: [typing, "\u00e4", "\u00f6", "\u00fc", "\u00df", "f7", "f10", "Esc"],
+    quizChoosing: ["\u2193", "Enter", "f7", "Esc"],
+    reportCard: ["f1", "f9", "Enter"],
     calendar: ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "\u2212", "Esc"],
     dateEntry: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "Esc"],
     conversionMenu: ["\u2191", "\u2193", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f8", "f10", "Esc"],
@@ -50,6 +50,14 @@
     measuresGameTyping: [typing, "Enter", "f7", "Esc"],
     pages: ["Enter", "Esc"]
   };
+
+  // Keys that count on a screen only as its legend names them: f7 on the
+  // panel of "Stell die Uhr!" but not the quiz's; in "Finde den Tag!" the
+  // page keys only where the month is to be found, up and down not for a weekday.
+  var whenNamed = { gameSettings: ["f7"], findTheDay: ["\u2191", "\u2193", "PgUp", "PgDn"] };
+  // Keys whose meaning is not the one the legend in view gives them: the
+  // time box stands over the clock's legend, the card over the game's.
+  var unnamed = { timeBox: ["\u2191", "\u2193", "Enter", "Esc"], reportCard: ["Enter"] };
 
   function press(init) {
     window.dispatchEvent(new KeyboardEvent("keydown", {
@@ -97,19 +105,24 @@
     PgUp: "Bild auf", PgDn: "Bild ab", Enter: "Eingabetaste", Esc: "Escape-Taste", "+": "Plus", "\u2212": "Minus",
     "\u00e4": "\u00e4", "\u00f6": "\u00f6", "\u00fc": "\u00fc", "\u00df": "\u00df"
   };
-  var inLegend = { Enter: "Enter", Esc: "\\{?ESC\\}?", "+": "\\+", "\u2212": "-", s: "s(?= *=)", w: "w(?= *=)" };
-  function nameOf(label) {
-    var name = names[label] || "Taste " + label;
+  var inLegend = { Enter: "Enter", Esc: "(?:\\{?ESC\\}?|Esc)", "+": "\\+", "\u2212": "-", s: "s(?= *=)", w: "w(?= *=)" };
+  // The key, an optional "=", then its meaning up to a wider gap.
+  function legendEntry(label) {
     var written = inLegend[label] || (/^f\d+$/.test(label) ? label : null);
-    if (!written) return name;
-    // The key, an optional "=", then its meaning up to a wider gap.
+    if (!written) return null;
     var legend = new RegExp("(?:^|\\s)" + written + "(?![\\w-])(?: *= *| +)(\\S+(?: \\S+)*)");
     var lines = Module.screenLines();
     for (var i = 0; i < lines.length; i++) {
       var found = legend.exec(lines[i]);
-      if (found) return name + ": " + found[1];
+      if (found) return found[1];
     }
-    return name;
+    return null;
+  }
+  function nameOf(label) {
+    var name = names[label] || "Taste " + label;
+    if ((unnamed[screen] || []).indexOf(label) >= 0) return name;
+    var meaning = legendEntry(label);
+    return meaning ? name + ": " + meaning : name;
   }
 
   // Buttons never take the focus: keys from a keyboard go where they went,
@@ -132,8 +145,23 @@
   }
 
   var screen = null;
+  var offered = [];
+  // Whether a line of the screen's text names the key.
+  var asWritten = { PgUp: "PgUp", PgDn: "PgDn|PgDown" };
+  function named(label) {
+    var written = asWritten[label] || inLegend[label] || label;
+    var key = new RegExp("(?:^|\\s)(?:" + written + ")(?![\\w-])");
+    return Module.screenLines().some(function (line) { return key.test(line); });
+  }
+  function offeredKeys() {
+    var conditional = whenNamed[screen] || [];
+    return (screens[screen] || []).filter(function (label) {
+      return conditional.indexOf(label) < 0 || named(label);
+    });
+  }
   function showKeys() {
-    var labels = screens[screen] || [];
+    var labels = offered = offeredKeys();
+    if (!strip.hidden) fitStrip();
     strip.replaceChildren.apply(strip, labels.map(function (label) {
       return label === typing ? field : button(label);
     }));
@@ -142,22 +170,20 @@
     else field.blur();
   }
 
-  // Rows for the screen with the most keys at this width: keys 56 px and gaps
-  // 6 px wide, the text field three keys wide.
+  // As many rows as the screen's keys take at this width: keys 56 px and
+  // gaps 6 px wide, the text field three keys wide. (Upright, where the
+  // strip's height changes with the screen, the picture stands at the top
+  // of its place and stays put.)
   function fitStrip() {
     var perRow = Math.max(1, Math.floor((strip.clientWidth - 12 + 6) / 62));
-    var rows = 1;
-    Object.keys(screens).forEach(function (name) {
-      var used = 0, count = 1;
-      screens[name].forEach(function (label) {
-        var width = Math.min(label === typing ? 3 : 1, perRow);
-        if (used + width > perRow) {
-          count++;
-          used = 0;
-        }
-        used += width;
-      });
-      rows = Math.max(rows, count);
+    var used = 0, rows = 1;
+    offered.forEach(function (label) {
+      var width = Math.min(label === typing ? 3 : 1, perRow);
+      if (used + width > perRow) {
+        rows++;
+        used = 0;
+      }
+      used += width;
     });
     strip.style.height = rows * 48 + (rows - 1) * 6 + 12 + "px";
   }
@@ -192,7 +218,8 @@
     pageLine(row, text);
     if (!naming) naming = setTimeout(function () {
       naming = 0;
-      nameKeys();
+      if (offeredKeys().join() !== offered.join()) showKeys();
+      else nameKeys();
     }, 0);
   };
   var pageEnded = Module.onSuiteEnded;

@@ -7,7 +7,8 @@
 // Module.quendolinHost holds the host's JavaScript state; the page may set
 // Module.onFrame(count), Module.onScreen(name), Module.onSuiteEnded(),
 // Module.toggleFullScreen(), Module.speak(text) and Module.stopSpeech() for
-// the voice, and Module.onScreenLine(row, text) for the screen's text.
+// the voice, Module.onScreenLine(row, text) for the screen's text and
+// Module.onAnnounce(text, lang) for what a screen reader should hear.
 
 mergeInto(LibraryManager.library, {
   quendolinPageStart: function () {
@@ -297,6 +298,16 @@ mergeInto(LibraryManager.library, {
   // Row 0-24 of the screen's text now reads as the UTF-8 text.
   quendolinScreenLine: function (row, utf8) {
     if (Module.onScreenLine) Module.onScreenLine(row, UTF8ToString(utf8));
+  },
+
+  // A message for a screen reader: what the screen now means, in its language.
+  quendolinAnnounce: function (utf8, lang) {
+    if (Module.onAnnounce) Module.onAnnounce(UTF8ToString(utf8), UTF8ToString(lang));
+  },
+
+  // The screen in view is read as its text stands, in this language.
+  quendolinTextLanguage: function (lang) {
+    if (Module.onTextLanguage) Module.onTextLanguage(UTF8ToString(lang));
   },
 
   quendolinSuiteEnded: function () {

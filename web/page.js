@@ -30,7 +30,13 @@ var Module = (function () {
   // smooth scaling where fewer are left.
   var canvas = document.getElementById("screen");
   var box = document.getElementById("screen-box");
-  function fitCanvas() {
+  var header = document.querySelector("header");
+  // In another page's frame (a learning platform's player) the page is
+  // compact: the platform names the activity, so the header keeps only its
+  // buttons; so it does on a phone on its side or at a large zoom, where
+  // there is no height to spare.
+  var framed = window.top !== window;
+  function sizeCanvas() {
     var ratio = window.devicePixelRatio || 1;
     var width = Math.min(box.clientWidth, box.clientHeight * 4 / 3);
     width = Math.max(160, Math.floor(width * ratio / 4) * 4 / ratio);
@@ -38,10 +44,39 @@ var Module = (function () {
     canvas.style.height = width * 3 / 4 + "px";
     canvas.classList.toggle("smooth", width * ratio < canvas.width || width * 3 / 4 * ratio < canvas.height);
   }
+  function overlap(a, b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+  // The compact header's buttons stand in a corner beside the picture where
+  // the black around it has room for them, else in a line above it: they
+  // never cover the picture.
+  function fitCanvas() {
+    var compact = framed || (window.innerWidth > window.innerHeight && window.innerHeight <= 500);
+    document.documentElement.classList.toggle("compact", compact);
+    header.classList.toggle("beside", compact);
+    sizeCanvas();
+    var picture = canvas.getBoundingClientRect();
+    var covers = Array.prototype.some.call(header.querySelectorAll("button"), function (button) {
+      return overlap(button.getBoundingClientRect(), picture);
+    });
+    if (compact && covers) {
+      header.classList.remove("beside");
+      sizeCanvas();
+    }
+  }
   new ResizeObserver(fitCanvas).observe(box);
   // A zoom changes the device pixels per CSS pixel but not always the box.
   window.addEventListener("resize", fitCanvas);
   fitCanvas();
+
+  // Keys reach the suite from the start, without a click into the picture
+  // (a platform's page keeps the focus otherwise), and again after a click
+  // anywhere in the page but its buttons.
+  canvas.tabIndex = -1;
+  canvas.focus({ preventScroll: true });
+  document.addEventListener("pointerdown", function (event) {
+    if (!event.target.closest("button, input")) canvas.focus({ preventScroll: true });
+  });
 
   var fullScreenButton = document.getElementById("full-screen");
   fullScreenButton.addEventListener("click", function () {
@@ -71,8 +106,8 @@ var Module = (function () {
     if (running && (event.key === "Alt" || event.key === "F10")) event.preventDefault();
   }, true);
 
-  // The screen's text, a paragraph a row, for a screen reader; it announces
-  // the rows that change.
+  // The screen's text, a paragraph a row, for a screen reader to read at
+  // will; what it announces goes through the live region below.
   var screenText = document.getElementById("screen-text");
   var lines = [];
   function screenLine(row, text) {
@@ -84,9 +119,79 @@ var Module = (function () {
     }
     lines[row].textContent = text;
     lines[row].hidden = text.trim() === "";
+    changedRows.add(row);
+    settleLater();
   }
-  // The menu's captions and Mesurio are in English, the rest in German.
-  var englishScreens = ["mainMenu", "conversionMenu", "conversionTable", "rateDialog"];
+  // The clock's help and Mesurio are in English, the rest in German, unless
+  // the suite says otherwise for the screen in view (the other help pages).
+  var englishScreens = ["clockHelp", "conversionMenu", "conversionTable", "rateDialog"];
+  var cellLang = "de";
+
+  // The keys as the legends draw them, spelled out for a screen reader.
+  var keyWords = [
+    [/\u21b5 *Enter/g, "Eingabetaste"], [/\u21b5/g, "Eingabetaste"], [/\u2192/g, "Pfeil nach rechts"],
+    [/\u2190/g, "Pfeil nach links"],
+    [/\u2191/g, "Pfeil nach oben"], [/\u2193/g, "Pfeil nach unten"]
+  ];
+  function spellKeys(text) {
+    keyWords.forEach(function (pair) { text = text.replace(pair[0], pair[1]); });
+    return text;
+  }
+
+  // What a screen reader hears: the messages the suite publishes for the
+  // screen (its sentence, question, choice or verdict), each in its own
+  // language, put into the live region once the screen's text has settled,
+  // so nothing is said while a screen is wiped and drawn row by row. A
+  // screen that publishes none is heard by the rows of its text that changed.
+  var said = document.getElementById("said");
+  var settleMilliseconds = 400;
+  // Text that never rests (it should not) is announced after this at most.
+  var longestWaitMilliseconds = 3000;
+  var pending = [];
+  var changedRows = new Set();
+  var screenHasMessages = false;
+  var settleTimer = 0;
+  var waitingSince = null;
+  var heard = [];  // the last updates of the live region, for the page's tests
+  var heardKept = 200;
+  function settleLater() {
+    var now = performance.now();
+    if (waitingSince === null) waitingSince = now;
+    clearTimeout(settleTimer);
+    var wait = Math.min(settleMilliseconds, Math.max(0, waitingSince + longestWaitMilliseconds - now));
+    settleTimer = setTimeout(settled, wait);
+  }
+  function settled() {
+    waitingSince = null;
+    var messages = pending;
+    pending = [];
+    if (messages.length) {
+      screenHasMessages = true;
+    } else if (!screenHasMessages && changedRows.size) {
+      var rows = Array.from(changedRows).sort(function (a, b) { return a - b; });
+      var text = rows.map(function (row) { return lines[row].textContent.trim(); })
+        .filter(function (line) { return line !== ""; }).join(" ");
+      if (text !== "") messages = [{ text: text, lang: cellLang }];
+    }
+    changedRows.clear();
+    if (!running || !messages.length) return;
+    said.replaceChildren.apply(said, messages.map(function (message) {
+      var paragraph = document.createElement("p");
+      paragraph.lang = message.lang;
+      paragraph.textContent = spellKeys(message.text);
+      return paragraph;
+    }));
+    heard.push({ at: performance.now(), messages: messages.map(function (message) {
+      return { text: spellKeys(message.text), lang: message.lang };
+    }) });
+    if (heard.length > heardKept) heard.shift();
+  }
+  function announce(text, lang) {
+    // A message that a later one of the same burst repeats is said once.
+    pending = pending.filter(function (message) { return message.text !== text; });
+    pending.push({ text: text, lang: lang });
+    settleLater();
+  }
 
   // A new build took over from the one this page came from: its files are
   // kept now, and a reload shows them.
@@ -260,13 +365,23 @@ var Module = (function () {
       }
     },
     onScreenLine: screenLine,
+    onAnnounce: announce,
+    onTextLanguage: function (lang) {
+      cellLang = lang;
+      screenText.lang = lang;
+    },
     onScreen: function (name) {
-      screenText.lang = englishScreens.indexOf(name) >= 0 ? "en" : "de";
+      cellLang = englishScreens.indexOf(name) >= 0 ? "en" : "de";
+      screenText.lang = cellLang;
+      screenHasMessages = false;
       if (platform) platform.screenShown(name);
     },
     screenLines: function () {
       return lines.map(function (line) { return line.textContent; });
     },
+    // Every update of the live region so far: when, and its messages.
+    heard: function () { return heard.slice(); },
+    spellKeys: spellKeys,
     onSuiteEnded: function () {
       running = false;
       if (platform) platform.suiteEnded();

@@ -11,7 +11,9 @@
 // a learner who once reached a mark has shown it; a later game at a harder
 // level, or a game left early, never takes it away. The lesson status is
 // "passed" at 80 % or more, else "completed" once the clock, the calendar
-// and Mesurio have each been opened, else "incomplete"; it never falls back.
+// and Mesurio have each been opened and a game has been played to its end
+// (so that the gradebook never shows a grade without a score), else
+// "incomplete"; it never falls back.
 "use strict";
 
 window.quendolinPlatform = (function () {
@@ -189,7 +191,7 @@ window.quendolinPlatform = (function () {
   }
 
   function status() {
-    var rank = best !== null && best >= passMark ? 3 : state.o.length >= programCount ? 2 : 1;
+    var rank = best !== null && best >= passMark ? 3 : best !== null && state.o.length >= programCount ? 2 : 1;
     rank = Math.max(rank, rankAtStart);
     return Object.keys(statusRank).find(function (name) { return statusRank[name] === rank; });
   }

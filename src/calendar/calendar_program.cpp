@@ -168,6 +168,8 @@ void runCalendar(Device& device, const CalendarGames& games) {
             continue;
         }
         device.screenShown(ScreenKind::calendar);
+        // A screen reader hears the chosen day with its sentence, as f7 says it.
+        device.announcer.say(spokenSheetSentences(date));
         const double shownAt = device.clock.secondsSinceMidnight();
         addSheetHitAreas(device, date, direction);
         TapTracker dayTap;

@@ -253,6 +253,7 @@ void showCalendarTitle(Device& device) {
 void showCalendarHelp(Device& device, std::string_view date) {
     Display& display = device.display;
     device.screenShown(ScreenKind::pages);
+    device.announcer.textIn(Language::english);
     // The help draws in view; page 1 keeps the sheet for the calendar to restore.
     display.copyPage(0, 1);
     display.setViewport(10, 85, 625, 300, std::nullopt, std::nullopt, true);

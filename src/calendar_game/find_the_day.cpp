@@ -139,10 +139,23 @@ void addSettingsHitAreas(Keyboard& keyboard) {
     addLegend(keyboard, settingsLegendRow, settingsColumn, settingsLegend);
 }
 
+// What a screen reader hears of the panel: the choices in force, which the
+// panel shows brighter than the others.
+std::string chosenChoices(const FindTheDaySettings& settings) {
+    const auto chosen = chosenSettings(settings);
+    std::string said;
+    for (std::size_t i = 0; i < settingLines.size(); ++i) {
+        if (i > 0) said += ", ";
+        said += settingLines[i].choices[static_cast<std::size_t>(chosen[i])];
+    }
+    return said;
+}
+
 // f7, f5, f6 and f8 turn their setting over; Enter starts the game, Esc goes back.
 bool chooseSettings(Device& device, FindTheDaySettings& settings) {
     drawSettingsPanel(device.display, settings);
     device.screenShown(ScreenKind::findTheDaySettings);
+    device.announcer.say(chosenChoices(settings));
     addSettingsHitAreas(device.keyboard);
     for (;;) {
         const KeyPress key = device.keyboard.pollKey();
@@ -161,6 +174,7 @@ bool chooseSettings(Device& device, FindTheDaySettings& settings) {
             continue;
         }
         drawSettingsPanel(device.display, settings);
+        device.announcer.say(chosenChoices(settings));
     }
 }
 
@@ -319,6 +333,14 @@ std::string weekdayInColumn(int column) {
     return {};
 }
 
+// What a screen reader hears of the answer chosen so far: the day and month,
+// or the weekday of the chosen column.
+std::string chosenAnswer(const Round& round, const Answer& answer) {
+    if (round.settings.roundKind == RoundKind::findDay)
+        return writtenDayAndMonth(DateLead::der, answer.day, answer.month);
+    return weekdayInColumn(answer.column);
+}
+
 // The judged answer into the learner's record and, in practice of weak
 // spots, its kind's box.
 void recordAnswer(Device& device, const Round& round, const Answer& answer, bool right, double seconds) {
@@ -367,6 +389,7 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
     drawQuestionScreen(device, round, answer, "", false);
     device.screenShown(ScreenKind::findTheDay);
     addQuestionHitAreas(device.keyboard, round.settings);
+    device.announcer.say(shownQuestion(round.question, kind, round.settings.dateGiven, false));
     if (round.settings.dateGiven == DateGiven::heard) device.speaker.speak(said);
     const double askedAt = device.host.monotonicSeconds();
     TapTracker tap;
@@ -405,18 +428,22 @@ QuestionEnd askQuestion(Device& device, const Round& round, bool& right) {
         if (moved.day == answer.day && moved.month == answer.month && moved.column == answer.column) continue;
         answer = moved;
         drawQuestionScreen(device, round, answer, "", false);
+        device.announcer.say(chosenAnswer(round, answer));
     }
     right = isRight(round, answer);
     recordAnswer(device, round, answer, right, device.host.monotonicSeconds() - askedAt);
     if (right) {
         writeBand(device.display, judgementRow, "Richtig!");
+        device.announcer.say("Richtig!");
         cuckooNotes(device, device.sound.soundOff(), 1);
         return QuestionEnd::answered;
     }
     // The right day comes into view with its sentence; a key goes on.
     device.speaker.beep();
     const Answer shown{dayOf(round.question.date), monthOf(round.question.date), weekdayColumnOf(round.question)};
-    drawQuestionScreen(device, round, shown, wrongFeedback(round.question, kind), true);
+    const std::string feedback = wrongFeedback(round.question, kind);
+    drawQuestionScreen(device, round, shown, feedback, true);
+    device.announcer.say(feedback);
     writeBand(device.display, pressAKeyRow, pressAKey, textColour);
     // Any key goes on, and so does a tap anywhere; Esc ends the game.
     return device.keyboard.waitToGoOn() ? QuestionEnd::answeredThenLeft : QuestionEnd::answered;

@@ -52,8 +52,8 @@ constexpr std::string_view helpLines[] = {
     "on the left at once, or press f1 at any time",
     "to read these help pages again.",
     "Everything can be tapped or clicked, too.",
-    "",
-    "",
+    "Any key marks a panel's next box, closes the",
+    "card, or moves to the next word; Enter takes it.",
     // Page 3
     "The following keys run the clock:",
     " ",

@@ -234,6 +234,8 @@ PassResult actOnKey(Device& device, ClockState& clock, ClockScreen& screen) {
         showClockHelp(device, clock);
         device.display.copyPage(clock.sparePage, clock.activePage);
         showClockScreenKeys(device);
+        // The sentences come back into view with the clock.
+        device.announcer.say(spokenTimePhrases(clock, screen.hour, screen.minute));
     } else if (key.isExtended(scan::f2)) {
         setTimeDialog(device, screen.hour, screen.minute);
         setByLearner(screen, hourBefore, minuteBefore);
@@ -410,6 +412,7 @@ void setTimeDialog(Device& device, int& hour, int& minute) {
         const int last = fields[f].last;
         for (;;) {
             showTimeFields(display, hour, minute, f == 0);
+            device.announcer.say((f == 0 ? "Stunden: " : "Minuten: ") + std::to_string(value));
             const KeyPress key = device.keyboard.pollKey();
             if (key.isCharacter(chars::enter) || key.isCharacter(chars::escape)) break;
             // Up raises and Down lowers, wrapping at either end, which also

@@ -109,6 +109,8 @@ void writeTimePhrases(Device& device, ClockState& clock, int& hour, int minute) 
     display.setColor(phraseColour);
     if (clock.clockMode == ClockMode::clockScreen) writeDigitalTime(display, clock, hour, minute);
     writeSentences(display, clock, hour, minute);
+    // A screen reader hears the sentences as f7 says them.
+    device.announcer.say(spokenTimePhrases(clock, hour, minute));
     if (clock.clockMode == ClockMode::clockScreen && !clock.cuckooWaits) {
         const int calls = cuckooCountFor(hour, minute);
         if (calls > 0) cuckooCall(device, clock, device.sound.soundOff(), calls);
@@ -120,6 +122,7 @@ void rewriteTimePhrases(Device& device, ClockState& clock, int hour, int minute)
     Display& display = device.display;
     display.fillBox(432, 95, 639, 230, 0);
     writeSentences(display, clock, hour, minute);
+    device.announcer.say(spokenTimePhrases(clock, hour, minute));
     display.copyPage(clock.activePage, clock.sparePage);
 }
 

@@ -252,6 +252,9 @@ bool runTable(Device& device, MesurioState& state, const MesurioGames& games) {
         writeRateField(display, state.category, state.direction, rateOf(state, state.category));
         writeTableRows(display, state);
         device.screenShown(ScreenKind::conversionTable);
+        // A screen reader hears the highlighted row as f7 says it.
+        device.announcer.say(spokenRow(state.category, state.direction, state.tableOffset + state.tableCursor,
+                                       rateOf(state, state.category)));
         addMesurioHitAreas(device.keyboard, true, state.category, games);
         const KeyPress key = readKey(device.keyboard);
         // A tapped row is highlighted; a tapped category opens its table.
@@ -306,6 +309,7 @@ MenuEnd runCategoryMenu(Device& device, MesurioState& state, const MesurioGames&
         writeRateKeyLine(display, state.menuChoice);
         writeFormulaLine(display, state.menuChoice, state.direction, rateOf(state, state.menuChoice));
         device.screenShown(ScreenKind::conversionMenu);
+        device.announcer.say(categoryTable(state.menuChoice).menuName, Language::english);
         addMesurioHitAreas(device.keyboard, false, state.menuChoice, games);
         const KeyPress key = readKey(device.keyboard);
         // A tapped category is chosen; tapped again, its table opens.

@@ -122,6 +122,7 @@ void writeUsagePage(Display& display) {
 void showMesurioHelp(Device& device, bool visitorTables) {
     Display& display = device.display;
     device.screenShown(ScreenKind::pages);
+    device.announcer.textIn(Language::english);
     // Page 1 is not cleared: around the box it keeps what it last held.
     display.setPages(1, 1);
     drawHelpBox(display);

@@ -3,6 +3,9 @@
 // random generator, all over one host.
 #pragma once
 
+#include <optional>
+
+#include "announcer.h"
 #include "display.h"
 #include "host.h"
 #include "keyboard.h"
@@ -15,7 +18,9 @@
 namespace quendolin {
 
 struct Device {
-    explicit Device(Host& h) : host(h), keyboard(h, display), speaker(h, keyboard), clock(h), record(h), sound(record) {}
+    explicit Device(Host& h)
+        : host(h), keyboard(h, display), speaker(h, keyboard), announcer(h.screenReader()), clock(h), record(h),
+          sound(record) {}
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -24,6 +29,9 @@ struct Device {
     // drawn again is kept).
     void screenShown(ScreenKind screen) {
         keyboard.screenShown(screen);
+        // Another screen hears its first message even when it repeats the last.
+        if (screen != shownKind) announcer.forget();
+        shownKind = screen;
         // Any key moves such a page on, and so does a tap anywhere.
         if (screen == ScreenKind::pages) keyboard.addHitArea({0, 0, 639, 349, KeyPress::character(chars::space)});
         host.screenShown(screen);
@@ -33,6 +41,8 @@ struct Device {
     Display display;
     Keyboard keyboard;
     Speaker speaker;
+    Announcer announcer;
+    std::optional<ScreenKind> shownKind;
     SystemClock clock;
     RandomGenerator random;
     Record record;

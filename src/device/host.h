@@ -12,6 +12,7 @@ namespace quendolin {
 
 class Display;
 class RecordStore;
+class ScreenReaderChannel;
 
 // A key as the device layer receives it: a code page 437 character, an
 // extended scan code, or a modifier key going down on its own.
@@ -126,6 +127,8 @@ public:
     virtual void stopSpeech() {}
     // The suite now shows this screen and waits for its keys.
     virtual void screenShown(ScreenKind) {}
+    // Where the messages for a screen reader go; none by default.
+    virtual ScreenReaderChannel* screenReader() { return nullptr; }
     // The pointer has come over something that answers a tap (a legend's
     // entry, a day, a picture), or left it: a host with a pointer's cursor
     // shows a pointing hand over it.

@@ -109,6 +109,15 @@ void drawBoxes(Display& display, PanelQuestion question) {
     }
 }
 
+// The option's words, as its row of the panel holds them, without blanks at the ends.
+std::string_view optionLabel(std::span<const PanelText> texts, PanelQuestion question, int option) {
+    const int row = boxTop(question, option) / cellHeight + 1;
+    for (const PanelText& text : texts) {
+        if (text.row == row) return text.text;
+    }
+    return {};
+}
+
 // Empties every box of the question, then fills the one of `option` (none for 0).
 void markOption(Display& display, PanelQuestion question, int option) {
     for (int other = 1; other <= question.options; ++other) {
@@ -224,10 +233,12 @@ bool showedProgress(Device& device, KeyPress key, bool timeGivenKey) {
 }
 
 // f8 switches between drawing at random and coming back to what was hard.
-bool switchedPractice(Display& display, ClockState& clock, KeyPress key) {
+bool switchedPractice(Device& device, ClockState& clock, KeyPress key) {
     if (!key.isExtended(scan::f8)) return false;
     clock.practiseWeaknesses = !clock.practiseWeaknesses;
-    writePractice(display, clock.practiseWeaknesses);
+    writePractice(device.display, clock.practiseWeaknesses);
+    device.announcer.say(clock.practiseWeaknesses ? std::string_view("Üben: Schwächen"_cp)
+                                                  : std::string_view("Üben: Zufall"_cp));
     return true;
 }
 
@@ -338,7 +349,8 @@ enum class PanelEnd { start, leave };
 // marked the active one. `otherKey` takes the panel's other keys first (f7,
 // f8, f9), answering whether it did.
 template <typename OtherKey>
-PanelEnd chooseOptions(Device& device, std::span<OptionGroup> groups, OtherKey otherKey) {
+PanelEnd chooseOptions(Device& device, std::span<const PanelText> texts, std::span<OptionGroup> groups,
+                       OtherKey otherKey) {
     Display& display = device.display;
     std::size_t active = 0;
     for (const OptionGroup& group : groups) markOption(display, group.question, group.marked);
@@ -350,9 +362,11 @@ PanelEnd chooseOptions(Device& device, std::span<OptionGroup> groups, OtherKey o
         }
         return groups.size();
     };
+    // The option marked is what a screen reader hears.
     const auto mark = [&](std::size_t g, int option) {
         groups[g].marked = option;
         markOption(display, groups[g].question, option);
+        if (option >= 1) device.announcer.say(optionLabel(texts, groups[g].question, option));
     };
     for (;;) {
         const KeyPress key = device.keyboard.nextKey();
@@ -433,15 +447,17 @@ void chooseSetClockOptions(Device& device, ClockState& clock, std::string_view t
         if (key.isExtended(scan::f7)) {
             clock.timeGiven = clock.timeGiven == TimeGiven::read ? TimeGiven::heard : TimeGiven::read;
             writeTimeGiven(display, clock.timeGiven);
+            device.announcer.say(clock.timeGiven == TimeGiven::read ? std::string_view("Lesen")
+                                                                    : std::string_view("Hören"_cp));
             return true;
         }
-        return switchedPractice(display, clock, key) || showedProgress(device, key, true);
+        return switchedPractice(device, clock, key) || showedProgress(device, key, true);
     };
     std::array<OptionGroup, 2> groups = {{
         {setClockTexts[0], setClockLevels, last.level, true},
         {setClockTexts[6], setClockTypes, static_cast<int>(last.clockType), false},
     }};
-    const bool started = chooseOptions(device, groups, otherKey) == PanelEnd::start;
+    const bool started = chooseOptions(device, setClockTexts, groups, otherKey) == PanelEnd::start;
     // Left with ESC: no questions, and the card shows nothing.
     clock.level = started ? groups[0].marked : 0;
     clock.clockType = started ? static_cast<ClockType>(groups[1].marked) : ClockType::none;
@@ -473,9 +489,9 @@ void chooseQuizSettings(Device& device, ClockState& clock, AnswerMode& answerMod
         {quizTexts[10], quizAnswers, lastMode, false},
     }};
     const auto otherKey = [&](KeyPress key) {
-        return switchedPractice(display, clock, key) || showedProgress(device, key, false);
+        return switchedPractice(device, clock, key) || showedProgress(device, key, false);
     };
-    if (chooseOptions(device, groups, otherKey) == PanelEnd::start) {
+    if (chooseOptions(device, quizTexts, groups, otherKey) == PanelEnd::start) {
         clock.level = groups[0].marked;
         clock.clockType = static_cast<ClockType>(groups[1].marked);
         answerMode = static_cast<AnswerMode>(groups[2].marked - 1);

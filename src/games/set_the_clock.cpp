@@ -53,7 +53,8 @@ std::array<std::string, 2> halfOfTheDay(int askedHour, int askedMinute, int setH
 
 // The verdict in the answer box, at once: "Falsch!", then the right time, or
 // which half of the day it lies in where only that was wrong.
-void showWrongVerdict(Display& display, const ClockState& clock, const SetClockGame& game) {
+void showWrongVerdict(Device& device, const ClockState& clock, const SetClockGame& game) {
+    Display& display = device.display;
     clearAnswerBox(display);
     display.setColor(wrongColour);
     display.writeAt(answerBoxRow - 1, verdictColumn, "Falsch!");
@@ -63,8 +64,11 @@ void showWrongVerdict(Display& display, const ClockState& clock, const SetClockG
         const auto lines = halfOfTheDay(game.askedHour, game.askedMinute, game.hands.setHour);
         display.writeAt(answerBoxRow, verdictColumn, lines[0]);
         display.writeAt(answerBoxRow + 1, verdictColumn, lines[1]);
+        device.announcer.say("Falsch! " + lines[0] + ", " + lines[1]);
     } else {
-        display.writeAt(answerBoxRow, verdictColumn, "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".");
+        const std::string right = "Richtig ist " + digitsOf(game.askedHour, game.askedMinute) + ".";
+        display.writeAt(answerBoxRow, verdictColumn, right);
+        device.announcer.say("Falsch! " + right);
     }
 }
 
@@ -78,12 +82,13 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, SetClockGame& game) {
     if (game.hands.setHour == game.askedHour && game.hands.setMinute == game.askedMinute) {
         ++game.rightCount;
         writeHandCounts(display, game.rightCount, game.wrongCount);
+        device.announcer.say("Richtig!");
         display.copyPage(clock.activePage, clock.sparePage);
         cuckooCall(device, clock, device.sound.soundOff(), 1);
     } else {
         ++game.wrongCount;
         writeHandCounts(display, game.rightCount, game.wrongCount);
-        showWrongVerdict(display, clock, game);
+        showWrongVerdict(device, clock, game);
         game.hands.setHour = game.askedHour;
         game.hands.setMinute = game.askedMinute;
         drawClockHands(device, clock, game.hands.setHour, game.hands.setMinute);

@@ -24,6 +24,16 @@ constexpr Colour cursorColour = Colour::lightCyan;
 constexpr Colour unavailableColour = Colour::lightGrey;
 constexpr Colour hintColour = Colour::yellow;
 constexpr Colour alsoRightColour = Colour::lightGreen;
+// f7 says the question, in both answer modes: its entry stands under the
+// answer lines, in the area each question clears.
+constexpr std::string_view quizSpeakLegend = "f7 = Vorlesen";
+constexpr int speakLegendRow = 17;
+constexpr int speakLegendColumn = 56;
+
+void writeSpeakLegend(Display& display) {
+    display.setColor(textColour);
+    display.writeAt(speakLegendRow, speakLegendColumn, quizSpeakLegend);
+}
 // The pause after a question, which a key ends early; longer while a line
 // says that another form was right too, so that it can be read.
 constexpr double pauseSeconds = 1.0;
@@ -87,6 +97,7 @@ void writeAnswerLines(Display& display, const QuizState& quiz) {
         display.setColor(textColour);
     }
     display.writeAt(22, 52, "ESC = Aufhören"_cp);
+    writeSpeakLegend(display);
     writeScoreBox(display, quiz);
 }
 
@@ -119,6 +130,7 @@ void prepareAnswerArea(Device& device, ClockState& clock, QuizState& quiz) {
     display.setColor(textColour);
     display.fillBox(1, legendFrameTop + 1, 164, 239, 0);
     if (quiz.helpOn) showWordList(device, clock, quiz);
+    writeSpeakLegend(display);
     writeQuizLine(display, {}, textColour);
 }
 
@@ -142,6 +154,7 @@ void rewardAnswer(Device& device, ClockState& clock, QuizState& quiz) {
     }
     writeScoreBox(device.display, quiz);
     device.display.copyPage(clock.activePage, clock.sparePage);
+    device.announcer.say(writtenAnswer(quiz.answer));
     if (!quiz.questionHadError) {
         cuckooCall(device, clock, device.sound.soundOff(), 1);
         device.speaker.speak(writtenAnswer(quiz.answer));
@@ -173,6 +186,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, QuizState& quiz, int
     quiz.answer = buildAnswerWords(clock, shownHour, minute);
     prepareAnswerArea(device, clock, quiz);
     writeShownDigits(device.display, shownHour, minute);
+    device.announcer.say(std::string(quizQuestion) + " " + std::to_string(shownHour) + "." + twoDigits(minute));
     writeAnswerFields(device.display, quiz);
     const double askedAt = device.host.monotonicSeconds();
     const int wrongBefore = quiz.tryCount - quiz.goodCount;
@@ -198,7 +212,9 @@ void countJudgement(QuizState& quiz, bool right) {
 }
 
 void showWrongJudgement(Device& device, const SentenceJudge& judge, SentenceJudge::Judgement judgement) {
-    writeQuizLine(device.display, hintLine(judge, judgement), hintColour);
+    const std::string hint = hintLine(judge, judgement);
+    writeQuizLine(device.display, hint, hintColour);
+    device.announcer.say(hint);
     device.speaker.beep();
 }
 
@@ -314,6 +330,7 @@ void runTimeQuiz(Device& device, ClockState& clock) {
         device.screenShown(quiz.answerMode == AnswerMode::typing ? ScreenKind::quizTyping : ScreenKind::quizChoosing);
         addLegend(device.keyboard, 21, 52, "f10 = Hilfe: aus");
         addLegend(device.keyboard, 22, 52, "ESC = Aufhören"_cp);
+        addLegend(device.keyboard, speakLegendRow, speakLegendColumn, quizSpeakLegend);
         if (quiz.answerMode == AnswerMode::choosing) addWordListHitArea(device.keyboard);
         device.random.seedRandom(device.clock.secondsSinceMidnight());
         int minute = 0;

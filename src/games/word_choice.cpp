@@ -211,11 +211,18 @@ void addWordListHitArea(Keyboard& keyboard) {
 AnswerEnd chooseAnswerWords(Device& device, ClockState& clock, QuizState& quiz) {
     startChoosing(device.display, quiz);
     TapTracker tap(noListEntry);
+    int heardCursor = noListEntry;
     for (const AnswerSentence sentence : answerSentences) {
         SentenceJudge& judge = quiz.answer.judgeOf(sentence);
         while (!judge.finished()) {
             writeAnswerSentence(device.display, quiz, sentence);
             showWordList(device, clock, quiz);
+            // A screen reader hears the entry the cursor moves to.
+            if (quiz.listCursor != heardCursor && quiz.listCursor >= 0 &&
+                static_cast<std::size_t>(quiz.listCursor) < quiz.wordList.size()) {
+                heardCursor = quiz.listCursor;
+                device.announcer.say(quiz.wordList[static_cast<std::size_t>(heardCursor)].word);
+            }
             switch (readChoiceKey(device, quiz, tap)) {
             case ChoiceKey::none: break;
             case ChoiceKey::quit: return AnswerEnd::quit;

@@ -88,6 +88,8 @@ void buildMenu(Device& device, MainMenu& menu) {
     display.copyPage(0, 1);
     display.setPages(std::nullopt, 0);
     device.screenShown(ScreenKind::mainMenu);
+    // Heard at once, though the mark is drawn after the cuckoo's call.
+    announceProgram(device, menu.selectedProgram);
     addMenuHitAreas(device.keyboard);
 }
 

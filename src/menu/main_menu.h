@@ -69,6 +69,8 @@ void drawMainMenu(Device& device, MainMenu& menu);
 void showMenuCuckoo(Device& device);
 void stepMenuPendulum(Device& device, MainMenu& menu);
 void markSelection(Device& device, int program);
+// Tells a screen reader which program is marked.
+void announceProgram(Device& device, int program);
 void clearSelection(Device& device, int program);
 
 }  // namespace quendolin

@@ -309,8 +309,17 @@ void stepMenuPendulum(Device& device, MainMenu& menu) {
     setIdentityWindow(d);
 }
 
+// What a screen reader hears of the program marked, in the captions' English.
+constexpr std::array<std::string_view, 3> programMeanings = {
+    "Tickolino, the cuckoo clock", "Monavero, the calendar", "Mesurio, the tables of measures"};
+
+void announceProgram(Device& device, int program) {
+    device.announcer.say(programMeanings[static_cast<std::size_t>(program - 1)], Language::english);
+}
+
 void markSelection(Device& device, int program) {
     const MenuBox box = menuBoxes[static_cast<std::size_t>(program - 1)];
+    announceProgram(device, program);
     device.display.drawLine(box.x, box.y, box.x + 30, box.y + 20, 14);
     device.display.drawLine(box.x, box.y + 20, box.x + 30, box.y, 14);
 }

@@ -28,7 +28,8 @@ TEST(ScreenText, TheGraphicsModesWordsAreReadAndItsPicturesAreNot) {
     ScreenText text;
     EXPECT_TRUE(text.update(display, all()));
     EXPECT_EQ(text.row(2), "    Es ist zwölf Uhr. Grüß Gott!");
-    EXPECT_EQ(text.row(19), std::string(51, ' ') + "   Enter = Antwort");
+    // The Enter sign, a left arrow and a corner, reads as one sign.
+    EXPECT_EQ(text.row(19), std::string(51, ' ') + "\u21b5 Enter = Antwort");
     EXPECT_EQ(text.row(0), "");
     EXPECT_EQ(text.row(10), "");
     EXPECT_FALSE(text.update(display, all()));

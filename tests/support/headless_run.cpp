@@ -176,4 +176,21 @@ std::vector<SpeechRow> readSpeech(const std::filesystem::path& directory) {
     return rows;
 }
 
+std::vector<AnnouncedRow> readAnnounced(const std::filesystem::path& directory) {
+    std::ifstream in(directory / "announced.tsv");
+    std::vector<AnnouncedRow> rows;
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "start\tlang\ttext");
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string start, lang, text;
+        std::getline(fields, start, '\t');
+        std::getline(fields, lang, '\t');
+        std::getline(fields, text);
+        rows.push_back({std::stod(start), lang, text});
+    }
+    return rows;
+}
+
 }  // namespace quendolin::testing

@@ -61,4 +61,12 @@ struct SpeechRow {
 // The rows of speech.tsv under its header.
 std::vector<SpeechRow> readSpeech(const std::filesystem::path& directory);
 
+struct AnnouncedRow {
+    double start;
+    std::string lang;  // "de" or "en"
+    std::string text;  // UTF-8
+};
+// The rows of announced.tsv under its header: what a screen reader was told.
+std::vector<AnnouncedRow> readAnnounced(const std::filesystem::path& directory);
+
 }  // namespace quendolin::testing

@@ -630,7 +630,7 @@ test("a screen reader finds the screen's text in German, named keys, the page's 
     const { violations } = await page.evaluate(() => window.axe.run(document));
     assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`), [], `axe on ${where}`);
   };
-  assert.equal(await region.getAttribute("aria-live"), "polite");
+  assert.equal(await page.locator("#said").getAttribute("aria-live"), "polite");
   assert.equal(await page.getByRole("heading", { level: 1, name: "Quendolin" }).count(), 1);
   await until(async () => {
     const text = await regionText();

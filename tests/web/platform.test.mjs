@@ -313,7 +313,7 @@ test("in a platform the games report to its gradebook, the session ends with the
   assert.deepEqual((await localRecord(second, "answers")).length, 1);
 });
 
-test("in a platform every program opened completes the lesson, the suite started again goes on in the session, and what the platform refuses is only said", withinGames, async (t) => {
+test("in a platform every program opened without a finished game leaves the lesson incomplete, the suite started again goes on in the session, and what the platform refuses is only said", withinGames, async (t) => {
   const suite = await launch(t, { refuse: ["cmi.interactions.0.id"], suspend_data: "{not the suite's" });
   await openProgram(suite, 1, "clockScreen");
   assert.equal((await suite.data()).core.lesson_status, "incomplete");
@@ -366,7 +366,7 @@ test("in a platform every program opened completes the lesson, the suite started
   await suite.started();
   await openProgram(suite, 3, "conversionMenu");
   const data = await suite.data();
-  assert.equal(data.core.lesson_status, "completed");
+  assert.equal(data.core.lesson_status, "incomplete", "no grade without a score");
   assert.equal(data.core.score.raw, "", "no score from a game left early");
   assert.deepEqual(JSON.parse(data.suspend_data).o, ["clock", "calendar", "conversion"]);
   const calls = await suite.calls();
@@ -377,4 +377,27 @@ test("in a platform every program opened completes the lesson, the suite started
   const said = suite.warnings.filter((line) => /^learning platform: /.test(line));
   assert.ok(said.some((line) => line.includes("LMSSetValue(cmi.interactions.0.id") && line.includes("(101")), said.join("\n"));
   assert.ok(said.some((line) => line.includes("suspend data is not the suite's")), said.join("\n"));
+});
+
+// The status a launch reports from what the platform kept: the programs
+// opened (in the suspend data) and the best score of a finished game.
+test("in a platform the lesson is completed only once every program was opened and a game finished", withinGames, async (t) => {
+  const all = ["clock", "calendar", "conversion"];
+  const cases = [
+    { opened: all, score: "", status: "incomplete" },
+    { opened: ["clock", "calendar"], score: "50", status: "incomplete" },
+    { opened: all, score: "50", status: "completed" },
+    { opened: [], score: "85", status: "passed" },
+  ];
+  for (const { opened, score, status } of cases) {
+    const suite = await launch(t, {
+      suspend_data: JSON.stringify({ v: 1, s: {}, g: {}, o: opened }),
+      core: { lesson_status: "incomplete", score: { raw: score }, entry: "resume" },
+    });
+    await until(async () => (await suite.data()).core.lesson_status === status,
+                `${status} with ${opened.length} programs opened and the score "${score}"`).catch(async (error) => {
+      throw new Error(`${error.message}; it reports ${(await suite.data()).core.lesson_status}`);
+    });
+    await suite.page.close();
+  }
 });

@@ -92,8 +92,10 @@ def read_package(path):
 
 
 def page_faults(entries, page_dir):
-    """The package holds the page as built, every file of it but the service worker."""
-    page = {path.name for path in page_dir.iterdir() if path.is_file()} - {"sw.js"}
+    """The package holds the page as built, every file of it but the service worker
+    and the compressed copies for web servers (a platform serves its files itself)."""
+    page = {path.name for path in page_dir.iterdir()
+            if path.is_file() and path.suffix not in (".gz", ".br")} - {"sw.js"}
     files = set(entries) - {MANIFEST}
     faults = [f"the page's {name} is not in the package" for name in sorted(page - files)]
     faults += [f"the package's {name} differs from the page's: the package is older than the page"

@@ -69,6 +69,8 @@ const rect = (page, selector) => page.locator(selector).boundingBox();
 const menuKeys = ["→", "Enter", "s", "Esc"];
 const clockKeys = ["f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "w", "+", "−", "s", "Enter", "Esc"];
 const panelKeys = ["↓", "f7", "f8", "f9", "Enter", "Esc"];
+// The quiz's panel has no f7: the time is not heard there.
+const quizPanelKeys = ["↓", "f8", "f9", "Enter", "Esc"];
 const calendarKeys = ["f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9", "+", "−", "Esc"];
 // f8 is Mesurio's game, in the menu and in a table.
 const mesurioKeys = ["↑", "↓", "PgUp", "PgDn", "Enter", "f1", "f2", "f7", "f8", "f10", "Esc"];
@@ -147,16 +149,16 @@ for (const device of Object.keys(devices)) {
     if (next === "waiting") await tap(page, "Enter");
     await until(async () => (await textAt(page, 7, 2, 10)) === "Frage:  2 ", "the second question");
     await tap(page, "Esc");
-    await offered(page, ["f1", "Enter"]);
+    await offered(page, ["f1", "f9", "Enter"]);
     await tap(page, "Enter");
     await offered(page, clockKeys);
 
     // The quiz, typed: the device keyboard comes up on its own text field.
     await tap(page, "f10");
-    await offered(page, panelKeys);
+    await offered(page, quizPanelKeys);
     for (const label of ["↓", "Enter", "↓", "Enter", "↓", "Enter"]) await tap(page, label);
-    await offered(page, ["text", "ä", "ö", "ü", "ß", "f10", "Esc"]);
-    await legendOnStrip(page, ["f10", "Esc"]);
+    await offered(page, ["text", "ä", "ö", "ü", "ß", "f7", "f10", "Esc"]);
+    await legendOnStrip(page, ["f7", "f10", "Esc"]);
     assert.equal(await page.evaluate(() => document.activeElement === document.querySelector("#keys input")), true,
                  "the text field has the focus");
     // The question's digits, read once its answer fields are there (the
@@ -172,7 +174,7 @@ for (const device of Object.keys(devices)) {
     await until(async () => (await textAt(page, 21, 10, 2)) === " 1", "a right answer in the score box");
     await stays("the quiz");
     await tap(page, "Esc");
-    await offered(page, ["f1", "Enter"]);
+    await offered(page, ["f1", "f9", "Enter"]);
     await tap(page, "Enter");
     await offered(page, clockKeys);
     assert.equal(await page.evaluate(() => document.activeElement === document.body), true, "the field gave up the focus");
@@ -181,7 +183,7 @@ for (const device of Object.keys(devices)) {
     // The panel comes with the last quiz's choices marked (whole hours, the
     // 12-hour clock, typing): Enter keeps the first two, ↓ turns typing to choosing.
     await tap(page, "f10");
-    await offered(page, panelKeys);
+    await offered(page, quizPanelKeys);
     for (const label of ["Enter", "Enter", "↓", "Enter"]) await tap(page, label);
     await until(async () => (await page.evaluate(() => document.activeElement === document.body)), "no text field");
     await tap(page, "Esc");
@@ -205,7 +207,7 @@ for (const device of Object.keys(devices)) {
     await offered(page, ["f7", "f5", "f6", "f8", "Enter", "Esc"]);
     await legendOnStrip(page, ["f7", "f5", "f6", "f8", "Enter", "Esc"], { from: 8, to: 16 });
     await tap(page, "Enter");
-    await offered(page, ["←", "→", "↑", "↓", "PgUp", "PgDn", "Enter", "f7", "Esc"]);
+    await offered(page, ["←", "→", "↑", "↓", "Enter", "f7", "Esc"]);
     await legendOnStrip(page, ["←", "→", "↑", "↓", "Enter", "f7", "Esc"]);
     await tap(page, "Esc");
     await offered(page, calendarKeys);
@@ -398,9 +400,9 @@ test("a composing keyboard's rewrites of a word reach the quiz as the word", wit
   await tap(page, "Enter");
   await offered(page, clockKeys);
   await tap(page, "f10");
-  await offered(page, panelKeys);
+  await offered(page, quizPanelKeys);
   for (const label of ["↓", "Enter", "↓", "Enter", "↓", "Enter"]) await tap(page, label);
-  await offered(page, ["text", "ä", "ö", "ü", "ß", "f10", "Esc"]);
+  await offered(page, ["text", "ä", "ö", "ü", "ß", "f7", "f10", "Esc"]);
   // What the strip sends the suite, as a text box would take it.
   await page.evaluate(() => {
     window.typed = [];

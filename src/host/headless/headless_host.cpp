@@ -163,6 +163,13 @@ void HeadlessHost::speak(std::string_view text) {
     saying_ = Saying{now_, cp437ToUtf8(text)};
 }
 
+void HeadlessHost::announce(std::string_view text, Language language) {
+    char start[32];
+    std::snprintf(start, sizeof start, "%.3f\t", now_);
+    announcedTable_ += start + std::string(language == Language::german ? "de" : "en") + "\t" +
+                       tableCell(cp437ToUtf8(text)) + "\n";
+}
+
 void HeadlessHost::stopSpeech() {
     // What had not been said when the speech stopped was never heard.
     if (!saying_) return;
@@ -237,6 +244,7 @@ void HeadlessHost::finish() {
     // Said to its end: nothing stopped the last utterance.
     if (saying_) endUtterance(std::nullopt);
     writeWholeFile(outputDirectory_ / "speech.tsv", "start\tseconds\ttext\n" + speechTable_);
+    writeWholeFile(outputDirectory_ / "announced.tsv", "start\tlang\ttext\n" + announcedTable_);
 }
 
 }  // namespace quendolin

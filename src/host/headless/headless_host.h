@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/announcer.h"
 #include "device/host.h"
 #include "host/headless/script.h"
 
@@ -23,7 +24,7 @@ inline constexpr int lastStartYear = 9999;
 // only, a real date and time from firstStartYear to lastStartYear.
 std::optional<CivilTime> parseStartTime(std::string_view text);
 
-class HeadlessHost : public Host {
+class HeadlessHost : public Host, public ScreenReaderChannel {
 public:
     // With speechWav every utterance is also written as speech-N.wav.
     HeadlessHost(Script script, CivilTime start, std::filesystem::path outputDirectory, bool speechWav = false);
@@ -40,11 +41,15 @@ public:
     void speak(std::string_view text) override;
     void stopSpeech() override;
 
+    // Each message for a screen reader becomes a row of announced.tsv.
+    ScreenReaderChannel* screenReader() override { return this; }
+    void announce(std::string_view text, Language language) override;
+
     // The learner's record the suite keeps answers in; none unless given.
     void keepRecordIn(RecordStore* store) { record_ = store; }
     RecordStore* recordStore() override { return record_; }
 
-    // Writes tones.tsv and speech.tsv; call once when the suite has ended.
+    // Writes tones.tsv, speech.tsv and announced.tsv; call once when the suite has ended.
     void finish();
     const std::vector<SoundEntry>& sounds() const { return sounds_; }
 
@@ -99,7 +104,8 @@ private:
     std::vector<DaysPassedOver> daysPassedOver_;
     bool speechWav_ = false;
     std::optional<Saying> saying_;
-    std::string speechTable_;  // the rows of speech.tsv so far
+    std::string speechTable_;     // the rows of speech.tsv so far
+    std::string announcedTable_;  // the rows of announced.tsv so far
     std::size_t utteranceCount_ = 0;
     std::vector<std::uint32_t> frame_;
 };

@@ -13,12 +13,15 @@ namespace {
 
 using GlyphBits = std::array<std::uint8_t, fontGlyphBytes>;
 
+// The legends' Enter sign is a left arrow and this corner.
+constexpr std::uint8_t enterSignCorner = 0xD9;
+
 // Characters worth reading out: letters (German and other Latin ones),
-// digits, signs, and the up and down arrows of the legends. Lines, blocks
-// and shades of the pictures are not text.
+// digits, signs, the four arrows of the legends and the corner of their
+// Enter sign. Lines, blocks and shades of the pictures are not text.
 bool isText(std::uint8_t code) {
-    return (code > 32 && code < 127) || code == 0x18 || code == 0x19 || (code >= 0x80 && code <= 0xA5) ||
-           code == 0xE1;
+    return (code > 32 && code < 127) || (code >= 0x18 && code <= 0x1B) || (code >= 0x80 && code <= 0xA5) ||
+           code == 0xE1 || code == enterSignCorner;
 }
 
 struct Glyph {
@@ -106,12 +109,20 @@ std::string ScreenText::row(int index) const {
     }
     text.erase(text.find_last_not_of(' ') + 1);
     // The arrows share their codes with control characters, which the
-    // conversion keeps as they are.
+    // conversion keeps as they are; the Enter sign is one character, and its
+    // corner alone none.
     std::string utf8;
-    for (const char c : text) {
-        if (c == 0x18) utf8 += "\u2191";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        const bool enterSign =
+            c == 0x1B && i + 1 < text.size() && static_cast<std::uint8_t>(text[i + 1]) == enterSignCorner;
+        if (enterSign) utf8 += "\u21b5", ++i;
+        else if (c == enterSignCorner) utf8 += ' ';
+        else if (c == 0x18) utf8 += "\u2191";
         else if (c == 0x19) utf8 += "\u2193";
-        else utf8 += cp437ToUtf8(std::string_view(&c, 1));
+        else if (c == 0x1A) utf8 += "\u2192";
+        else if (c == 0x1B) utf8 += "\u2190";
+        else utf8 += cp437ToUtf8(std::string_view(&text[i], 1));
     }
     return utf8;
 }

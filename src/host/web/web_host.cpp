@@ -38,6 +38,8 @@ void quendolinStopSpeech();
 void quendolinToggleFullScreen();
 void quendolinScreenShown(const char* name);
 void quendolinScreenLine(int row, const char* utf8);
+void quendolinAnnounce(const char* utf8, const char* lang);
+void quendolinTextLanguage(const char* lang);
 void quendolinSuiteEnded();
 }
 
@@ -236,6 +238,11 @@ void WebHost::speak(std::string_view text) { quendolinSpeak(engineSpelling(cp437
 
 void WebHost::stopSpeech() { quendolinStopSpeech(); }
 
+void WebHost::announce(std::string_view text, Language language) {
+    quendolinAnnounce(cp437ToUtf8(text).c_str(), language == Language::german ? "de" : "en");
+}
+
+void WebHost::textLanguage(Language language) { quendolinTextLanguage(language == Language::german ? "de" : "en"); }
 void WebHost::pointerOverTarget(bool over) { quendolinPointerOverTarget(over ? 1 : 0); }
 
 void WebHost::screenShown(ScreenKind screen) {

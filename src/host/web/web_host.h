@@ -8,11 +8,12 @@
 #include <memory>
 #include <string_view>
 
+#include "device/announcer.h"
 #include "device/host.h"
 
 namespace quendolin {
 
-class WebHost : public Host {
+class WebHost : public Host, public ScreenReaderChannel {
 public:
     // Takes the page's keys and draws on Module.canvas.
     WebHost();
@@ -30,6 +31,10 @@ public:
     // The page says it, loading the voice the first time.
     void speak(std::string_view text) override;
     void stopSpeech() override;
+    // The page puts each message into its live region once the screen settles.
+    ScreenReaderChannel* screenReader() override { return this; }
+    void announce(std::string_view text, Language language) override;
+    void textLanguage(Language language) override;
     // Tells the page, which offers the screen's keys on a touch screen.
     void screenShown(ScreenKind screen) override;
     void pointerOverTarget(bool over) override;
