@@ -87,6 +87,7 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, TimeInUseGame& game, 
     (right ? game.rightCount : game.wrongCount) += 1;
     writeHandCounts(display, game.rightCount, game.wrongCount);
     display.copyPage(clock.activePage, clock.sparePage);
+    if (right && span.empty()) device.announcer.say("Richtig!");
     if (right) cuckooCall(device, clock, device.sound.soundOff(), 1);
     if (right && span.empty()) return QuestionEnd::answered;
 
@@ -96,8 +97,10 @@ QuestionEnd judgeAnswer(Device& device, ClockState& clock, TimeInUseGame& game, 
     display.setColor(textColour);
     const QuestionTime shown = question.shownTime();
     const int hour = shownHour(clock, question, shown.hour);
-    display.writeAt(answerBoxRow, verdictColumn,
-                    span.empty() ? "Richtig ist " + digitsOf(hour, shown.minute) + "." : "Es zählt "_cp + span + ".");
+    const std::string rightTime =
+        span.empty() ? "Richtig ist " + digitsOf(hour, shown.minute) + "." : "Es zählt "_cp + span + ".";
+    display.writeAt(answerBoxRow, verdictColumn, rightTime);
+    device.announcer.say((right ? "Richtig! " : "Falsch! ") + rightTime);
     if (!right) {
         writeSentence(device, clock, question, true);
         game.hands.setHour = hour;
@@ -138,6 +141,7 @@ QuestionEnd playQuestion(Device& device, ClockState& clock, TimeInUseGame& game)
     // Heard, the sentence is written with the judgement.
     if (clock.timeGiven == TimeGiven::read) {
         writeSentence(device, clock, game.question, false);
+        device.announcer.say(game.question.text());
     } else {
         clearSentence(device.display);
         device.display.copyPage(clock.activePage, clock.sparePage);

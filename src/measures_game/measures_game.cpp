@@ -225,7 +225,11 @@ QuestionEnd askQuestion(Device& device, const MeasuresGameSettings& settings, co
     int chosen = 0;
     std::string typed;
     drawQuestion(device, settings, q, chosen, typed);
-    if (settings.given == SentenceGiven::heard) device.speaker.speak(q.sentence.spoken);
+    if (settings.given == SentenceGiven::heard) {
+        device.speaker.speak(q.sentence.spoken);
+    } else {
+        device.announcer.say(q.sentence.written);
+    }
     for (;;) {
         device.screenShown(choosing ? ScreenKind::measuresGame : ScreenKind::measuresGameTyping);
         addChoiceHitAreas(device.keyboard, choosing);
@@ -247,6 +251,7 @@ QuestionEnd askQuestion(Device& device, const MeasuresGameSettings& settings, co
             }
             if (key.isExtended(scan::up)) chosen = std::max(chosen - 1, 0);
             if (key.isExtended(scan::down)) chosen = std::min(chosen + 1, optionCount - 1);
+            device.announcer.say(q.options[static_cast<std::size_t>(chosen)]);
         } else if (key.kind == KeyPress::Kind::character) {
             const char c = static_cast<char>(key.code);
             if (c == chars::backspace) {
@@ -269,13 +274,10 @@ QuestionEnd askQuestion(Device& device, const MeasuresGameSettings& settings, co
     // The sentence stands written after the answer, whichever way it came.
     writeSentence(device.display, q.sentence.written);
     writeLine(device.display, conversionRow, conversionLine(q.sentence, euroRate), Colour::lightCyan);
-    if (right) {
-        writeLine(device.display, judgementRow, "Richtig!", Colour::lightGreen);
-    } else {
-        device.speaker.beep();
-        writeLine(device.display, judgementRow, "Falsch! Richtig ist " + americanText(q.sentence, euroRate) + ".",
-                  Colour::lightRed);
-    }
+    const std::string verdict = right ? "Richtig!" : "Falsch! Richtig ist " + americanText(q.sentence, euroRate) + ".";
+    if (!right) device.speaker.beep();
+    writeLine(device.display, judgementRow, verdict, right ? Colour::lightGreen : Colour::lightRed);
+    device.announcer.say(verdict + " " + conversionLine(q.sentence, euroRate));
     writeLine(device.display, pressAKeyRow, pressAKey);
     device.keyboard.clearHitAreas();
     device.keyboard.addHitArea({0, 0, screenWidth - 1, screenHeight - 1, KeyPress::character(chars::space)});

@@ -110,5 +110,38 @@ TEST(HeadlessAnnounced, TheCalendarItsGameAndMesurio) {
     EXPECT_EQ(Heard(heard.end() - static_cast<std::ptrdiff_t>(mesurio.size()), heard.end()), mesurio);
 }
 
+// The games of everyday sentences tell the sentence read, the option
+// moved to and the verdict with what is right; the next question follows.
+TEST(HeadlessAnnounced, WannAndWieVielIstDasTellTheirSentencesAndVerdicts) {
+    // Wann? at full hours on the 12-hour clock, answered at once with the
+    // hands at twelve.
+    const Heard wann = announced("wait 3\nkey Enter\nwait 5\nkey w\nwait 1\nkey x Enter x Enter\nwait 2\nkey Enter\n"
+                                 "wait 3\nkey x\nwait 2\nkey Esc\nwait 2\n");
+    const Heard wannExpected = {
+        {"en", "Tickolino, the cuckoo clock"},
+        {"de", "Es ist zehn Uhr fünfzehn, oder: Viertel nach zehn."},
+        {"de", "Volle Stunden"},
+        {"de", "12-Stunden-Uhr"},
+        {"de", "Dein Termin beim Arzt ist um acht Uhr. Wann ist das?"},
+        {"de", "Falsch! Richtig ist 8.00."},
+        {"de", "Der Zug nach Hamburg fährt heute mit einer Stunde Verspätung. Er sollte um zweiundzwanzig Uhr "
+               "fahren. Wann fährt er?"},
+    };
+    EXPECT_EQ(wann, wannExpected);
+    // Mesurio's game read and chosen: Down to the second option, then the
+    // first chosen with its key.
+    const Heard measures = announced("wait 3\nkey Space Space Enter\nwait 1\nkey F8\nwait 1\nkey Enter\nwait 1\n"
+                                     "key Down\nwait 1\nkey 1\nwait 1\nkey Space\nwait 1\nkey Esc\nwait 2\n");
+    const Heard measuresExpected = {
+        {"en", "Tickolino, the cuckoo clock"},
+        {"en", "Temperature"},
+        {"de", "Bis zum See sind es 10 km."},
+        {"de", "6.2 mi"},
+        {"de", "Falsch! Richtig ist 6.2 mi. 10 km ≈ 6.2 mi: ein langer Spaziergang"},
+        {"de", "Meine Schwester ist 1,65 m groß."},
+    };
+    EXPECT_EQ(measures, measuresExpected);
+}
+
 }  // namespace
 }  // namespace quendolin::testing
