@@ -215,7 +215,7 @@ void addChoiceHitAreas(Keyboard& keyboard, bool choosing) {
     addLegend(keyboard, legendRow, 1 + static_cast<int>((lineWidth - legend.size()) / 2), legend);
 }
 
-enum class QuestionEnd { answered, quit };
+enum class QuestionEnd { answered, answeredAndLeft, quit };
 
 // The answer by number keys, arrows and Enter, or a tap; typed digits and
 // Enter at the higher level. Esc ends the game.
@@ -279,11 +279,9 @@ QuestionEnd askQuestion(Device& device, const MeasuresGameSettings& settings, co
     writeLine(device.display, judgementRow, verdict, right ? Colour::lightGreen : Colour::lightRed);
     device.announcer.say(verdict + " " + conversionLine(q.sentence, euroRate));
     writeLine(device.display, pressAKeyRow, pressAKey);
+    // Any key or a tap goes on; Esc ends the game with this answer counted.
     device.keyboard.clearHitAreas();
-    device.keyboard.addHitArea({0, 0, screenWidth - 1, screenHeight - 1, KeyPress::character(chars::space)});
-    device.keyboard.waitForKey(0);
-    device.keyboard.discardPendingKeys();
-    return QuestionEnd::answered;
+    return device.keyboard.waitToGoOn() ? QuestionEnd::answeredAndLeft : QuestionEnd::answered;
 }
 
 void recordAnswer(Device& device, const MeasuresGameSettings& settings, const MeasureSentence& s, bool right,
@@ -344,12 +342,18 @@ void runMeasuresGame(Device& device, MesurioState& mesurio) {
         const double asked = device.clock.secondsSinceMidnight();
         bool right = false;
         std::string given;
-        if (askQuestion(device, state.settings, question, mesurio.euroRate, right, given) == QuestionEnd::quit) {
+        const QuestionEnd end = askQuestion(device, state.settings, question, mesurio.euroRate, right, given);
+        if (end == QuestionEnd::quit) {
             completed = false;
             break;
         }
         recordAnswer(device, state.settings, sentence, right, given, device.clock.secondsSinceMidnight() - asked);
         ++(right ? state.rightCount : state.wrongCount);
+        // Left after the last answer, the game is whole.
+        if (end == QuestionEnd::answeredAndLeft) {
+            completed = state.questionNumber == questionsPerGame;
+            break;
+        }
     }
     state.questionNumber = 0;
     device.speaker.stopSpeech();

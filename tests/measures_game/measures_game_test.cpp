@@ -274,5 +274,19 @@ TEST(MeasuresGame, TheRecordKeepsAKindPerCategory) {
     for (const std::string& kind : asked) EXPECT_TRUE(boxes.contains(kind)) << kind;
 }
 
+// After an answer any key goes on and Esc ends the game with that answer
+// counted, as in every game.
+TEST(MeasuresGame, EscAfterAnAnswerEndsTheGameWithItCounted) {
+    const std::string script = toSettings + "key Enter\nwait 1\ntype 1\nwait 1\nkey x\nwait 1\ntype 1\nwait 1\n"
+                               "shot second\nkey Esc\nwait 1\nshot card\nkey Enter\nwait 1\n";
+    const HeadlessRun run = runHeadless(script, "2026-12-20 10:15:00.00");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(line(loadShot(run.directory / "second.png"), 2).ends_with("Frage 2 von 20"));
+    const Shot card = loadShot(run.directory / "card.png");
+    const int right = std::stoi(shotText(card, 9, 30, 3));
+    const int wrong = std::stoi(shotText(card, 11, 30, 3));
+    EXPECT_EQ(right + wrong, 2) << cp437ToUtf8(shotText(card, 9, 20, 14)) << " / " << cp437ToUtf8(shotText(card, 11, 20, 14));
+}
+
 }  // namespace
 }  // namespace quendolin::testing
