@@ -254,6 +254,12 @@ std::optional<RecordOpening> RecordFile::openOnce(const std::filesystem::path& p
         return refuse(unreadableReason(rc));
     }
     sqlite3_extended_result_codes(db, 1);
+    // Suites started at once each take the file's shared lock on the way to
+    // the exclusive one, and without a moment's wait both could find the
+    // other in the way and both go without the record. Waiting a little,
+    // the losers let go and the first to get the lock keeps it, for as long
+    // as it runs.
+    sqlite3_busy_timeout(db, 50);
     // Until the record is taken, closing it must not fold its WAL in.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // One suite at a time: the lock taken here is held until the record closes.
